@@ -1,0 +1,75 @@
+#include "bitmap_set.h"
+
+#include "button_icons.h"
+#include "show_maps.h"
+#include "style.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+
+namespace mivo::bitmaps {
+
+namespace {
+
+const QString kButtonFolder = QStringLiteral("Bitmap/MainButton/");
+const QString kShowFolder = QStringLiteral("Bitmap/ShowMap/");
+
+void appendButtons(QList<OutputPicture>& out)
+{
+    for (const ButtonPicture& button : buttonPictures()) {
+        const QImage image = renderButton(button.draw);
+        out.append({kButtonFolder + button.name + QStringLiteral(".bmp"), image});
+        if (button.hasGreyForm)
+            out.append({kButtonFolder + button.name + QStringLiteral("_Gray.bmp"), disabledForm(image)});
+    }
+}
+
+void appendShowMaps(QList<OutputPicture>& out)
+{
+    out.append({kShowFolder + QStringLiteral("LeftWindowMap.bmp"), renderLeftWindowMap()});
+    out.append({kShowFolder + QStringLiteral("RightWindowMap.bmp"), renderRightWindowMap()});
+    out.append({kShowFolder + QStringLiteral("InitialMap.bmp"), renderInitialMap()});
+    out.append({kShowFolder + QStringLiteral("AboutMap.bmp"), renderAboutMap()});
+    out.append({kShowFolder + QStringLiteral("Recording.bmp"), renderRecordingThumb()});
+}
+
+QString writePicture(const QString& outDir, const OutputPicture& picture)
+{
+    const QString path = QDir(outDir).filePath(picture.path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QStringLiteral("%1: cannot create folder").arg(path);
+    const bool isIcon = path.endsWith(QStringLiteral(".ico"), Qt::CaseInsensitive);
+    QImageWriter writer(path, isIcon ? QByteArrayLiteral("ico") : QByteArrayLiteral("bmp"));
+    const QImage image = isIcon ? picture.image.convertToFormat(QImage::Format_ARGB32)
+                                : toRgb24(picture.image);
+    if (!writer.write(image))
+        return QStringLiteral("%1: %2").arg(path, writer.errorString());
+    return {};
+}
+
+} // namespace
+
+QList<OutputPicture> allPictures()
+{
+    QList<OutputPicture> out;
+    appendButtons(out);
+    appendShowMaps(out);
+    // Qt's icon writer stores a single picture per file, so the icon holds
+    // the 32 x 32 size that window frames and task bars use.
+    out.append({QStringLiteral("Bitmap/Icon.ico"), renderAppIcon(32)});
+    return out;
+}
+
+QStringList writePictures(const QString& outDir, const QList<OutputPicture>& pictures)
+{
+    QStringList errors;
+    for (const OutputPicture& picture : pictures) {
+        const QString error = writePicture(outDir, picture);
+        if (!error.isEmpty())
+            errors.append(error);
+    }
+    return errors;
+}
+
+} // namespace mivo::bitmaps

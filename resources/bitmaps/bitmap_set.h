@@ -1,0 +1,25 @@
+// The complete set of pictures the program loads from its Bitmap folder,
+// and writing them below an output folder.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace mivo::bitmaps {
+
+struct OutputPicture {
+    QString path;  // relative to the output folder, '/' separated
+    QImage image;
+};
+
+// Every picture, with its path below the output folder.
+QList<OutputPicture> allPictures();
+
+// Writes the pictures below outDir, creating folders as needed. BMP files
+// are written as 24-bit pictures, ".ico" files as icons. Returns one
+// message per file that could not be written; empty on success.
+QStringList writePictures(const QString& outDir, const QList<OutputPicture>& pictures);
+
+} // namespace mivo::bitmaps

@@ -1,0 +1,93 @@
+#include "About.h"
+
+#include "AppTexts.h"
+#include "Pictures.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace mivo {
+
+namespace {
+QLabel* MakeLine(QWidget* parent, const char* name, const QString& text, int top, int pointSize) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(0, top, 300, 13 + 4);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #c0dcc0; background: transparent;"));
+    return label;
+}
+
+void CentreOnScreen(QWidget* w) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        w->move(s.x() + (s.width() - w->width()) / 2, s.y() + (s.height() - w->height()) / 2);
+    }
+}
+}  // namespace
+
+TAboutMivoDlg::TAboutMivoDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AboutMivoDlg"));
+    setFixedSize(300, 350);
+    setStyleSheet(QStringLiteral("QDialog { background: silver; }"));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 300, 350);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(LoadPicture(QStringLiteral("Bitmap/ShowMap/AboutMap.bmp")));
+    VersionInfo_Lab = MakeLine(this, "VersionInfo_Lab", QStringLiteral("Version 2.307.6ABs"), 224, 9);
+    CorporationInfo_Lab =
+        MakeLine(this, "CorporationInfo_Lab", QStringLiteral("Mivo Microscope Imaging Project"), 248, 9);
+    CopyRightInfo_Lab = MakeLine(this, "CopyRightInfo_Lab",
+                                 QStringLiteral("Copyright (C) 2026 the Mivo developers"), 272, 8);
+    WebSiteBtn = new QPushButton(QStringLiteral("https://mivo.example.org"), this);
+    WebSiteBtn->setObjectName(QStringLiteral("WebSiteBtn"));
+    WebSiteBtn->setGeometry(24, 312, 185, 25);
+    OKBtn = new QPushButton(this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(228, 312, 53, 25);
+    OKBtn->setDefault(true);
+    connect(WebSiteBtn, &QPushButton::clicked, this, &TAboutMivoDlg::WebSiteBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    AboutDlg_InfoSet();
+    CentreOnScreen(this);
+}
+
+void TAboutMivoDlg::AboutDlg_InfoSet() {
+    setWindowTitle(Texts().AboutDialogData[QStringLiteral("AboutTitle_Dlg")]);
+    OKBtn->setText(Texts().DialogButtonData[QStringLiteral("OKBtn_Dlg")]);
+}
+
+void TAboutMivoDlg::showEvent(QShowEvent* event) {
+    AboutDlg_InfoSet();
+    QDialog::showEvent(event);
+}
+
+void TAboutMivoDlg::WebSiteBtnClick() { QDesktopServices::openUrl(QUrl(WebSiteBtn->text())); }
+
+TLogoForm::TLogoForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("LogoForm"));
+    setFixedSize(300, 200);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 300, 200);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(LoadPicture(QStringLiteral("Bitmap/ShowMap/InitialMap.bmp")));
+    VersionInfo_Lab = new QLabel(QStringLiteral("Version 2.3"), this);
+    VersionInfo_Lab->setObjectName(QStringLiteral("VersionInfo_Lab"));
+    VersionInfo_Lab->setGeometry(184, 176, 115, 24);
+    VersionInfo_Lab->setAlignment(Qt::AlignCenter);
+    QFont font = VersionInfo_Lab->font();
+    font.setPixelSize(19);
+    VersionInfo_Lab->setFont(font);
+    VersionInfo_Lab->setStyleSheet(QStringLiteral("color: red; background: transparent;"));
+}
+
+}  // namespace mivo

@@ -1,0 +1,295 @@
+#include "MainForm.h"
+
+#include "About.h"
+#include "AppTexts.h"
+#include "AppWindows.h"
+#include "LanguageNames.h"
+#include "MessageBox.h"
+#include "Pictures.h"
+#include "UserSettings.h"
+#include "VideoCameraDS.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace mivo {
+
+namespace {
+constexpr int kVideoTop = 64;
+constexpr int kVideoWidth = 400;
+constexpr int kVideoHeight = 300;
+
+void CentreOnScreen(QWidget* w, int width, int height) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        w->move(s.x() + (s.width() - width) / 2, s.y() + (s.height() - height) / 2);
+    }
+}
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    ResetSharedState();  // C11: the records start zeroed
+    CommonData.SelectedThumb = QImage(128, 96, QImage::Format_BGR888);
+
+    // C1: the form's controls.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    BuildMenu();
+    BuildMainButtons();
+    BuildGallery();
+
+    // C2: 806 x 600 outside, centred.
+    resize(800, 575);
+    CentreOnScreen(this, 806, 600);
+
+    // C3-C8
+    AppActive = true;
+    RepaintedSinceActive = true;
+    ArrivalPending = false;
+    BuildPanels();
+
+    // C9: button pictures.
+    MainButtonFolder = QStringLiteral("Bitmap/MainButton/");
+    InitialRun();
+
+    // C10
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        ScreenWidth = screen->geometry().width();
+        ScreenHeight = screen->geometry().height();
+    }
+
+    // C12: all ten language items are offered.
+    for (const char* name : {"Lang_English", "Lang_ChineseTradition", "Lang_ChineseSimplified",
+                             "Lang_Japanese", "Lang_German", "Lang_Russian", "Lang_Korean",
+                             "Lang_Polish", "Lang_Spanish", "Lang_French"})
+        MenuItems.value(QLatin1String(name))->setVisible(true);
+
+    // C13-C20: folders and settings.
+    setWindowTitle(QStringLiteral("Mivo-CAM Viewer"));
+    LoadUserSettings();
+
+    // C24-C25: the tool bars wait hidden at their places.
+    BuildToolBars();
+    MenuItems.value(QStringLiteral("NDash5"))->setVisible(false);
+    MenuItems.value(QStringLiteral("NDevCtrlToolbar"))->setVisible(false);
+
+    // C26
+    VmrSupported = VideoCameraDS1->CheckVMR_Functuon();
+    VmrWarned = false;
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::LoadUserSettings() {
+    Folders = MakeUserFolders(ProfileFolder());
+    CreateDataTree(Folders);
+    SettingsFile = Folders.SettingsFile;
+    DefaultListPath = Folders.DefaultListPath;
+    CurrentListPath = Folders.DefaultListPath;
+    LoadSettings(DefaultData, Folders, CurrentListPath);
+    MenuItems.value(QStringLiteral("AutoSave"))->setChecked(DefaultData.AutoSave);
+    const LanguageChoice languages{[this](const QString& n) { return CheckLanguageExist(n); },
+                                   [this] { return GetLocaleLanguage(); }};
+    const QString language = ApplySettings(DefaultData, CurrentListPath, Folders, languages);
+    CommonData.Language = language;
+    UpdateInterface(language);
+}
+
+void TMainForm::BuildPanels() {
+    QWidget* client = centralWidget();
+    CoverPanel = new QWidget(client);
+    CoverPanel->setObjectName(QStringLiteral("CoverPanel"));
+    CoverPanel->setGeometry(0, 0, 800, 553);
+    CoverPanel->hide();
+
+    VideoCameraDS1 = new TVideoCameraDS(client);
+    VideoCameraDS1->SetHandle(this);
+    VideoCameraDS1->setGeometry(0, kVideoTop, kVideoWidth, kVideoHeight);
+    connect(VideoCameraDS1, &TVideoCameraDS::DeviceArrived, this, &TMainForm::DeviceArrival);
+    connect(VideoCameraDS1, &TVideoCameraDS::DeviceNodesChanged, this, &TMainForm::DeviceNodesChanged);
+    connect(VideoCameraDS1, &TVideoCameraDS::DeviceRemoveComplete, this, &TMainForm::DeviceRemoveComplete);
+
+    LogoPanel = new QWidget(client);
+    LogoPanel->setObjectName(QStringLiteral("LogoPanel"));
+    LogoPanel->setGeometry(VideoCameraDS1->geometry());
+    LogoPanel->setAutoFillBackground(true);
+    LogoPanel->setStyleSheet(QStringLiteral("#LogoPanel { background: white; }"));
+    LogoImage = new QLabel(LogoPanel);
+    LogoImage->setObjectName(QStringLiteral("LogoImage"));
+    LogoImage->setGeometry(0, 0, kVideoWidth, kVideoHeight);
+    LogoImage->setAlignment(Qt::AlignCenter);
+    LogoImage->setPixmap(LoadPicture(QStringLiteral("Bitmap/ShowMap/LeftWindowMap.bmp")));
+    DeviceStateLabel = new QLabel(LogoPanel);
+    DeviceStateLabel->setObjectName(QStringLiteral("DeviceStateLabel"));
+    DeviceStateLabel->setGeometry(0, LogoImage->height() - 40 - 10, 400, 40);
+    DeviceStateLabel->setAlignment(Qt::AlignCenter);
+    QFont font = DeviceStateLabel->font();
+    font.setPointSize(10);
+    DeviceStateLabel->setFont(font);
+    DeviceStateLabel->setStyleSheet(QStringLiteral("color: #3a6ea5; background: transparent;"));
+
+    Panel1 = new QWidget(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(400, kVideoTop, 400, 300);
+    LogoImage_RW = new QLabel(Panel1);
+    LogoImage_RW->setObjectName(QStringLiteral("LogoImage_RW"));
+    LogoImage_RW->setGeometry(0, 0, 400, 300);
+    LogoImage_RW->setAlignment(Qt::AlignCenter);
+    LogoImage_RW->setPixmap(LoadPicture(QStringLiteral("Bitmap/ShowMap/RightWindowMap.bmp")));
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 400, 300);
+    Image1->hide();
+
+    // C8: the floating buttons of the enlarged sizes, hidden until used.
+    for (int i = 0; i < 4; ++i) {
+        FloatFlipGrayPanels[i] = new QLabel(client);
+        FloatFlipGrayPanels[i]->setScaledContents(true);
+        FloatFlipGrayPanels[i]->resize(80, 60);
+        FloatFlipGrayPanels[i]->hide();
+        FloatFlipButtons[i] = new QPushButton(client);
+        FloatFlipButtons[i]->resize(80, 60);
+        FloatFlipButtons[i]->hide();
+    }
+    ReturnToMainGrayPanel = new QLabel(client);
+    ReturnToMainGrayPanel->setObjectName(QStringLiteral("ReturnToMainGrayPanel"));
+    ReturnToMainGrayPanel->setScaledContents(true);
+    ReturnToMainGrayPanel->resize(80, 60);
+    ReturnToMainGrayPanel->hide();
+    ReturnToMainBtn = new QPushButton(client);
+    ReturnToMainBtn->setObjectName(QStringLiteral("ReturnToMainBtn"));
+    ReturnToMainBtn->resize(80, 60);
+    ReturnToMainBtn->hide();
+}
+
+void TMainForm::BuildGallery() {
+    PageControl1 = new QTabWidget(centralWidget());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 400, 801, 153);
+    const char* tabs[] = {"TabSheet1", "TabSheet2", "TabSheet3"};
+    for (const char* name : tabs) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(QLatin1String(name));
+        PageControl1->addTab(page, QString());
+    }
+    PageControl1->setCurrentIndex(kListJpg);
+}
+
+void TMainForm::BuildToolBars() {
+    const char* modeBars[] = {"Compare_ToolBar",       "Cross_ToolBar",        "VideoCtrl_ToolBar",
+                              "DrawRuler_ToolBar",     "DeviceControl_ToolBar", "SceneControl_ToolBar",
+                              "MideaPlay_ToolBar"};
+    for (const char* name : modeBars) {
+        auto* bar = new QToolBar(centralWidget());
+        bar->setObjectName(QLatin1String(name));
+        bar->setGeometry(0, 364, 400, 29);
+        bar->hide();
+        ToolBars.insert(QLatin1String(name), bar);
+    }
+    auto* modeBar = new QToolBar(centralWidget());
+    modeBar->setObjectName(QStringLiteral("ChangeMode_ToolBar"));
+    modeBar->setGeometry(300, 392, 100, 29);
+    modeBar->hide();
+    ToolBars.insert(modeBar->objectName(), modeBar);
+    const struct {
+        const char* name;
+        int top;
+    } imageBars[] = {{"ToolBar_ImageEdit1", 364}, {"ToolBar_ImageEdit2", 392}, {"ToolBar_ImageProcess", 364},
+                     {"CompareProcess_ToolBar", 364}, {"ChangeSceneMode_ToolBar", 364}};
+    for (const auto& b : imageBars) {
+        auto* bar = new QToolBar(centralWidget());
+        bar->setObjectName(QLatin1String(b.name));
+        bar->setGeometry(400, b.top, 400, 29);
+        bar->hide();
+        ToolBars.insert(QLatin1String(b.name), bar);
+    }
+}
+
+void TMainForm::FormCreate() {
+    State.DevicePresent = VideoCameraDS1->ReSerachDevice();
+    const QPixmap icon = LoadPicture(QStringLiteral("Bitmap/Icon.ico"));
+    setWindowIcon(QIcon(icon));
+    DeviceStateLabel->setText(State.DevicePresent
+                                  ? Texts().LabelCaptionData[QStringLiteral("DeviceToFound_Lab")]
+                                  : Texts().LabelCaptionData[QStringLiteral("DeviceNotToFound_Lab")]);
+}
+
+int TMainForm::ShowMessage(const QString& textKey, const QString& captionKey, int buttons, int icon) {
+    const TextRecord& texts = Texts().MessgeBoxData;
+    return MessageBoxDlg->Show(texts[textKey], texts[captionKey], buttons, icon);
+}
+
+void TMainForm::RunPendingMessages() { QCoreApplication::processEvents(); }
+
+void TMainForm::FormActivate() {
+    State.Activated = true;
+    if (!VmrSupported && !VmrWarned) {
+        ShowMessage(QStringLiteral("NoSupportVMR_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
+                    kMsgOkOnly, kIconAttention);
+        VmrWarned = true;
+    }
+}
+
+bool TMainForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && MessageBoxDlg != nullptr) FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TMainForm::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow() && !AppActive) {
+            VideoRestore();
+            AppActive = true;
+            RepaintedSinceActive = false;
+            update();
+        } else if (!isActiveWindow() && QApplication::activeWindow() == nullptr) {
+            AppActive = false;
+        }
+    }
+    QMainWindow::changeEvent(e);
+}
+
+void TMainForm::paintEvent(QPaintEvent* e) {
+    if (!AppActive || !RepaintedSinceActive) {
+        VideoRestore();
+        RepaintedSinceActive = true;
+    }
+    QMainWindow::paintEvent(e);
+}
+
+void TMainForm::VideoRestore() {
+    if (!State.CameraConnected && !State.Playing && !State.Recording) return;
+    VideoCameraDS1->SetHandle(this);
+    if (VideoCameraDS1->VMR9RepaintVideoAtWindowless()) return;
+    // The video could not be shown again: stop what was running, in this order.
+    if (State.CameraConnected) Connect_BtnClick();
+}
+
+void TMainForm::AboutClick() { AboutMivoDlg->exec(); }
+
+void TMainForm::AutoSaveClick() {
+    QAction* item = MenuItems.value(QStringLiteral("AutoSave"));
+    DefaultData.AutoSave = item->isChecked();
+}
+
+void TMainForm::SysInfoUserSet() {
+    mivo::SysInfoUserSet(SettingsFile, DefaultData, CurrentListPath, CommonData.Language);
+}
+
+bool TMainForm::CheckLanguageExist(const QString& name) const {
+    for (const LanguageEntry& lang : kLanguages)
+        if (name == QLatin1String(lang.Name))
+            return MenuItems.value(QLatin1String(lang.MenuItem))->isVisible();
+    return false;
+}
+
+}  // namespace mivo

@@ -1,0 +1,62 @@
+// Connecting the camera and following it as it is plugged and unplugged.
+#include "AppTexts.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "VideoCameraDS.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace mivo {
+
+void TMainForm::Connect_BtnClick() {
+    if (State.CameraConnected || !State.DevicePresent) {
+        DisconnectRoutine();
+        return;
+    }
+    RunPendingMessages();
+    State.CameraConnected = VideoCameraDS1->DeviceConnect();
+    RunPendingMessages();
+    if (!State.CameraConnected) {
+        ShowMessage(QStringLiteral("ConnectFailed_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
+                    kIconError);
+        return;
+    }
+    LogoPanel->hide();
+    SetButtonPicture(Connect_Btn, QStringLiteral("disconnect.bmp"));
+    Connect_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("DisConnect_Btn")]);
+}
+
+void TMainForm::DisconnectRoutine() {
+    LogoPanel->show();
+    if (!State.Closing) VideoCameraDS1->ClearData();
+    State.CameraConnected = false;
+    SetButtonPicture(Connect_Btn, QStringLiteral("connect.bmp"));
+    Connect_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("Connect_Btn")]);
+    RunPendingMessages();
+    VideoCameraDS1->DeviceDisConnect();
+    RunPendingMessages();
+}
+
+void TMainForm::DeviceArrival() { ArrivalPending = true; }
+
+void TMainForm::DeviceNodesChanged() {
+    if (ArrivalPending && VideoCameraDS1->ReSerachDevice()) {
+        State.DevicePresent = true;
+        DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("DeviceToFound_Lab")]);
+        ArrivalPending = false;
+    }
+}
+
+void TMainForm::DeviceRemoveComplete() {
+    if (!State.DevicePresent || VideoCameraDS1->ReSerachDevice()) return;
+    DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("DeviceNotToFound_Lab")]);
+    State.DevicePresent = false;
+    Connect_BtnClick();  // with no device it disconnects
+    LogoPanel->show();
+    State.CameraConnected = false;
+    SetButtonPicture(Connect_Btn, QStringLiteral("connect.bmp"));
+    Connect_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("Connect_Btn")]);
+}
+
+}  // namespace mivo

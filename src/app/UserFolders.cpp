@@ -1,0 +1,65 @@
+#include "UserFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mivo {
+
+QString ProfileFolder() {
+    QString profile = qEnvironmentVariable("USERPROFILE");
+    if (profile.isEmpty()) profile = qEnvironmentVariable("HOME");
+    return profile;
+}
+
+UserFolders MakeUserFolders(const QString& profile) {
+    UserFolders f;
+    f.Profile = profile;
+    QString base = profile;
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    f.UserDataFolder = base + QStringLiteral("Corvanta Technology/Mivo-CAM/");
+    f.SettingsFile = f.UserDataFolder + QStringLiteral("UserSysInfo.ini");
+    f.ViewerWorkFile = f.UserDataFolder + QStringLiteral("Temp.bmp");
+    f.CoverFolder = f.UserDataFolder + QStringLiteral("DATA/Image/Cover");
+    f.DefaultListPath = {f.UserDataFolder + QStringLiteral("DATA/Image/Bmp"),
+                         f.UserDataFolder + QStringLiteral("DATA/Image/Jpg"),
+                         f.UserDataFolder + QStringLiteral("DATA/Video")};
+    return f;
+}
+
+void CreateDataTree(const UserFolders& folders) {
+    QString base = folders.Profile;
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    const QString ordered[] = {
+        base + QStringLiteral("Corvanta Technology"),
+        folders.UserDataFolder,
+        folders.UserDataFolder + QStringLiteral("DATA"),
+        folders.UserDataFolder + QStringLiteral("DATA/Image"),
+        folders.DefaultListPath[kListBmp],
+        folders.DefaultListPath[kListJpg],
+        folders.DefaultListPath[kListAvi],
+        folders.CoverFolder,
+    };
+    for (const QString& path : ordered) {
+        if (!QFileInfo::exists(path)) QDir().mkdir(path);
+    }
+}
+
+}  // namespace mivo
+
+#include <QCoreApplication>
+
+namespace mivo {
+namespace {
+QString& ProgramFolderOverride() {
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+QString ProgramFolder() {
+    const QString& over = ProgramFolderOverride();
+    return over.isEmpty() ? QCoreApplication::applicationDirPath() : over;
+}
+
+void SetProgramFolder(const QString& folder) { ProgramFolderOverride() = folder; }
+}  // namespace mivo

@@ -1,0 +1,45 @@
+// Process entry: the splash for two seconds, then the windows, then the loop.
+#include "About.h"
+#include "AppWindows.h"
+#include "MainForm.h"
+#include "Pictures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+
+#include <cstring>
+
+namespace {
+void ShowSplash() {
+    mivo::TLogoForm logo;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        logo.move(s.x() + (s.width() - logo.width()) / 2, s.y() + (s.height() - logo.height()) / 2);
+    }
+    logo.show();
+    logo.repaint();
+    QCoreApplication::processEvents();
+    QThread::msleep(2000);
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // Several resources are opened relative to the program's folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    try {
+        ShowSplash();
+        QApplication::setApplicationDisplayName(QString());
+        mivo::CreateAppWindows();
+        mivo::MainForm->show();
+        const int code = QApplication::exec();
+        mivo::DestroyAppWindows();
+        return code;
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Mivo"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,79 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using mivo::IniFile;
+
+TEST(IniFile, KeepsSectionsAndKeysInFirstWrittenOrder) {
+    IniFile ini;
+    ini.WriteString("Initial", "DefData.Init", "1");
+    ini.WriteString("ListPath", "DefData.BmpPath", "/a");
+    ini.WriteString("Initial", "DefData.Init", "0");  // rewrite keeps its place
+    ini.WriteString("Language", "DefData.Language", "German");
+    EXPECT_EQ(ini.ToText(),
+              "[Initial]\nDefData.Init=0\n\n[ListPath]\nDefData.BmpPath=/a\n\n[Language]\nDefData.Language=German\n\n");
+}
+
+TEST(IniFile, ValuesWithCommasStayWhole) {
+    IniFile ini;
+    ini.Parse("[S]\nPath=/home/a, b/c\n");
+    EXPECT_EQ(ini.ReadString("S", "Path"), "/home/a, b/c");
+}
+
+TEST(IniFile, LookupIgnoresCaseOfSectionAndKey) {
+    IniFile ini;
+    ini.Parse("[English]\nOKBtn_Dlg=OK\n");
+    EXPECT_EQ(ini.ReadString("english", "okbtn_dlg"), "OK");
+}
+
+TEST(IniFile, BooleansAreAnyNonZeroInteger) {
+    IniFile ini;
+    ini.Parse("[S]\nA=1\nB=0\nC=7\nD=-1\nE=yes\nF=\n");
+    const struct {
+        const char* key;
+        bool def;
+        bool expected;
+    } cases[] = {{"A", false, true},  {"B", true, false}, {"C", false, true}, {"D", false, true},
+                 {"E", true, true},   {"E", false, false}, {"F", true, true}, {"Missing", true, true}};
+    for (const auto& c : cases) EXPECT_EQ(ini.ReadBool("S", c.key, c.def), c.expected) << c.key;
+}
+
+TEST(IniFile, ReadsUtf8WithAndWithoutBomAndUtf16WithBom) {
+    const QString text = QStringLiteral("[Japanese]\nExit->Caption=終了\n");
+    QByteArray utf16le("\xFF\xFE", 2);
+    for (QChar c : text) {
+        utf16le.append(char(c.unicode() & 0xFF));
+        utf16le.append(char(c.unicode() >> 8));
+    }
+    const QByteArray encodings[] = {text.toUtf8(), QByteArray("\xEF\xBB\xBF") + text.toUtf8(), utf16le};
+    for (const QByteArray& bytes : encodings) {
+        IniFile ini;
+        ini.Parse(IniFile::DecodeText(bytes));
+        EXPECT_EQ(ini.ReadString("Japanese", "Exit->Caption"), QStringLiteral("終了"));
+    }
+}
+
+TEST(IniFile, SaveReplacesTheFileWholeAndFailsCleanly) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/a.ini";
+    IniFile ini;
+    ini.WriteString("S", "K", "v");
+    ASSERT_TRUE(ini.Save(path));
+    IniFile back;
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_EQ(back.ReadString("S", "K"), "v");
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+    QString error;
+    EXPECT_FALSE(ini.Save(dir.path() + "/missing/a.ini", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(IniFile, MissingFileLoadsAsEmpty) {
+    IniFile ini;
+    EXPECT_FALSE(ini.Load("/nonexistent/x.ini"));
+    EXPECT_TRUE(ini.Sections().isEmpty());
+}
