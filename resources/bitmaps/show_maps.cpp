@@ -17,7 +17,8 @@ const QString kProductWord = QStringLiteral("Mivo");
 const QString kProductLine = QStringLiteral("Mivo-CAM Viewer");
 
 const QColor kSplashBackground{0xf5, 0xf8, 0xfc};
-const QColor kAboutBand{0xee, 0xf2, 0xf7};
+// Dark, so the light green text lines laid over it read well.
+const QColor kAboutBand{0x1f, 0x33, 0x52};
 
 QImage blankImage(int w, int h, const QColor& fill)
 {
@@ -244,11 +245,11 @@ void drawMicroscope(QPainter& p, const QRectF& box)
 
 QImage renderLeftWindowMap()
 {
-    // The picture is centred in the video area; at the normal window size
-    // only its middle 400 pixels show, so everything sits inside x 120..520.
-    QImage image = blankImage(640, 300, palette::logoBackground);
+    // Exactly the size of the video area at the normal window size.
+    QImage image = blankImage(400, 300, palette::logoBackground);
     QPainter p(&image);
     prepare(p);
+    p.translate(-120, 0);
     drawLogoBlock(p, QRectF(118, 22, 196, 196), QRectF(306, 58, 208, 110), 96, 19);
     drawAccentLine(p, QPointF(310, 206), QPointF(512, 206));
     p.end();
@@ -257,14 +258,14 @@ QImage renderLeftWindowMap()
 
 QImage renderRightWindowMap()
 {
-    QImage image = blankImage(160, 300, palette::logoBackground);
+    QImage image = blankImage(400, 300, palette::logoBackground);
     QPainter p(&image);
     prepare(p);
     QLinearGradient wash(0, 0, 0, 300);
     wash.setColorAt(0.0, QColor(0xf6, 0xf9, 0xfc));
     wash.setColorAt(1.0, QColor(0xe4, 0xeb, 0xf3));
     p.fillRect(image.rect(), wash);
-    drawPicturePlaceholder(p, QRectF(40, 118, 80, 64));
+    drawPicturePlaceholder(p, QRectF(160, 118, 80, 64));
     p.end();
     return image;
 }

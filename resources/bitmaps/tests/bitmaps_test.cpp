@@ -84,8 +84,8 @@ void BitmapsTest::fileSet_data()
         QTest::newRow(qPrintable(path)) << path << QSize(80, 60);
     }
     const struct { const char* path; QSize size; } maps[] = {
-        {"Bitmap/ShowMap/LeftWindowMap.bmp", {640, 300}},
-        {"Bitmap/ShowMap/RightWindowMap.bmp", {160, 300}},
+        {"Bitmap/ShowMap/LeftWindowMap.bmp", {400, 300}},
+        {"Bitmap/ShowMap/RightWindowMap.bmp", {400, 300}},
         {"Bitmap/ShowMap/InitialMap.bmp", {300, 200}},
         {"Bitmap/ShowMap/AboutMap.bmp", {300, 350}},
         {"Bitmap/ShowMap/Recording.bmp", {128, 96}},
@@ -221,7 +221,7 @@ void BitmapsTest::buttonPicturesAreDistinct()
                      qPrintable(buttons[i].name + " == " + buttons[j].name));
 }
 
-// Areas other windows put their labels and buttons on: one flat, light colour.
+// Areas other windows put their labels and buttons on: one flat colour.
 void BitmapsTest::plainAreas_data()
 {
     QTest::addColumn<QString>("path");
@@ -239,7 +239,6 @@ void BitmapsTest::plainAreas()
     const QImage image = picturesByPath().value(path);
     QVERIFY(image.rect().contains(area));
     const QRgb first = image.pixel(area.topLeft());
-    QVERIFY(luma(first) > 220);
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             QVERIFY2(image.pixel(x, y) == first, qPrintable(QString("%1,%2").arg(x).arg(y)));
