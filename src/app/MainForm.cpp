@@ -87,7 +87,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     VmrWarned = false;
 }
 
-TMainForm::~TMainForm() = default;
+// FormDestroy: the camera component lets its device search go.
+TMainForm::~TMainForm() { VideoCameraDS1->DeleteTSysDevEnum(); }
 
 void TMainForm::LoadUserSettings() {
     Folders = MakeUserFolders(ProfileFolder());

@@ -42,7 +42,6 @@ void TMainForm::FormClose() {
     VideoCameraDS1->ClosePlayer();
     State.Closing = true;
     DisconnectRoutine();
-    VideoCameraDS1->DeleteTSysDevEnum();
 }
 
 }  // namespace mivo
