@@ -85,6 +85,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // C26
     VmrSupported = VideoCameraDS1->CheckVMR_Functuon();
     VmrWarned = false;
+
+    // The action refresh follows every user action.
+    qApp->installEventFilter(this);
+    RequestActionUpdate();
 }
 
 // FormDestroy: the camera component lets its device search go.
@@ -183,36 +187,6 @@ void TMainForm::BuildGallery() {
         PageControl1->addTab(page, QString());
     }
     PageControl1->setCurrentIndex(kListJpg);
-}
-
-void TMainForm::BuildToolBars() {
-    const char* modeBars[] = {"Compare_ToolBar",       "Cross_ToolBar",        "VideoCtrl_ToolBar",
-                              "DrawRuler_ToolBar",     "DeviceControl_ToolBar", "SceneControl_ToolBar",
-                              "MideaPlay_ToolBar"};
-    for (const char* name : modeBars) {
-        auto* bar = new QToolBar(centralWidget());
-        bar->setObjectName(QLatin1String(name));
-        bar->setGeometry(0, 364, 400, 29);
-        bar->hide();
-        ToolBars.insert(QLatin1String(name), bar);
-    }
-    auto* modeBar = new QToolBar(centralWidget());
-    modeBar->setObjectName(QStringLiteral("ChangeMode_ToolBar"));
-    modeBar->setGeometry(300, 392, 100, 29);
-    modeBar->hide();
-    ToolBars.insert(modeBar->objectName(), modeBar);
-    const struct {
-        const char* name;
-        int top;
-    } imageBars[] = {{"ToolBar_ImageEdit1", 364}, {"ToolBar_ImageEdit2", 392}, {"ToolBar_ImageProcess", 364},
-                     {"CompareProcess_ToolBar", 364}, {"ChangeSceneMode_ToolBar", 364}};
-    for (const auto& b : imageBars) {
-        auto* bar = new QToolBar(centralWidget());
-        bar->setObjectName(QLatin1String(b.name));
-        bar->setGeometry(400, b.top, 400, 29);
-        bar->hide();
-        ToolBars.insert(QLatin1String(b.name), bar);
-    }
 }
 
 void TMainForm::FormCreate() {

@@ -1,5 +1,6 @@
 #pragma once
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
+#include "ActionRules.h"
 #include "Globalvar.h"
 #include "UserFolders.h"
 
@@ -13,6 +14,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 
 namespace mivo {
 
@@ -50,8 +52,24 @@ public:
     std::array<QLabel*, 4> FloatFlipGrayPanels{};
     QPushButton* ReturnToMainBtn = nullptr;
     QLabel* ReturnToMainGrayPanel = nullptr;
-    QHash<QString, QToolBar*> ToolBars;  // by name
-    QHash<QString, QAction*> MenuItems;  // by name
+    QHash<QString, QToolBar*> ToolBars;         // by name
+    QHash<QString, QAction*> MenuItems;         // by name
+    QHash<QString, QToolButton*> ToolButtons;   // by name
+    QHash<QString, QWidget*> ToolControls;      // scroll bars, track bars, combo boxes
+    QHash<QString, QAction*> ToolItemActions;   // a tool bar item's place, for hiding it
+    QToolButton* ToolButton(const QString& name) const { return ToolButtons.value(name); }
+    QToolBar* ToolBar(const QString& name) const { return ToolBars.value(name); }
+    QAction* MenuItem(const QString& name) const { return MenuItems.value(name); }
+
+    // The main picture and the copies of the editor and the filters.
+    QImage MainPicture;     // empty when no picture is shown
+    QImage WorkBitmap;
+    QImage OriginalBitmap;
+    bool PictureEmpty() const { return MainPicture.isNull(); }
+    bool PictureChanged() const { return EditStepCount > 1 || CommonData.ImageModified; }
+    // Shows a picture in the main view, fitted into Panel1.
+    void ShowMainPicture(const QImage& picture);
+    void Initial_Image1Parameter();
 
     // --- members of the start-up ---
     UserFolders Folders;
@@ -78,8 +96,34 @@ public:
     // Sets a main button's picture from MainButtonFolder.
     void SetButtonPicture(QPushButton* button, const QString& file);
 
+    // The action refresh: every control follows the flags. Runs after every
+    // user action and state change (RequestActionUpdate coalesces requests).
+    void UpdateActions();
+    void RequestActionUpdate();
+    bool MeasureFrozen() const { return false; }
+    // What the main window asks of the camera component beyond connecting.
+    bool CameraCanSnapShot();
+    bool CameraOpenPlayer(const QString& file);
+    bool CameraPlayerAtEnd();
+    bool CompareReferenceAssigned = false;
+
 public slots:
     void Connect_BtnClick();
+    void PlayVideo_BtnClick();
+    void PlayerVideoCom(const QString& file);
+    void ExitMediaPlayer();
+    void EditorImage_BtnClick();
+    void ExitImageEdit();
+    void ImageProcess_BtnClick();
+    void EntryImageProcess();
+    void ExitImageProcess();
+    void ChangeModeTB_ChangeReset(int newMode);
+    void ChangeModeTB_CompareClick();
+    void ChangeModeTB_CrossClick();
+    void ChangeModeTB_VideoCtrlClick();
+    void ChangeModeTB_DrawClick();
+    void ChangeModeTB_DeviceCtrlClick();
+    void ChangeModeTB_SceneCtrlClick();
     void DisconnectRoutine();
     void Exit_BtnClick();
     void ExitClick() { Exit_BtnClick(); }
@@ -106,6 +150,12 @@ private:
     void BuildPanels();
     void BuildMenu();
     void BuildToolBars();
+    QWidget* AddToolBarItem(QToolBar* bar, const QString& item);
+    void ConnectToolBarHandlers();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool actionUpdatePending_ = false;
+    void ApplyModeBars(const ActionOutputs& out);
+    void UpdateEditorToolBars();
     void BuildGallery();
     void InitialRun();
     void LoadUserSettings();

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace mivo {
 
@@ -14,6 +15,7 @@ void TMainForm::Connect_BtnClick() {
         DisconnectRoutine();
         return;
     }
+    if (State.Playing) ExitMediaPlayer();
     RunPendingMessages();
     State.CameraConnected = VideoCameraDS1->DeviceConnect();
     RunPendingMessages();
@@ -25,10 +27,14 @@ void TMainForm::Connect_BtnClick() {
     LogoPanel->hide();
     SetButtonPicture(Connect_Btn, QStringLiteral("disconnect.bmp"));
     Connect_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("DisConnect_Btn")]);
+    // The measurement layer is set up again on the new preview.
+    if (ToolButton(QStringLiteral("ChangeModeTB_Draw"))->isChecked()) ChangeModeTB_DrawClick();
+    RequestActionUpdate();
 }
 
 void TMainForm::DisconnectRoutine() {
     LogoPanel->show();
+    ChangeModeTB_ChangeReset(-1);
     if (!State.Closing) VideoCameraDS1->ClearData();
     State.CameraConnected = false;
     SetButtonPicture(Connect_Btn, QStringLiteral("connect.bmp"));
@@ -36,6 +42,7 @@ void TMainForm::DisconnectRoutine() {
     RunPendingMessages();
     VideoCameraDS1->DeviceDisConnect();
     RunPendingMessages();
+    RequestActionUpdate();
 }
 
 void TMainForm::DeviceArrival() { ArrivalPending = true; }
@@ -45,6 +52,7 @@ void TMainForm::DeviceNodesChanged() {
         State.DevicePresent = true;
         DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("DeviceToFound_Lab")]);
         ArrivalPending = false;
+        RequestActionUpdate();
     }
 }
 

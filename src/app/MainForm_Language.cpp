@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace mivo {
 
@@ -47,6 +48,11 @@ void TMainForm::UpdateInterface(const QString& name) {
     }
     for (int i = 0; i < PageControl1->count(); ++i)
         PageControl1->setTabText(i, file.Text(PageControl1->widget(i)->objectName() + QStringLiteral("->Caption")));
+    // Hints of tool buttons, scroll bars, track bars and combo boxes.
+    for (auto it = ToolButtons.cbegin(); it != ToolButtons.cend(); ++it)
+        it.value()->setToolTip(file.Text(it.key() + QStringLiteral("->Hint")));
+    for (auto it = ToolControls.cbegin(); it != ToolControls.cend(); ++it)
+        it.value()->setToolTip(file.Text(it.key() + QStringLiteral("->Hint")));
     CurrentLanguage() = file;
     BtnLanguage_HintSet();
     LabLanguage_CaptionSet();

@@ -167,6 +167,9 @@ void TMainForm::BuildMainButtons() {
     Exit_Btn = MainButtons[9];
     connect(Connect_Btn, &QPushButton::clicked, this, &TMainForm::Connect_BtnClick);
     connect(Exit_Btn, &QPushButton::clicked, this, &TMainForm::Exit_BtnClick);
+    connect(PlayVideo_Btn, &QPushButton::clicked, this, &TMainForm::PlayVideo_BtnClick);
+    connect(EditorImage_Btn, &QPushButton::clicked, this, &TMainForm::EditorImage_BtnClick);
+    connect(ImageProcess_Btn, &QPushButton::clicked, this, &TMainForm::ImageProcess_BtnClick);
 }
 
 void TMainForm::SetButtonPicture(QPushButton* button, const QString& file) {

@@ -1,0 +1,219 @@
+// Entering and leaving the player, editor and filter modes, and the mode
+// tool bar that chooses the tool bar under the video.
+#include "AppTexts.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "VideoCameraDS.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace mivo {
+
+namespace {
+const char* const kModeButtonNames[kModeCount] = {"ChangeModeTB_Compare", "ChangeModeTB_Cross",
+                                                   "ChangeModeTB_VideoCtrl", "ChangeModeTB_Draw",
+                                                   "ChangeModeTB_DeviceCtrl", "ChangeModeTB_SceneCtrl"};
+}
+
+// --- player ---
+
+void TMainForm::PlayVideo_BtnClick() {
+    if (State.Playing) {
+        ExitMediaPlayer();
+        return;
+    }
+    const QString file = QFileDialog::getOpenFileName(this, QString(), CurrentListPath[kListAvi],
+                                                      QStringLiteral("Audio Video Interleave  (*.avi)"));
+    if (file.isEmpty()) return;
+    PlayerVideoCom(file);
+    PageControl1->setCurrentIndex(kListAvi);
+}
+
+void TMainForm::PlayerVideoCom(const QString& file) {
+    if (State.CameraConnected) Connect_BtnClick();
+    if (State.Playing) VideoCameraDS1->ClosePlayer();
+    if (!CameraOpenPlayer(file)) {
+        ShowMessage(QStringLiteral("CannotPlayVideo_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
+                    kIconError);
+        return;
+    }
+    LogoPanel->hide();
+    ToolBar(QStringLiteral("MideaPlay_ToolBar"))->show();
+    SetButtonPicture(PlayVideo_Btn, QStringLiteral("stopplay.bmp"));
+    PlayVideo_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("StopPlayVideo_Btn")]);
+    ToolButton(QStringLiteral("MediaPlay_Btn"))->setEnabled(false);
+    ToolButton(QStringLiteral("MediaPause_Btn"))->setEnabled(true);
+    ToolButton(QStringLiteral("MediaStop_Btn"))->setEnabled(true);
+    ToolButton(QStringLiteral("MediaRightOthers_Btn"))->setChecked(true);
+    State.Playing = true;
+    RequestActionUpdate();
+}
+
+void TMainForm::ExitMediaPlayer() {
+    QToolBar* bar = ToolBar(QStringLiteral("MideaPlay_ToolBar"));
+    if (bar->isHidden()) return;
+    State.Playing = false;
+    SetButtonPicture(PlayVideo_Btn, QStringLiteral("playvideo.bmp"));
+    PlayVideo_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("PlayVideo_Btn")]);
+    bar->hide();
+    ToolButton(QStringLiteral("MediaRewind_Btn"))->setChecked(false);
+    // Without a live preview to go back to, the logo returns.
+    if (!VideoCameraDS1->ClosePlayer()) LogoPanel->show();
+    RequestActionUpdate();
+}
+
+// --- editor ---
+
+void TMainForm::EditorImage_BtnClick() {
+    if (State.ImageEditing) {
+        if (EditStepCount > 1 && !PictureEmpty())
+            ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
+                        kMsgOkCancel, kIconQuestion);
+        ExitImageEdit();
+        return;
+    }
+    WorkBitmap = MainPicture;
+    ToolBar(QStringLiteral("ToolBar_ImageEdit1"))->move(400, 364);
+    ToolBar(QStringLiteral("ToolBar_ImageEdit2"))->move(400, 392);
+    SetButtonPicture(EditorImage_Btn, QStringLiteral("exitedit.bmp"));
+    EditorImage_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("EditorImageExit_Btn")]);
+    State.ImageEditing = true;
+    ToolBar(QStringLiteral("ToolBar_ImageEdit1"))->show();
+    ToolBar(QStringLiteral("ToolBar_ImageEdit2"))->show();
+    EditStepCount = 1;  // the first step of a fresh history
+    ExitImageProcess();
+    RequestActionUpdate();
+}
+
+void TMainForm::ExitImageEdit() {
+    QToolBar* bar1 = ToolBar(QStringLiteral("ToolBar_ImageEdit1"));
+    QToolBar* bar2 = ToolBar(QStringLiteral("ToolBar_ImageEdit2"));
+    if (bar1->isHidden() || bar2->isHidden()) return;
+    SetButtonPicture(EditorImage_Btn, QStringLiteral("edit.bmp"));
+    EditorImage_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("EditorImage_Btn")]);
+    if (!WorkBitmap.isNull()) ShowMainPicture(WorkBitmap);
+    State.ImageEditing = false;
+    bar1->hide();
+    bar2->hide();
+    if (ToolBar(QStringLiteral("ToolBar_ImageProcess"))->isHidden()) EditStepCount = 0;
+    RequestActionUpdate();
+}
+
+// --- filters ---
+
+void TMainForm::ImageProcess_BtnClick() {
+    if (State.ImageProcessing) {
+        ExitImageProcess();
+        return;
+    }
+    State.ImageProcessing = true;
+    EntryImageProcess();
+    ExitImageEdit();
+    SetButtonPicture(ImageProcess_Btn, QStringLiteral("imageprocessexit.bmp"));
+    ImageProcess_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("ImageProcessExit_Btn")]);
+    RequestActionUpdate();
+}
+
+void TMainForm::EntryImageProcess() {
+    QToolBar* bar = ToolBar(QStringLiteral("ToolBar_ImageProcess"));
+    if (bar->isVisibleTo(this)) return;
+    OriginalBitmap = MainPicture;
+    bar->move(400, 364);
+    bar->show();
+    ToolControls.value(QStringLiteral("ScrollBar_ImageProcess"))->setEnabled(false);
+}
+
+void TMainForm::ExitImageProcess() {
+    QToolBar* bar = ToolBar(QStringLiteral("ToolBar_ImageProcess"));
+    if (bar->isHidden()) return;
+    if (CommonData.ImageModified && !LargeView) {
+        if (ShowMessage(QStringLiteral("WhetherModifyImage"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
+                        kIconQuestion) == kMsgOk) {
+            OriginalBitmap = MainPicture;  // the filtered picture is kept
+            EditStepCount = 2;             // and counts as changed
+        } else {
+            ShowMainPicture(OriginalBitmap);
+        }
+    }
+    CommonData.ImageModified = false;
+    State.ImageProcessing = false;
+    bar->hide();
+    SetButtonPicture(ImageProcess_Btn, QStringLiteral("imageprocess.bmp"));
+    ImageProcess_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("ImageProcess_Btn")]);
+    RequestActionUpdate();
+}
+
+// --- mode tool bar ---
+
+void TMainForm::ChangeModeTB_ChangeReset(int newMode) {
+    if (ToolBar(QStringLiteral("Compare_ToolBar"))->isVisibleTo(this)) {
+        for (const char* name : {"CompareTB_AssignWindowsImage", "CompareTB_AssignFile"}) {
+            QToolButton* button = ToolButton(QLatin1String(name));
+            if (!button->isChecked()) continue;
+            button->setChecked(false);
+            ToolControls.value(QStringLiteral("CompareTB_SideRatioSB"))->setEnabled(false);
+        }
+    } else if (ToolBar(QStringLiteral("DrawRuler_ToolBar"))->isVisibleTo(this)) {
+        // Clearing the drawing and unfreezing come with the measurement tools.
+        Q_UNUSED(newMode);
+        ToolButton(QStringLiteral("DrawRulerTB_LockFrame"))->setChecked(false);
+        ToolButton(QStringLiteral("DrawRulerTB_LoadImage"))->setChecked(false);
+    }
+}
+
+void TMainForm::ChangeModeTB_CompareClick() {
+    ChangeModeTB_ChangeReset(kModeCompare);
+    State.MagnifierHidden = true;
+    RequestActionUpdate();
+}
+
+void TMainForm::ChangeModeTB_CrossClick() {
+    ChangeModeTB_ChangeReset(kModeCross);
+    State.MagnifierHidden = true;
+    RequestActionUpdate();
+}
+
+void TMainForm::ChangeModeTB_VideoCtrlClick() {
+    ChangeModeTB_ChangeReset(kModeVideoCtrl);
+    // The camera's controls come with the camera's image properties.
+    RequestActionUpdate();
+}
+
+void TMainForm::ChangeModeTB_DrawClick() {
+    ChangeModeTB_ChangeReset(kModeDraw);
+    State.MagnifierHidden = false;
+    RequestActionUpdate();
+}
+
+void TMainForm::ChangeModeTB_DeviceCtrlClick() {
+    ChangeModeTB_ChangeReset(kModeDeviceCtrl);
+    RequestActionUpdate();
+}
+
+void TMainForm::ChangeModeTB_SceneCtrlClick() {
+    ChangeModeTB_ChangeReset(kModeSceneCtrl);
+    RequestActionUpdate();
+}
+
+void TMainForm::ConnectToolBarHandlers() {
+    using Handler = void (TMainForm::*)();
+    const Handler modeHandlers[kModeCount] = {
+        &TMainForm::ChangeModeTB_CompareClick, &TMainForm::ChangeModeTB_CrossClick,
+        &TMainForm::ChangeModeTB_VideoCtrlClick, &TMainForm::ChangeModeTB_DrawClick,
+        &TMainForm::ChangeModeTB_DeviceCtrlClick, &TMainForm::ChangeModeTB_SceneCtrlClick};
+    for (int i = 0; i < kModeCount; ++i)
+        connect(ToolButton(QLatin1String(kModeButtonNames[i])), &QToolButton::clicked, this, modeHandlers[i]);
+    connect(ToolButton(QStringLiteral("MediaExit_Btn")), &QToolButton::clicked, this, &TMainForm::ExitMediaPlayer);
+    connect(ToolButton(QStringLiteral("ImaPro_Exit_Btn")), &QToolButton::clicked, this,
+            &TMainForm::ExitImageProcess);
+    connect(ToolButton(QStringLiteral("ImgBar_ExitToolBar")), &QToolButton::clicked, this,
+            &TMainForm::ExitImageEdit);
+}
+
+}  // namespace mivo
