@@ -3,6 +3,7 @@
 #include "button_icons.h"
 #include "show_maps.h"
 #include "style.h"
+#include "tool_icons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@ namespace {
 
 const QString kButtonFolder = QStringLiteral("Bitmap/MainButton/");
 const QString kShowFolder = QStringLiteral("Bitmap/ShowMap/");
+const QString kToolFolder = QStringLiteral("Bitmap/ToolButton/");
 
 void appendButtons(QList<OutputPicture>& out)
 {
@@ -32,6 +34,12 @@ void appendShowMaps(QList<OutputPicture>& out)
     out.append({kShowFolder + QStringLiteral("InitialMap.bmp"), renderInitialMap()});
     out.append({kShowFolder + QStringLiteral("AboutMap.bmp"), renderAboutMap()});
     out.append({kShowFolder + QStringLiteral("Recording.bmp"), renderRecordingThumb()});
+}
+
+void appendToolIcons(QList<OutputPicture>& out)
+{
+    for (const ToolIcon& icon : toolIcons())
+        out.append({kToolFolder + icon.name + QStringLiteral(".bmp"), renderToolIcon(icon.draw)});
 }
 
 QString writePicture(const QString& outDir, const OutputPicture& picture)
@@ -55,6 +63,7 @@ QList<OutputPicture> allPictures()
     QList<OutputPicture> out;
     appendButtons(out);
     appendShowMaps(out);
+    appendToolIcons(out);
     // Qt's icon writer stores a single picture per file, so the icon holds
     // the 32 x 32 size that window frames and task bars use.
     out.append({QStringLiteral("Bitmap/Icon.ico"), renderAppIcon(32)});

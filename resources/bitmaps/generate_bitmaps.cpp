@@ -2,8 +2,8 @@
 //
 //   mivo_bitmaps <outdir>
 //
-// Writes Bitmap/MainButton/*.bmp, Bitmap/ShowMap/*.bmp and Bitmap/Icon.ico
-// below <outdir>. Exits with 0 on success, 1 when any file cannot be
+// Writes Bitmap/MainButton/*.bmp, Bitmap/ShowMap/*.bmp,
+// Bitmap/ToolButton/*.bmp and Bitmap/Icon.ico below <outdir>. Exits with 0 on success, 1 when any file cannot be
 // written (one line per file on stderr), 2 on a wrong command line.
 
 #include "bitmap_set.h"

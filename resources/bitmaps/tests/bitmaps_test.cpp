@@ -1,11 +1,12 @@
 // Checks of the picture generator: the file set the program loads, the
-// file format, the plain areas other windows draw over, and the look of
-// the grey and orientation buttons.
+// file format, the plain areas other windows draw over, the look of the
+// grey and orientation buttons, and the small tool bar pictures.
 
 #include "bitmap_set.h"
 #include "button_icons.h"
 #include "show_maps.h"
 #include "style.h"
+#include "tool_icons.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,94 @@ bool isYellow(QRgb c)
     return qRed(c) > 200 && qGreen(c) > 150 && qBlue(c) < 110;
 }
 
+struct ToolBarIcons {
+    const char* bar;
+    QStringList names;
+};
+
+// The tool bars and the buttons on each, as the main window builds them.
+const QList<ToolBarIcons>& toolBars()
+{
+    static const QList<ToolBarIcons> bars = {
+        {"mode", {"ChangeModeTB_Compare", "ChangeModeTB_Cross", "ChangeModeTB_VideoCtrl",
+                  "ChangeModeTB_Draw", "ChangeModeTB_DeviceCtrl", "ChangeModeTB_SceneCtrl"}},
+        {"player", {"MediaPlay_Btn", "MediaPause_Btn", "MediaStop_Btn", "MediaRewind_Btn",
+                    "MediaRightOthers_Btn", "MediaRightSelf_Btn", "MediaLeftOthers_Btn",
+                    "MediaLeftSelf_Btn", "MediaExit_Btn"}},
+        {"filters", {"ImaPro_Original_Btn", "ImaPro_GrayLevel_Btn", "ImaPro_EdgeDetection_Btn",
+                     "ImaPro_HightPassFilter_Btn", "ImaPro_Binary_Btn", "ImaPro_Complement_Btn",
+                     "ImaPro_Exit_Btn"}},
+        {"cross", {"CrossTB_Cross", "CrossTB_Area", "CrossTB_Rect", "CrossTB_Circle",
+                   "CrossTB_LineColor", "CrossTB_Clear"}},
+        {"compare", {"CompareTB_AssignWindowsImage", "CompareTB_AssignFile", "CompareTB_Compare",
+                     "CompareTB_LeftRight", "CompareTB_RightLeft", "CompareTB_TopBottom",
+                     "CompareTB_BottomTop", "CompareTB_knockoutColor", "CompareTB_CombineNone"}},
+        {"video control", {"VideoCtrlTB_RightOthers", "VideoCtrlTB_RightSelf",
+                           "VideoCtrlTB_LeftOthers", "VideoCtrlTB_LeftSelf",
+                           "VideoCtrlTB_Brightness", "VideoCtrlTB_Contrast",
+                           "VideoCtrlTB_Exposure"}},
+        {"measurement", {"DrawRulerTB_LockFrame", "DrawRulerTB_LoadImage", "DrawRulerTB_SaveImage",
+                         "DrawRulerTB_CopyImage", "DrawRulerTB_SetScale", "DrawRulerTB_SetShowInfo",
+                         "DrawRulerTB_DrawStyle", "DrawRulerTB_Overlap", "DrawRulerTB_Undo",
+                         "DrawRulerTB_Redo", "DrawRulerTB_SetColor", "DrawRulerTB_ClearFrame"}},
+        {"editor 1", {"ImgBar_NormalMode", "ImgBar_Move", "ImgBar_NewFile", "ImgBar_Save",
+                      "ImgBar_RotateLeft", "ImgBar_RotateRight", "ImgBar_ZoomFit", "ImgBar_ZoomIn",
+                      "ImgBar_ZoomOut", "ImgBar_Undo", "ImgBar_Redo", "ImgBar_LineSize",
+                      "ImgBar_Color", "ImgBar_DeleteToolBar", "ImgBar_ExitToolBar"}},
+        {"editor 2", {"ImgBar_OriginalFit", "ImgBar_Text", "ImgBar_TextColor", "ImgBar_TextBgColor",
+                      "ImgBar_TextBgTransparent", "ImgBar_Sketch", "ImgBar_Line", "ImgBar_Rect",
+                      "ImgBar_Ellipse", "ImgBar_SelectRang", "ImgBar_Cut", "ImgBar_Copy",
+                      "ImgBar_Paste", "ImgBar_SelectSave"}},
+        {"device control", {"DevCtrl_Remote", "DevCtrl_SnapShot", "DevCtrl_AutoFocus",
+                            "DevCtrl_Normal_X", "DevCtrl_Low_X", "DevCtrl_Hi_X", "DevCtrl_Zero_O",
+                            "DevCtrl_MoveStep", "DevCtrl_ZoomIn", "DevCtrl_ZoomOut",
+                            "DevCtrl_Light"}},
+        {"scene control", {"SceneCtrl_AGC_AEC", "SceneCtrl_Gain", "SceneCtrl_Exposure",
+                           "ChangeSceneModeTB_Normal", "ChangeSceneModeTB_Throat",
+                           "ChangeSceneModeTB_LongDental", "ChangeSceneModeTB_ShortDental",
+                           "ChangeSceneModeTB_Ear", "ChangeSceneModeTB_EarWax"}},
+    };
+    return bars;
+}
+
+QString toolPath(const QString& name)
+{
+    return "Bitmap/ToolButton/" + name + ".bmp";
+}
+
+struct ExpectedFile {
+    QString path;
+    QSize size;
+};
+
+// Every picture the program loads, with its size.
+QList<ExpectedFile> expectedFiles()
+{
+    QList<ExpectedFile> files;
+    const QStringList withGrey = {"connect", "capture", "Save", "edit", "delete",
+                                  "videorecord", "playvideo", "imageprocess", "printer",
+                                  "exit", "rightothers", "rightself", "leftothers",
+                                  "leftself", "returntomain"};
+    const QStringList modeOn = {"disconnect", "exitedit", "stopvideo", "stopplay",
+                                "imageprocessexit"};
+    for (const QString& name : withGrey) {
+        files.append({"Bitmap/MainButton/" + name + ".bmp", {80, 60}});
+        files.append({"Bitmap/MainButton/" + name + "_Gray.bmp", {80, 60}});
+    }
+    for (const QString& name : modeOn)
+        files.append({"Bitmap/MainButton/" + name + ".bmp", {80, 60}});
+    files.append({"Bitmap/ShowMap/LeftWindowMap.bmp", {400, 300}});
+    files.append({"Bitmap/ShowMap/RightWindowMap.bmp", {400, 300}});
+    files.append({"Bitmap/ShowMap/InitialMap.bmp", {300, 200}});
+    files.append({"Bitmap/ShowMap/AboutMap.bmp", {300, 350}});
+    files.append({"Bitmap/ShowMap/Recording.bmp", {128, 96}});
+    files.append({"Bitmap/Icon.ico", {32, 32}});
+    for (const ToolBarIcons& bar : toolBars())
+        for (const QString& name : bar.names)
+            files.append({toolPath(name), {24, 24}});
+    return files;
+}
+
 } // namespace
 
 class BitmapsTest : public QObject {
@@ -59,6 +148,11 @@ private slots:
     void plainAreas();
     void flipButtonsShowTheirOrientation_data();
     void flipButtonsShowTheirOrientation();
+    void toolIconsShowASymbolOnTheBar();
+    void toolIconsOfOneBarDiffer_data();
+    void toolIconsOfOneBarDiffer();
+    void toolFlipsShowTheirOrientation_data();
+    void toolFlipsShowTheirOrientation();
 };
 
 // The pictures the program loads, with their sizes.
@@ -66,33 +160,8 @@ void BitmapsTest::fileSet_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
-
-    const QStringList withGrey = {"connect", "capture", "Save", "edit", "delete",
-                                  "videorecord", "playvideo", "imageprocess", "printer",
-                                  "exit", "rightothers", "rightself", "leftothers",
-                                  "leftself", "returntomain"};
-    const QStringList modeOn = {"disconnect", "exitedit", "stopvideo", "stopplay",
-                                "imageprocessexit"};
-    for (const QString& name : withGrey) {
-        for (const QString& file : {name + ".bmp", name + "_Gray.bmp"}) {
-            const QString path = "Bitmap/MainButton/" + file;
-            QTest::newRow(qPrintable(path)) << path << QSize(80, 60);
-        }
-    }
-    for (const QString& name : modeOn) {
-        const QString path = "Bitmap/MainButton/" + name + ".bmp";
-        QTest::newRow(qPrintable(path)) << path << QSize(80, 60);
-    }
-    const struct { const char* path; QSize size; } maps[] = {
-        {"Bitmap/ShowMap/LeftWindowMap.bmp", {400, 300}},
-        {"Bitmap/ShowMap/RightWindowMap.bmp", {400, 300}},
-        {"Bitmap/ShowMap/InitialMap.bmp", {300, 200}},
-        {"Bitmap/ShowMap/AboutMap.bmp", {300, 350}},
-        {"Bitmap/ShowMap/Recording.bmp", {128, 96}},
-        {"Bitmap/Icon.ico", {32, 32}},
-    };
-    for (const auto& m : maps)
-        QTest::newRow(m.path) << QString::fromLatin1(m.path) << m.size;
+    for (const ExpectedFile& file : expectedFiles())
+        QTest::newRow(qPrintable(file.path)) << file.path << file.size;
 }
 
 void BitmapsTest::fileSet()
@@ -111,7 +180,13 @@ void BitmapsTest::fileSetHasNoExtras()
     for (const OutputPicture& p : pictures)
         paths.insert(p.path);
     QCOMPARE(paths.size(), pictures.size());  // no path written twice
-    QCOMPARE(pictures.size(), 15 * 2 + 5 + 5 + 1);
+    QSet<QString> expected;
+    for (const ExpectedFile& file : expectedFiles())
+        expected.insert(file.path);
+    QCOMPARE(expected.size(), expectedFiles().size());
+    QStringList extras(paths.begin(), paths.end());
+    extras.removeIf([&expected](const QString& path) { return expected.contains(path); });
+    QVERIFY2(extras.isEmpty(), qPrintable(extras.join(", ")));
 }
 
 void BitmapsTest::writtenBmpFilesAre24Bit()
@@ -278,6 +353,112 @@ void BitmapsTest::flipButtonsShowTheirOrientation()
     QVERIFY(n > 20);
     const QPointF sun(sx / n, sy / n);
     const QPointF centre = QRectF(frame).center();
+    QCOMPARE(sun.x() > centre.x(), sunRight);
+    QCOMPARE(sun.y() > centre.y(), sunBelow);
+}
+
+// Each tool picture sits on the plain grey of a tool bar and carries a
+// symbol big and dark enough to read at 24 pixels.
+void BitmapsTest::toolIconsShowASymbolOnTheBar()
+{
+    const auto pictures = picturesByPath();
+    const QRgb bar = palette::windowFace.rgb();
+    for (const ToolBarIcons& group : toolBars()) {
+        for (const QString& name : group.names) {
+            const QImage image = toRgb24(pictures.value(toolPath(name)));
+            QVERIFY2(!image.isNull(), qPrintable(name));
+            for (const QPoint corner : {QPoint(0, 0), QPoint(23, 0), QPoint(0, 23), QPoint(23, 23)})
+                QVERIFY2(image.pixel(corner) == bar, qPrintable(name));
+            int changed = 0;
+            int darkest = 255;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb c = image.pixel(x, y);
+                    changed += c != bar;
+                    darkest = std::min(darkest, luma(c));
+                }
+            }
+            QVERIFY2(changed >= image.width() * image.height() / 8, qPrintable(name));
+            QVERIFY2(darkest < 100, qPrintable(name));
+        }
+    }
+}
+
+// Buttons side by side on one bar must not be told apart by their hints
+// alone: every pair differs in a visible area.
+void BitmapsTest::toolIconsOfOneBarDiffer_data()
+{
+    QTest::addColumn<QStringList>("names");
+    for (const ToolBarIcons& group : toolBars())
+        QTest::newRow(group.bar) << group.names;
+}
+
+void BitmapsTest::toolIconsOfOneBarDiffer()
+{
+    QFETCH(QStringList, names);
+    const auto pictures = picturesByPath();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QImage a = pictures.value(toolPath(names[i]));
+        for (qsizetype j = i + 1; j < names.size(); ++j) {
+            const QImage b = pictures.value(toolPath(names[j]));
+            int differing = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb ca = a.pixel(x, y);
+                    const QRgb cb = b.pixel(x, y);
+                    const int distance = qAbs(qRed(ca) - qRed(cb)) + qAbs(qGreen(ca) - qGreen(cb))
+                                         + qAbs(qBlue(ca) - qBlue(cb));
+                    differing += distance > 48;
+                }
+            }
+            QVERIFY2(differing >= 16, qPrintable(names[i] + " ~ " + names[j]));
+        }
+    }
+}
+
+// The orientation buttons of the video control bar and of the player show
+// the orientation they set; the player's two "Left" buttons set the
+// opposite ones of the video control bar's.
+void BitmapsTest::toolFlipsShowTheirOrientation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("sunRight");
+    QTest::addColumn<bool>("sunBelow");
+    const struct { const char* name; bool right, below; } rows[] = {
+        {"VideoCtrlTB_RightOthers", false, false},  // as delivered
+        {"VideoCtrlTB_RightSelf", false, true},     // upside down
+        {"VideoCtrlTB_LeftOthers", true, true},     // mirrored and upside down
+        {"VideoCtrlTB_LeftSelf", true, false},      // mirrored
+        {"MediaRightOthers_Btn", false, false},
+        {"MediaRightSelf_Btn", false, true},
+        {"MediaLeftOthers_Btn", true, false},
+        {"MediaLeftSelf_Btn", true, true},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << QString::fromLatin1(r.name) << r.right << r.below;
+}
+
+void BitmapsTest::toolFlipsShowTheirOrientation()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, sunRight);
+    QFETCH(bool, sunBelow);
+    const QImage image = picturesByPath().value(toolPath(name));
+    const QRect scene(2, 2, 15, 14);  // inside the little frame
+    qreal sx = 0, sy = 0;
+    int n = 0;
+    for (int y = scene.top(); y <= scene.bottom(); ++y) {
+        for (int x = scene.left(); x <= scene.right(); ++x) {
+            if (isYellow(image.pixel(x, y))) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    }
+    QVERIFY(n >= 4);
+    const QPointF sun(sx / n, sy / n);
+    const QPointF centre = QRectF(scene).center();
     QCOMPARE(sun.x() > centre.x(), sunRight);
     QCOMPARE(sun.y() > centre.y(), sunBelow);
 }
