@@ -1,17 +1,379 @@
 #include "VideoCameraDS.h"
 
+#include "CameraState.h"
+#include "OverlayMix.h"
+#include "StillPicture.h"
+#include "VideoWindow.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
 namespace mivo {
 
-TVideoCameraDS::TVideoCameraDS(QWidget* parent) : QWidget(parent) {
+namespace {
+constexpr int kPreviewWidth = 640;
+constexpr int kPreviewHeight = 480;
+
+// The 640 x 480 format closest to the current one: same media type and pixel
+// format first, then the same media type, then any.
+std::optional<VideoFormat> PreviewFormat(const QList<VideoFormat>& formats, const std::optional<VideoFormat>& current) {
+    std::optional<VideoFormat> best;
+    int bestScore = -1;
+    for (const VideoFormat& f : formats) {
+        if (f.width != kPreviewWidth || f.height != kPreviewHeight) continue;
+        int score = 0;
+        if (current && f.mediaType == current->mediaType) score += 4;
+        if (current && f.pixelFormat == current->pixelFormat) score += 2;
+        if (current && f.fps_num * current->fps_den == current->fps_num * f.fps_den) score += 1;
+        if (score > bestScore) {
+            best = f;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+TVideoCameraDS::TVideoCameraDS(QWidget* parent) : TVideoCameraDS(parent, CreateGstCameraEngine()) {}
+
+TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> engine)
+    : QWidget(parent), engine_(std::move(engine)) {
     setObjectName(QStringLiteral("VideoCameraDS1"));
+    VideoWindow = new TVideoWindow(this);
+    StillImage = new TStretchImage(VideoWindow);
+    StillImage->setObjectName(QStringLiteral("StillImage"));
+    StillImage->hide();
+    RulerImage = new TStretchImage(this);
+    RulerImage->setObjectName(QStringLiteral("RulerImage"));
+    RulerImage->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    RulerImage->hide();
+    MeasureImage = new TStretchImage(this);
+    MeasureImage->setObjectName(QStringLiteral("MeasureImage"));
+    MeasureImage->hide();
+    resize(400, 300);
+    IdPairList = LoadIdPairTable(QCoreApplication::applicationDirPath() + QStringLiteral("/Sys"));
+
+    connect(engine_.get(), &CameraEngine::FrameArrived, this, &TVideoCameraDS::OnFrameArrived);
+    connect(engine_.get(), &CameraEngine::DeviceAdded, this, [this](const CaptureDevice&) {
+        emit DeviceArrived();
+        emit DeviceNodesChanged();
+    });
+    connect(engine_.get(), &CameraEngine::DeviceRemoved, this, &TVideoCameraDS::OnDeviceRemoved);
+    connect(engine_.get(), &CameraEngine::StreamFailed, this, &TVideoCameraDS::OnStreamFailed);
+    connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::StillButtonPressed);
+    Initial();
+    engine_->StartDeviceMonitor();
 }
 
-bool TVideoCameraDS::ReSerachDevice() { return false; }
-bool TVideoCameraDS::DeviceConnect() { return false; }
-void TVideoCameraDS::DeviceDisConnect() {}
+TVideoCameraDS::~TVideoCameraDS() {
+    if (engine_) engine_->Stop();  // no frame arrives after this
+}
+
+void TVideoCameraDS::Initial() {
+    CamState().UseCompressor = false;
+    CamState().RecordArmed = false;
+    CamState().PreviewRunning = false;
+}
+
+void TVideoCameraDS::DeleteTSysDevEnum() { engine_->Stop(); }
+
+void TVideoCameraDS::SetTFilterGraphToFalse() { engine_->Stop(); }
+
+// ---- Device search ------------------------------------------------------------
+
+bool TVideoCameraDS::SearchDevice() { return SearchDevices(engine_->Devices(), IdPairList, Tables); }
+
+bool TVideoCameraDS::ReSerachDevice() { return SearchDevice(); }
+
+void TVideoCameraDS::GetDeviceIndexName(std::array<QString, kMaxDevices>& names,
+                                        std::array<int, kMaxDevices>& indices) const {
+    names = Tables.FriendlyNameList;
+    indices = Tables.MatchedDevices;
+}
+
+QList<std::pair<QString, int>> TVideoCameraDS::DeviceMenuItems() const {
+    QList<std::pair<QString, int>> items;
+    for (int j : Tables.Accepted())
+        items.append({Tables.FriendlyNameList[j] + QStringLiteral(" # ") + QString::number(j), j});
+    return items;
+}
+
+void TVideoCameraDS::SetIdPairs(const QList<IdPair>& pairs) {
+    IdPairList = pairs.mid(0, kMaxIdPairs);
+    if (IdPairList.isEmpty()) IdPairList.append(CameraIdPair());
+}
+
+// ---- Live preview ---------------------------------------------------------------
+
+bool TVideoCameraDS::DeviceConnect() {
+    GraphConnected = false;
+    StopPreview();
+    if (!BuildPreviewGraph() || !StartPreview()) {
+        StopPreview();
+        return false;
+    }
+    EntryMeasurementMode();
+    GraphConnected = true;
+    return true;
+}
+
+void TVideoCameraDS::DeviceDisConnect() {
+    ExitMeasurementMode();
+    if (!GraphConnected) return;
+    StopPreview();
+    GraphConnected = false;
+}
+
+bool TVideoCameraDS::StopPreview() {
+    engine_->Stop();
+    VideoWindow->SetFrame({});
+    CamState().PreviewRunning = false;
+    return true;
+}
+
+bool TVideoCameraDS::BuildPreviewGraph() {
+    VmrMode = true;
+    if (!engine_->SelectSource(Tables.SelectedDevice)) return false;
+    // The chosen device must still be the one the last search listed there.
+    if (Tables.SelectedDevice < Tables.DeviceCount &&
+        engine_->SourcePath() != Tables.DevicePathList[Tables.SelectedDevice])
+        return false;
+    GetResolution();
+    CamState().BuiltVideoWidth = CamState().VideoWidth;
+    CamState().BuiltVideoHeight = CamState().VideoHeight;
+    return true;
+}
+
+bool TVideoCameraDS::StartPreview() {
+    const QList<VideoFormat> formats = engine_->SourceFormats();
+    if (formats.isEmpty()) return false;
+    const std::optional<VideoFormat> preview = PreviewFormat(formats, engine_->SourceFormat());
+    if (!preview || !engine_->SetSourceFormat(*preview)) return false;
+    auto& s = CamState();
+    s.VideoWidth = s.LiveVideoWidth = s.BuiltVideoWidth = s.FormatWidth = preview->width;
+    s.VideoHeight = s.LiveVideoHeight = s.BuiltVideoHeight = s.FormatHeight = preview->height;
+    QString reason;
+    if (!engine_->Start(&reason)) return false;
+    s.PreviewRunning = true;
+    LiveView = true;
+    RecordingOrPlaying = false;
+    SetFlipMode(FlipMode);
+    GraphKind = 0;
+    return true;
+}
+
+bool TVideoCameraDS::StopGraph() {
+    StopPreview();
+    CompressorActive = false;
+    VmrMode = true;
+    return true;
+}
+
+bool TVideoCameraDS::BuilderGraph() {
+    if (!GetResolution()) return false;
+    auto& s = CamState();
+    if (s.VideoWidth != s.BuiltVideoWidth) {
+        ClearData();
+        s.BuiltVideoWidth = s.VideoWidth;
+        s.BuiltVideoHeight = s.VideoHeight;
+        s.ScaleRedrawPending = true;
+        s.ResizePending = true;
+    }
+    return true;
+}
+
+bool TVideoCameraDS::StartGraph() {
+    QString reason;
+    if (!engine_->Start(&reason)) return false;
+    CamState().PreviewRunning = true;
+    LiveView = true;
+    RecordingOrPlaying = false;
+    SetFlipMode(FlipMode);
+    // Redrawing the rulers belongs to the measurement subsystem; the flag is
+    // its cue.
+    GraphKind = 0;
+    return true;
+}
+
+bool TVideoCameraDS::GetResolution() {
+    const std::optional<VideoFormat> f = engine_->SourceFormat();
+    if (!engine_->HasSource() || !f) return false;
+    auto& s = CamState();
+    s.VideoWidth = s.LiveVideoWidth = s.FormatWidth = f->width;
+    s.VideoHeight = s.LiveVideoHeight = s.FormatHeight = f->height;
+    return true;
+}
+
+QList<VideoFormat> TVideoCameraDS::GetVideoFormats() const { return engine_->SourceFormats(); }
+
+bool TVideoCameraDS::ApplyVideoFormat(const VideoFormat& format) {
+    if (!GraphConnected) return false;
+    StopGraph();
+    if (!engine_->SetSourceFormat(format)) {
+        BuilderGraph();
+        return StartGraph() && false;
+    }
+    return BuilderGraph() && StartGraph();
+}
+
+void TVideoCameraDS::ResizeVideoWindow(int width, int height) {
+    auto& s = CamState();
+    s.PreviousWidth = this->width();
+    s.PreviousHeight = this->height();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize avail = screen ? screen->size() : QSize(width, height);
+    if (avail.width() < width || avail.height() < height) {
+        alignedToParent_ = true;
+        if (parentWidget()) {
+            parentWidget()->installEventFilter(this);
+            setGeometry(parentWidget()->rect());
+        }
+    } else {
+        if (alignedToParent_ && parentWidget()) parentWidget()->removeEventFilter(this);
+        alignedToParent_ = false;
+        resize(width, height);
+    }
+}
+
+bool TVideoCameraDS::eventFilter(QObject* watched, QEvent* event) {
+    if (alignedToParent_ && watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TVideoCameraDS::SetFlipMode(int mode) {
+    if (!IsFlipMode(mode)) return false;
+    FlipMode = mode;
+    VideoWindow->SetFlipMode(mode);
+    return true;
+}
+
+bool TVideoCameraDS::VMR9RepaintVideoAtWindowless() {
+    if (!VmrMode) return true;
+    VideoWindow->update();
+    // A preview whose graph died is rebuilt; recording and player graphs are not.
+    if (GraphKind == 0 && GraphConnected && engine_->State() == GraphState::Stopped && !Frozen)
+        return StopGraph() && BuilderGraph() && StartGraph();
+    return true;
+}
+
+bool TVideoCameraDS::CheckFilterGraphIsPlay() {
+    if (engine_->Resume()) return true;
+    emit MessageBoxRequested(QStringLiteral("CannotStartVideo_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"));
+    return false;
+}
+
+bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
+    VMRBitmap_Clear();
+    engine_->Pause();
+    QImage picture = StillImage->Picture();
+    if (!fromFile) {
+        const QImage shown = GetStreamImage();
+        if (shown.isNull()) {
+            engine_->Resume();
+            return false;
+        }
+        picture = shown;
+    } else if (LoadStillPicture(fileName, picture) == StillLoad::Failed) {
+        engine_->Resume();
+        return false;
+    }
+    StillImage->SetPicture(picture);
+    CamState().VideoWidth = picture.width();
+    CamState().VideoHeight = picture.height();
+    Frozen = true;
+    StillImage->show();
+    MeasureImage->show();
+    RulerImage->show();
+    RulerImage->setParent(VideoWindow);
+    MeasureImage->setParent(VideoWindow);
+    LayoutLayers();
+    ClearData();
+    StillImage->raise();
+    RulerImage->raise();
+    MeasureImage->raise();
+    RulerImage->show();
+    MeasureImage->show();
+    return true;
+}
+
+bool TVideoCameraDS::FilterGraph_Play() {
+    StillImage->hide();
+    MeasureImage->hide();
+    RulerImage->setParent(this);
+    MeasureImage->setParent(this);
+    LayoutLayers();
+    auto& s = CamState();
+    s.VideoWidth = s.LiveVideoWidth;
+    s.VideoHeight = s.LiveVideoHeight;
+    Frozen = false;
+    if (engine_->State() != GraphState::Running) engine_->Resume();
+    ClearData();
+    return engine_->State() == GraphState::Running;
+}
+
+int TVideoCameraDS::GetFilterGraphState() const { return static_cast<int>(engine_->State()); }
+
+// ---- Hooks ------------------------------------------------------------------------
+
 void TVideoCameraDS::ClearData() {}
+
 bool TVideoCameraDS::ClosePlayer() { return false; }
-void TVideoCameraDS::DeleteTSysDevEnum() {}
-bool TVideoCameraDS::VMR9RepaintVideoAtWindowless() { return true; }
+
+void TVideoCameraDS::EntryMeasurementMode() {
+    MeasureBackground = QImage(size(), QImage::Format_BGR888);
+    MeasureBackground.fill(Qt::white);
+}
+
+void TVideoCameraDS::ExitMeasurementMode() { MeasureBackground = QImage(); }
+
+// ---- Overlay and picture --------------------------------------------------------------
+
+void TVideoCameraDS::SetOverlay(const QImage& bitmap, float opacity) {
+    OverlayAlpha = opacity;
+    VideoWindow->SetOverlay(bitmap, opacity);
+}
+
+void TVideoCameraDS::VMRBitmap_Clear() { VideoWindow->SetOverlay({}, 0.0); }
+
+QImage TVideoCameraDS::GetStreamImage() const { return VideoWindow->LastShownFrame(); }
+
+// ---- Events -----------------------------------------------------------------------------
+
+void TVideoCameraDS::OnFrameArrived() {
+    std::optional<QImage> frame = engine_->Frames().Take();
+    if (!frame || Frozen) return;
+    VideoWindow->SetFrame(*frame);
+}
+
+void TVideoCameraDS::OnDeviceRemoved(const CaptureDevice& device) {
+    if (CamState().PreviewRunning && engine_->HasSource() && device.devicePath == engine_->SourcePath()) {
+        StopPreview();
+        emit PreviewLost(QStringLiteral("the camera was unplugged"));
+    }
+    emit DeviceNodesChanged();
+    emit DeviceRemoveComplete();
+}
+
+void TVideoCameraDS::OnStreamFailed(const QString& reason) {
+    VideoWindow->SetFrame({});
+    CamState().PreviewRunning = false;
+    emit PreviewLost(reason);
+}
+
+void TVideoCameraDS::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutLayers();
+}
+
+void TVideoCameraDS::LayoutLayers() {
+    VideoWindow->setGeometry(rect());
+    StillImage->setGeometry(VideoWindow->rect());
+    RulerImage->setGeometry(rect());
+    MeasureImage->setGeometry(rect());
+}
 
 }  // namespace mivo

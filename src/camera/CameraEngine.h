@@ -1,0 +1,83 @@
+#pragma once
+// The camera engine as the camera component sees it: device enumeration with
+// hot-plug events, and one live capture graph (source -> picture frames).
+// No GStreamer type appears here; GstCameraEngine implements it.
+//
+// Threads: every function and every signal runs on the user-interface thread.
+// Frames arrive in Frames() from the streaming thread; FrameArrived() is then
+// emitted on the user-interface thread (at most one pending at a time).
+#include "DeviceList.h"
+#include "FrameSlot.h"
+
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace mivo {
+
+// One format a capture device offers (one entry of its caps).
+struct VideoFormat {
+    QString mediaType;  // "video/x-raw", "image/jpeg", ...
+    QString pixelFormat;  // "YUY2", "NV12" ...; empty for compressed formats
+    int width = 0;
+    int height = 0;
+    int fps_num = 0;  // 0: any / unknown
+    int fps_den = 1;
+    QSize Size() const { return {width, height}; }
+    bool operator==(const VideoFormat&) const = default;
+};
+
+// The graph state as GetFilterGraphState reports it.
+enum class GraphState { Other = 0, Stopped = 1, Paused = 2, Running = 3 };
+
+class CameraEngine : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~CameraEngine() override = default;
+
+    // Starts following the system's video capture devices. Idempotent.
+    virtual bool StartDeviceMonitor() = 0;
+    // The devices present, in enumeration order (arrival order).
+    virtual QList<CaptureDevice> Devices() const = 0;
+
+    // Chooses the device whose picture the graph shows; drops a built graph.
+    virtual bool SelectSource(int deviceIndex) = 0;
+    virtual bool HasSource() const = 0;
+    virtual QString SourcePath() const = 0;
+    // The formats the chosen device offers, in the device's order.
+    virtual QList<VideoFormat> SourceFormats() const = 0;
+    // The format the graph will use; false when the device does not offer it.
+    virtual bool SetSourceFormat(const VideoFormat& format) = 0;
+    virtual std::optional<VideoFormat> SourceFormat() const = 0;
+
+    // Builds and runs the graph; returns once the first frame arrived, or false
+    // (with a reason) when the device failed, refused the format or sent
+    // nothing within a few seconds. Nothing stays running on failure.
+    virtual bool Start(QString* error) = 0;
+    virtual bool Pause() = 0;
+    virtual bool Resume() = 0;
+    // Stops and dismantles the graph; the chosen source and format remain.
+    virtual void Stop() = 0;
+    virtual GraphState State() const = 0;
+
+    virtual FrameSlot& Frames() = 0;
+
+signals:
+    void DeviceAdded(const mivo::CaptureDevice& device);
+    void DeviceRemoved(const mivo::CaptureDevice& device);
+    // A new frame waits in Frames().
+    void FrameArrived();
+    // The running graph failed (device lost, stream error); it is stopped.
+    void StreamFailed(const QString& message);
+    // The chosen device's snapshot button was pressed.
+    void SnapshotButtonPressed();
+};
+
+std::unique_ptr<CameraEngine> CreateGstCameraEngine();
+
+}  // namespace mivo

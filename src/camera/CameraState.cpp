@@ -1,0 +1,10 @@
+#include "CameraState.h"
+
+namespace mivo {
+
+CameraSharedState& CamState() {
+    static CameraSharedState state;
+    return state;
+}
+
+}  // namespace mivo

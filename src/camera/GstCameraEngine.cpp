@@ -1,0 +1,408 @@
+// The camera engine on GStreamer: a GstDeviceMonitor on "Video/Source" for
+// the device list and hot-plug, and one pipeline for the live picture:
+//   source ! capsfilter(chosen format) ! [jpegdec] ! videoconvert ! appsink(BGRx)
+// Bus messages of both are watched on the default GLib main context, which
+// Qt's event loop runs, so they arrive on the user-interface thread.
+#include "CameraEngine.h"
+#include "GstHandles.h"
+#include "SimulatedCamera.h"
+
+#include <gst/app/gstappsink.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <atomic>
+#include <vector>
+
+namespace mivo {
+namespace {
+
+QString ValueText(const GValue* v) {
+    if (G_VALUE_HOLDS_STRING(v)) return QString::fromUtf8(g_value_get_string(v));
+    gst::String s(gst_value_serialize(v));
+    return s ? QString::fromUtf8(s.get()) : QString();
+}
+
+CaptureDevice DescribeDevice(GstDevice* device) {
+    CaptureDevice d;
+    gst::String name(gst_device_get_display_name(device));
+    if (name) d.friendlyName = QString::fromUtf8(name.get()).trimmed();
+    gst::Structure props(gst_device_get_properties(device));
+    QMap<QString, QString> map;
+    if (props) {
+        gst_structure_foreach(
+            props.get(),
+            [](GQuark field, const GValue* value, gpointer user) -> gboolean {
+                (*static_cast<QMap<QString, QString>*>(user))[QString::fromUtf8(g_quark_to_string(field))] =
+                    ValueText(value);
+                return TRUE;
+            },
+            &map);
+    }
+    if (!map.contains(QStringLiteral("device.path")) && map.contains(QStringLiteral("api.v4l2.path")))
+        map[QStringLiteral("device.path")] = map[QStringLiteral("api.v4l2.path")];
+    d.devicePath = DevicePathFromProperties(map);
+    return d;
+}
+
+// Appends the formats of one caps structure (lists of formats or frame rates
+// expand to one entry each; ranges count as "any").
+void AppendFormats(const GstStructure* s, QList<VideoFormat>& out) {
+    int w = 0, h = 0;
+    if (!gst_structure_get_int(s, "width", &w) || !gst_structure_get_int(s, "height", &h)) return;
+    VideoFormat base;
+    base.mediaType = QString::fromUtf8(gst_structure_get_name(s));
+    base.width = w;
+    base.height = h;
+    QStringList pixelFormats;
+    if (const GValue* f = gst_structure_get_value(s, "format")) {
+        if (G_VALUE_HOLDS_STRING(f))
+            pixelFormats << QString::fromUtf8(g_value_get_string(f));
+        else if (GST_VALUE_HOLDS_LIST(f))
+            for (guint i = 0; i < gst_value_list_get_size(f); ++i)
+                pixelFormats << ValueText(gst_value_list_get_value(f, i));
+    }
+    if (pixelFormats.isEmpty()) pixelFormats << QString();
+    QList<std::pair<int, int>> rates;
+    if (const GValue* r = gst_structure_get_value(s, "framerate")) {
+        if (GST_VALUE_HOLDS_FRACTION(r))
+            rates.append({gst_value_get_fraction_numerator(r), gst_value_get_fraction_denominator(r)});
+        else if (GST_VALUE_HOLDS_LIST(r))
+            for (guint i = 0; i < gst_value_list_get_size(r); ++i) {
+                const GValue* v = gst_value_list_get_value(r, i);
+                if (GST_VALUE_HOLDS_FRACTION(v))
+                    rates.append({gst_value_get_fraction_numerator(v), gst_value_get_fraction_denominator(v)});
+            }
+    }
+    if (rates.isEmpty()) rates.append({0, 1});
+    for (const QString& pf : pixelFormats)
+        for (auto [num, den] : rates) {
+            VideoFormat v = base;
+            v.pixelFormat = pf;
+            v.fps_num = num;
+            v.fps_den = den;
+            if (!out.contains(v)) out.append(v);
+        }
+}
+
+GstCaps* CapsFor(const VideoFormat& f) {
+    GstStructure* s = gst_structure_new(f.mediaType.toUtf8().constData(), "width", G_TYPE_INT, f.width, "height",
+                                         G_TYPE_INT, f.height, nullptr);
+    if (!f.pixelFormat.isEmpty()) gst_structure_set(s, "format", G_TYPE_STRING, f.pixelFormat.toUtf8().constData(), nullptr);
+    if (f.fps_num > 0) gst_structure_set(s, "framerate", GST_TYPE_FRACTION, f.fps_num, f.fps_den, nullptr);
+    return gst_caps_new_full(s, nullptr);
+}
+
+QString ErrorText(GstMessage* msg) {
+    GError* err = nullptr;
+    gchar* debug = nullptr;
+    gst_message_parse_error(msg, &err, &debug);
+    QString text = err ? QString::fromUtf8(err->message) : QStringLiteral("stream error");
+    if (err) g_error_free(err);
+    g_free(debug);
+    return text;
+}
+
+// The frame of a sample as a QImage that shares the sample's memory; the
+// sample stays referenced until the last copy of the picture is gone.
+struct MappedSample {
+    gst::Sample sample;
+    GstVideoFrame frame{};
+};
+
+QImage WrapSample(GstSample* raw) {
+    gst::Sample sample(raw);
+    GstCaps* caps = gst_sample_get_caps(sample.get());
+    GstBuffer* buffer = gst_sample_get_buffer(sample.get());
+    GstVideoInfo info;
+    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps)) return {};
+    auto* m = new MappedSample;
+    if (!gst_video_frame_map(&m->frame, &info, buffer, GST_MAP_READ)) {
+        delete m;
+        return {};
+    }
+    m->sample = std::move(sample);
+    return QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&m->frame, 0)), GST_VIDEO_INFO_WIDTH(&info),
+                  GST_VIDEO_INFO_HEIGHT(&info), GST_VIDEO_FRAME_PLANE_STRIDE(&m->frame, 0), QImage::Format_RGB32,
+                  [](void* p) {
+                      auto* m = static_cast<MappedSample*>(p);
+                      gst_video_frame_unmap(&m->frame);
+                      delete m;
+                  },
+                  m);
+}
+
+class GstCameraEngine final : public CameraEngine {
+public:
+    GstCameraEngine() {
+        gst::EnsureInitialised();
+        connect(&SimulatedCameraButtons::Instance(), &SimulatedCameraButtons::SnapshotButtonPressed, this,
+                [this](const QString& path) {
+                    if (source_ && path == sourceInfo_.devicePath) emit SnapshotButtonPressed();
+                });
+    }
+    ~GstCameraEngine() override {
+        Stop();
+        if (monitorWatch_) g_source_remove(monitorWatch_);
+        if (monitor_) gst_device_monitor_stop(monitor_.get());
+    }
+
+    bool StartDeviceMonitor() override {
+        if (monitor_) return true;
+        monitor_.reset(gst_device_monitor_new());
+        gst_device_monitor_add_filter(monitor_.get(), "Video/Source", nullptr);
+        gst::Bus bus(gst_device_monitor_get_bus(monitor_.get()));
+        monitorWatch_ = gst_bus_add_watch(bus.get(), &GstCameraEngine::OnMonitorMessage, this);
+        if (!gst_device_monitor_start(monitor_.get())) return false;
+        GList* list = gst_device_monitor_get_devices(monitor_.get());
+        for (GList* it = list; it; it = it->next) AddDevice(GST_DEVICE(it->data), false);
+        g_list_free_full(list, gst_object_unref);
+        return true;
+    }
+
+    QList<CaptureDevice> Devices() const override {
+        QList<CaptureDevice> out;
+        for (const auto& e : devices_) out.append(e.info);
+        return out;
+    }
+
+    bool SelectSource(int index) override {
+        Stop();
+        if (index < 0 || index >= int(devices_.size())) return false;
+        if (source_.get() != devices_[index].device.get()) format_.reset();
+        source_ = gst::Retain(devices_[index].device.get());
+        sourceInfo_ = devices_[index].info;
+        return true;
+    }
+    bool HasSource() const override { return bool(source_); }
+    QString SourcePath() const override { return source_ ? sourceInfo_.devicePath : QString(); }
+
+    QList<VideoFormat> SourceFormats() const override {
+        QList<VideoFormat> out;
+        if (!source_) return out;
+        gst::Caps caps(gst_device_get_caps(source_.get()));
+        if (!caps) return out;
+        for (guint i = 0; i < gst_caps_get_size(caps.get()); ++i) AppendFormats(gst_caps_get_structure(caps.get(), i), out);
+        return out;
+    }
+    bool SetSourceFormat(const VideoFormat& format) override {
+        if (!SourceFormats().contains(format)) return false;
+        format_ = format;
+        return true;
+    }
+    std::optional<VideoFormat> SourceFormat() const override { return format_; }
+
+    bool Start(QString* error) override {
+        auto fail = [&](const QString& why) {
+            if (error) *error = why;
+            Stop();
+            return false;
+        };
+        Stop();
+        if (!source_) return fail(QStringLiteral("no device chosen"));
+        if (!format_) {
+            const auto formats = SourceFormats();
+            if (formats.isEmpty()) return fail(QStringLiteral("the device offers no format"));
+            format_ = formats.front();
+        }
+        if (!Build()) return fail(QStringLiteral("the graph could not be built for this format"));
+        gst::Bus bus(gst_element_get_bus(pipeline_.get()));
+        firstFrame_ = false;
+        const GstStateChangeReturn ret = gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+        QElapsedTimer waited;
+        waited.start();
+        while (!firstFrame_.load()) {
+            gst::Message msg(gst_bus_timed_pop_filtered(bus.get(), 20 * GST_MSECOND,
+                                                         GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS)));
+            if (msg) {
+                return fail(GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_ERROR ? ErrorText(msg.get())
+                                                                               : QStringLiteral("end of stream"));
+            }
+            if (ret == GST_STATE_CHANGE_FAILURE) return fail(QStringLiteral("the device could not be started"));
+            if (waited.elapsed() > kFirstFrameTimeout_ms) return fail(QStringLiteral("the device sent no picture"));
+        }
+        pipelineWatch_ = gst_bus_add_watch(bus.get(), &GstCameraEngine::OnPipelineMessage, this);
+        return true;
+    }
+
+    bool Pause() override { return ChangeState(GST_STATE_PAUSED); }
+    bool Resume() override { return ChangeState(GST_STATE_PLAYING); }
+    void Stop() override {
+        if (pipelineWatch_) {
+            g_source_remove(pipelineWatch_);
+            pipelineWatch_ = 0;
+        }
+        if (pipeline_) {
+            gst_element_set_state(pipeline_.get(), GST_STATE_NULL);  // joins the streaming threads
+            pipeline_.reset();
+        }
+        slot_.Clear();
+        firstFrame_ = false;
+    }
+    GraphState State() const override {
+        if (!pipeline_) return GraphState::Stopped;
+        GstState current = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
+        if (gst_element_get_state(pipeline_.get(), &current, &pending, 0) == GST_STATE_CHANGE_FAILURE)
+            return GraphState::Other;
+        switch (current) {
+            case GST_STATE_NULL:
+            case GST_STATE_READY: return GraphState::Stopped;
+            case GST_STATE_PAUSED: return GraphState::Paused;
+            case GST_STATE_PLAYING: return GraphState::Running;
+            default: return GraphState::Other;
+        }
+    }
+    FrameSlot& Frames() override { return slot_; }
+
+private:
+    static constexpr qint64 kFirstFrameTimeout_ms = 4000;
+
+    // Changes the state and waits (briefly) until the change is complete.
+    bool ChangeState(GstState state) {
+        if (!pipeline_) return false;
+        if (gst_element_set_state(pipeline_.get(), state) == GST_STATE_CHANGE_FAILURE) return false;
+        return gst_element_get_state(pipeline_.get(), nullptr, nullptr, kStateChangeTimeout_ns) !=
+               GST_STATE_CHANGE_FAILURE;
+    }
+
+    static constexpr GstClockTime kStateChangeTimeout_ns = 2 * GST_SECOND;
+
+    struct Entry {
+        gst::Device device;
+        CaptureDevice info;
+    };
+
+    bool Build() {
+        gst::Element pipeline = gst::Retain(gst_pipeline_new("preview"));
+        GstElement* src = gst_device_create_element(source_.get(), "source");
+        GstElement* filter = gst_element_factory_make("capsfilter", "format");
+        GstElement* decode = nullptr;
+        if (format_->mediaType == QLatin1String("image/jpeg"))
+            decode = gst_element_factory_make("jpegdec", "decode");
+        else if (format_->mediaType != QLatin1String("video/x-raw"))
+            decode = gst_element_factory_make("decodebin", "decode");
+        GstElement* convert = gst_element_factory_make("videoconvert", "convert");
+        GstElement* sink = gst_element_factory_make("appsink", "frames");
+        std::vector<GstElement*> chain{src, filter};
+        if (decode) chain.push_back(decode);
+        chain.push_back(convert);
+        chain.push_back(sink);
+        bool ok = true;
+        for (GstElement* e : chain)
+            if (!e) ok = false;
+        if (format_->mediaType != QLatin1String("video/x-raw") && !decode) ok = false;
+        if (!ok) {
+            for (GstElement* e : chain)
+                if (e) gst_object_unref(gst_object_ref_sink(e));
+            return false;
+        }
+        for (GstElement* e : chain) gst_bin_add(GST_BIN(pipeline.get()), e);
+        gst::Caps caps(CapsFor(*format_));
+        g_object_set(filter, "caps", caps.get(), nullptr);
+        gst::Caps sinkCaps(gst_caps_from_string("video/x-raw,format=BGRx"));
+        g_object_set(sink, "caps", sinkCaps.get(), "max-buffers", 1u, "drop", TRUE, "sync", FALSE, nullptr);
+        GstAppSinkCallbacks callbacks{};
+        callbacks.new_sample = &GstCameraEngine::OnNewSample;
+        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            if (chain[i + 1] == convert && decode && format_->mediaType != QLatin1String("image/jpeg")) {
+                // decodebin exposes its pad later
+                g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer conv) {
+                                     gst::Pad sinkPad(gst_element_get_static_pad(GST_ELEMENT(conv), "sink"));
+                                     if (!gst_pad_is_linked(sinkPad.get())) gst_pad_link(pad, sinkPad.get());
+                                 }),
+                                 convert);
+                continue;
+            }
+            if (!gst_element_link(chain[i], chain[i + 1])) return false;
+        }
+        pipeline_ = std::move(pipeline);
+        return true;
+    }
+
+    void AddDevice(GstDevice* device, bool announce) {
+        for (const auto& e : devices_)
+            if (e.device.get() == device) return;
+        Entry e{gst::Retain(device), DescribeDevice(device)};
+        devices_.push_back(std::move(e));
+        if (announce) emit DeviceAdded(devices_.back().info);
+    }
+    void RemoveDevice(GstDevice* device) {
+        for (auto it = devices_.begin(); it != devices_.end(); ++it) {
+            if (it->device.get() != device) continue;
+            const CaptureDevice info = it->info;
+            devices_.erase(it);
+            emit DeviceRemoved(info);
+            return;
+        }
+    }
+
+    // User-interface thread (default main context).
+    static gboolean OnMonitorMessage(GstBus*, GstMessage* msg, gpointer user) {
+        auto* self = static_cast<GstCameraEngine*>(user);
+        GstDevice* device = nullptr;
+        switch (GST_MESSAGE_TYPE(msg)) {
+            case GST_MESSAGE_DEVICE_ADDED:
+                gst_message_parse_device_added(msg, &device);
+                self->AddDevice(device, true);
+                break;
+            case GST_MESSAGE_DEVICE_REMOVED:
+                gst_message_parse_device_removed(msg, &device);
+                self->RemoveDevice(device);
+                break;
+            default: break;
+        }
+        if (device) gst_object_unref(device);
+        return G_SOURCE_CONTINUE;
+    }
+
+    // User-interface thread (default main context).
+    static gboolean OnPipelineMessage(GstBus*, GstMessage* msg, gpointer user) {
+        auto* self = static_cast<GstCameraEngine*>(user);
+        QString why;
+        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR)
+            why = ErrorText(msg);
+        else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS)
+            why = QStringLiteral("end of stream");
+        else
+            return G_SOURCE_CONTINUE;
+        self->pipelineWatch_ = 0;  // this watch ends with the callback
+        self->Stop();
+        emit self->StreamFailed(why);
+        return G_SOURCE_REMOVE;
+    }
+
+    // Streaming thread: stores the newest frame and wakes the user-interface
+    // thread when no wake-up is pending. Touches nothing else of the engine.
+    static GstFlowReturn OnNewSample(GstAppSink* sink, gpointer user) {
+        auto* self = static_cast<GstCameraEngine*>(user);
+        GstSample* sample = gst_app_sink_pull_sample(sink);
+        if (!sample) return GST_FLOW_OK;
+        QImage frame = WrapSample(sample);
+        if (frame.isNull()) return GST_FLOW_OK;
+        if (self->slot_.Put(std::move(frame)))
+            QMetaObject::invokeMethod(self, &GstCameraEngine::DeliverFrame, Qt::QueuedConnection);
+        self->firstFrame_ = true;
+        return GST_FLOW_OK;
+    }
+
+    void DeliverFrame() { emit FrameArrived(); }
+
+    std::vector<Entry> devices_;
+    gst::DeviceMonitor monitor_;
+    guint monitorWatch_ = 0;
+    gst::Device source_;
+    CaptureDevice sourceInfo_;
+    std::optional<VideoFormat> format_;
+    gst::Element pipeline_;
+    guint pipelineWatch_ = 0;
+    FrameSlot slot_;
+    std::atomic<bool> firstFrame_{false};
+};
+
+}  // namespace
+
+std::unique_ptr<CameraEngine> CreateGstCameraEngine() { return std::make_unique<GstCameraEngine>(); }
+
+}  // namespace mivo

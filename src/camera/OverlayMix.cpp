@@ -1,0 +1,67 @@
+#include "OverlayMix.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace mivo {
+
+QTransform FlipTransform(int mode, const QSizeF& size) {
+    switch (mode) {
+        case 0: return QTransform(-1, 0, 0, 1, size.width(), 0);
+        case 1: return QTransform(-1, 0, 0, -1, size.width(), size.height());
+        case 2: return QTransform(1, 0, 0, -1, 0, size.height());
+        default: return {};
+    }
+}
+
+QImage FlipImage(const QImage& picture, int mode) {
+    switch (mode) {
+        case 0: return picture.mirrored(true, false);
+        case 1: return picture.mirrored(true, true);
+        case 2: return picture.mirrored(false, true);
+        default: return picture;
+    }
+}
+
+QImage OverlayLayer(const QImage& overlay, double opacity) {
+    if (overlay.isNull()) return {};
+    const double a = std::clamp(opacity, 0.0, 1.0);
+    const QImage src = overlay.convertToFormat(QImage::Format_RGB32);
+    QImage layer(src.size(), QImage::Format_ARGB32_Premultiplied);
+    const int alpha = static_cast<int>(a * 255.0 + 0.5);
+    const int w = src.width();
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
+        auto* out = reinterpret_cast<std::uint32_t*>(layer.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t rgb = in[x] & 0xFFFFFFu;
+            if (rgb == 0xFFFFFFu) {
+                out[x] = 0;
+                continue;
+            }
+            const std::uint32_t r = ((rgb >> 16) & 0xFF) * alpha / 255;
+            const std::uint32_t g = ((rgb >> 8) & 0xFF) * alpha / 255;
+            const std::uint32_t b = (rgb & 0xFF) * alpha / 255;
+            out[x] = (std::uint32_t(alpha) << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return layer;
+}
+
+void MixOverlay(QImage& picture, const QImage& overlay, double opacity) {
+    if (picture.isNull() || overlay.isNull() || opacity <= 0.0) return;
+    const QImage layer = OverlayLayer(overlay, opacity);
+    QImage target = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied
+                        ? picture
+                        : picture.convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QRect(QPoint(0, 0), target.size()), layer);
+    }
+    picture = target.format() == picture.format() ? target : target.convertToFormat(picture.format());
+}
+
+}  // namespace mivo

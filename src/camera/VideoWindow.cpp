@@ -1,0 +1,67 @@
+#include "VideoWindow.h"
+
+#include "OverlayMix.h"
+
+#include <QPainter>
+
+namespace mivo {
+
+TVideoWindow::TVideoWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("VideoWindow"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void TVideoWindow::SetFrame(const QImage& frame) {
+    frame_ = frame;
+    update();
+}
+
+void TVideoWindow::SetFlipMode(int mode) {
+    if (!IsFlipMode(mode) || mode == flipMode_) return;
+    flipMode_ = mode;
+    update();
+}
+
+void TVideoWindow::SetOverlay(const QImage& bitmap, double opacity) {
+    overlay_ = bitmap;
+    opacity_ = opacity;
+    overlayLayer_ = opacity > 0.0 ? OverlayLayer(bitmap, opacity) : QImage();
+    update();
+}
+
+void TVideoWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (frame_.isNull()) {
+        p.fillRect(rect(), Qt::black);
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setTransform(FlipTransform(flipMode_, QSizeF(size())));
+    p.drawImage(rect(), frame_);
+    p.resetTransform();
+    if (!overlayLayer_.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(rect(), overlayLayer_);
+    }
+    if (shown_.cacheKey() != frame_.cacheKey()) {
+        shown_ = frame_;
+        ++framesShown_;
+    }
+}
+
+TStretchImage::TStretchImage(QWidget* parent) : QWidget(parent) {}
+
+void TStretchImage::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+void TStretchImage::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(rect(), picture_);
+}
+
+}  // namespace mivo

@@ -1,0 +1,62 @@
+#pragma once
+// The video widget: paints the newest frame stretched over the whole widget,
+// turned by the flip mode, and mixes the overlay bitmap over it (white is
+// transparent, the rest at the given opacity). User-interface thread only.
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace mivo {
+
+class TStretchImage;
+
+class TVideoWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TVideoWindow(QWidget* parent);
+
+    // A new frame to show (shared, not copied); a null image clears.
+    void SetFrame(const QImage& frame);
+    void SetFlipMode(int mode);
+    int FlipMode() const { return flipMode_; }
+    // The overlay bitmap, stretched over the picture; opacity 0..1.
+    void SetOverlay(const QImage& bitmap, double opacity);
+    const QImage& OverlayBitmap() const { return overlay_; }
+    double OverlayOpacity() const { return opacity_; }
+
+    // The frame painted last, as delivered (the renderer's current image).
+    const QImage& LastShownFrame() const { return shown_; }
+    const QImage& CurrentFrame() const { return frame_; }
+    std::uint64_t FramesShown() const { return framesShown_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage frame_;
+    QImage shown_;
+    QImage overlay_;
+    QImage overlayLayer_;  // colour-keyed, computed once per overlay change
+    double opacity_ = 0.0;
+    int flipMode_ = 3;
+    std::uint64_t framesShown_ = 0;
+};
+
+// A picture stretched over its whole widget (the still, ruler and measure
+// layers). Transparent where the picture is.
+class TStretchImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStretchImage(QWidget* parent);
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+}  // namespace mivo

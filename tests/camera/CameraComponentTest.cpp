@@ -1,0 +1,389 @@
+// The camera component over the real GStreamer pipeline with simulated
+// cameras: discovery, hot-plug events, live preview, flipping, freezing and
+// losing the camera while it previews.
+#include "CameraState.h"
+#include "Micrometer.h"
+#include "OverlayMix.h"
+#include "SimulatedCamera.h"
+#include "VideoCameraDS.h"
+#include "VideoWindow.h"
+
+#include "TestProfile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace mivo;
+
+namespace {
+
+// Runs the event loop until the condition holds (or a generous limit passes,
+// which only guards against a hang: the tests check outcomes, not speed).
+template <typename F>
+bool WaitFor(F&& condition, int limit_ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > limit_ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+SimulatedCameraSpec Foreign() {
+    SimulatedCameraSpec s;
+    s.friendlyName = QStringLiteral("Built-in Webcam");
+    s.vendorId = QStringLiteral("1111");
+    s.productId = QStringLiteral("2222");
+    return s;
+}
+
+class CameraComponent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSimulatedCameraProvider();
+        UnplugAllSimulatedCameras();
+        CamState() = CameraSharedState{};
+        window = std::make_unique<QWidget>();
+        window->resize(640, 480);
+        camera = new TVideoCameraDS(window.get());
+        camera->setGeometry(0, 64, 400, 300);
+        window->show();
+        QObject::connect(camera, &TVideoCameraDS::DeviceArrived, [this] { events << "arrived"; });
+        QObject::connect(camera, &TVideoCameraDS::DeviceNodesChanged, [this] { events << "nodes"; });
+        QObject::connect(camera, &TVideoCameraDS::DeviceRemoveComplete, [this] {
+            events << "removed";
+            stoppedAtRemoval = camera->GetFilterGraphState() != 3 && !CamState().PreviewRunning;
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        UnplugAllSimulatedCameras();
+    }
+    // Plugs a camera and waits until the component has heard of it.
+    int Plug(const SimulatedCameraSpec& spec = {}) {
+        const qsizetype before = events.size();
+        const int id = PlugSimulatedCamera(spec);
+        EXPECT_TRUE(WaitFor([&] { return events.size() >= before + 2; }));
+        return id;
+    }
+    void Unplug(int id) {
+        const qsizetype before = events.size();
+        UnplugSimulatedCamera(id);
+        EXPECT_TRUE(WaitFor([&] { return events.size() >= before + 2; }));
+    }
+    bool WaitForFrames(std::uint64_t n) {
+        const std::uint64_t start = camera->Engine().Frames().Taken();
+        return WaitFor([&] { return camera->Engine().Frames().Taken() >= start + n; });
+    }
+
+    test::TestProfile profile;
+    std::unique_ptr<QWidget> window;
+    TVideoCameraDS* camera = nullptr;
+    QStringList events;
+    bool stoppedAtRemoval = false;
+};
+
+}  // namespace
+
+TEST_F(CameraComponent, DefaultsOfANewComponent) {
+    EXPECT_EQ(camera->size(), QSize(400, 300));
+    EXPECT_EQ(camera->FlipMode, 3);
+    EXPECT_EQ(camera->JpegQuality, 90);
+    EXPECT_FALSE(camera->GraphConnected);
+    EXPECT_TRUE(camera->LiveView);
+    EXPECT_EQ(camera->IdPairs().front(), CameraIdPair());
+    EXPECT_EQ(camera->GetFilterGraphState(), 1);
+    EXPECT_FALSE(camera->ReSerachDevice());
+}
+
+TEST_F(CameraComponent, PlugAndUnplugRaiseTheDeviceEventsInOrder) {
+    const int id = Plug();
+    EXPECT_EQ(events, (QStringList{"arrived", "nodes"}));
+    EXPECT_TRUE(camera->ReSerachDevice());
+    Unplug(id);
+    EXPECT_EQ(events, (QStringList{"arrived", "nodes", "nodes", "removed"}));
+    EXPECT_FALSE(camera->ReSerachDevice());
+}
+
+TEST_F(CameraComponent, CamerasAlreadyPluggedAreListedWithoutEvents) {
+    const int id = PlugSimulatedCamera();
+    auto second = std::make_unique<TVideoCameraDS>(nullptr);
+    EXPECT_TRUE(second->ReSerachDevice());
+    EXPECT_EQ(second->Devices().DevicePathList[0], SimulatedCameraPath(id));
+    bool heard = false;
+    QObject::connect(second.get(), &TVideoCameraDS::DeviceArrived, [&] { heard = true; });
+    WaitFor([] { return false; }, 100);  // let pending bus messages through
+    EXPECT_FALSE(heard);
+}
+
+TEST_F(CameraComponent, DevicesMenuListsAcceptedCamerasOnlyLastSelected) {
+    Plug();
+    Plug(Foreign());
+    SimulatedCameraSpec unnamed;
+    unnamed.friendlyName.clear();
+    Plug(unnamed);
+    ASSERT_TRUE(camera->ReSerachDevice());
+    const auto items = camera->DeviceMenuItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].first, QStringLiteral("Simulated Microscope Camera # 0"));
+    EXPECT_EQ(items[1].first, QStringLiteral("USB Video Device # 2"));
+    EXPECT_EQ(items[1].second, 2);
+    EXPECT_EQ(camera->GetIndexDevice(), 2);
+}
+
+TEST_F(CameraComponent, ForeignCameraOnlyFindsNothingAndKeepsSelection) {
+    Plug(Foreign());
+    camera->SetDeviceIndex(7);
+    EXPECT_FALSE(camera->ReSerachDevice());
+    EXPECT_EQ(camera->Devices().DeviceCount, 1);
+    EXPECT_EQ(camera->GetIndexDevice(), 7);
+    EXPECT_FALSE(camera->GetHasDevice());
+}
+
+TEST_F(CameraComponent, MoreThan32DevicesAreIgnoredSafely) {
+    const int first = PlugSimulatedCamera(Foreign());
+    for (int i = 1; i < kMaxDevices; ++i) PlugSimulatedCamera(Foreign());
+    PlugSimulatedCamera();  // device 33: our camera, no slot left
+    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Devices().size() == kMaxDevices + 1; }));
+    EXPECT_FALSE(camera->ReSerachDevice());
+    EXPECT_EQ(camera->Devices().DeviceCount, kMaxDevices);
+    // A slot frees up: now it is found.
+    UnplugSimulatedCamera(first);
+    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Devices().size() == kMaxDevices; }));
+    EXPECT_TRUE(camera->ReSerachDevice());
+    EXPECT_EQ(camera->GetIndexDevice(), kMaxDevices - 1);
+}
+
+TEST_F(CameraComponent, ConnectShowsTheLiveMicrometerAt640x480) {
+    Plug(SimulatedCameraSpec{});
+    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->DeviceConnect());
+    EXPECT_TRUE(camera->GraphConnected);
+    EXPECT_EQ(camera->GetFilterGraphState(), 3);
+    EXPECT_FALSE(camera->MeasureBackground.isNull());
+    EXPECT_EQ(camera->MeasureBackground.size(), camera->size());
+    ASSERT_TRUE(WaitForFrames(3));
+    const QImage frame = camera->VideoWindow->CurrentFrame();
+    EXPECT_EQ(frame.size(), QSize(640, 480));
+    EXPECT_EQ(CamState().VideoWidth, 640);
+    EXPECT_EQ(CamState().FormatHeight, 480);
+    ASSERT_TRUE(camera->GetResolution());
+    // The 101 marks of the scale are in the picture: some row just above the
+    // base line (which drifts a little) crosses all of them.
+    int mostDark = 0;
+    for (int y = 240 - kDriftAmplitude_px; y < 240 + kDriftAmplitude_px; ++y) {
+        int dark = 0;
+        for (int x = 0; x < frame.width(); ++x) dark += qGray(frame.pixel(x, y)) < 100;
+        if (dark < frame.width() / 2) mostDark = std::max(mostDark, dark);  // not the base line itself
+    }
+    EXPECT_GE(mostDark, 101);
+    camera->DeviceDisConnect();
+    EXPECT_FALSE(camera->GraphConnected);
+    EXPECT_TRUE(camera->MeasureBackground.isNull());
+    EXPECT_EQ(camera->GetFilterGraphState(), 1);
+}
+
+TEST_F(CameraComponent, ReconnectReturnsTo640x480AfterAnotherFormat) {
+    Plug();
+    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->DeviceConnect());
+    VideoFormat big;
+    for (const VideoFormat& f : camera->GetVideoFormats())
+        if (f.width == 1280) big = f;
+    ASSERT_EQ(big.height, 1024);
+    ASSERT_TRUE(camera->ApplyVideoFormat(big));
+    EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
+    EXPECT_TRUE(CamState().ResizePending);
+    ASSERT_TRUE(WaitFor([&] { return camera->VideoWindow->CurrentFrame().width() == 1280; }));
+    camera->DeviceDisConnect();
+    ASSERT_TRUE(camera->DeviceConnect());
+    EXPECT_EQ(CamState().VideoWidth, 640);
+}
+
+struct FailCase {
+    const char* what;
+    SimulatedCameraSpec spec;
+};
+class ConnectFails : public CameraComponent, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(ConnectFails, AndLeavesNothingRunning) {
+    Plug(GetParam().spec);
+    ASSERT_TRUE(camera->ReSerachDevice());
+    EXPECT_FALSE(camera->DeviceConnect()) << GetParam().what;
+    EXPECT_FALSE(camera->GraphConnected);
+    EXPECT_EQ(camera->GetFilterGraphState(), 1);
+    EXPECT_TRUE(camera->MeasureBackground.isNull());
+}
+
+SimulatedCameraSpec Without640() {
+    SimulatedCameraSpec s;
+    s.sizes = {{1280, 1024}, {1920, 1080}};
+    return s;
+}
+SimulatedCameraSpec Busy() {
+    SimulatedCameraSpec s;
+    s.busy = true;
+    return s;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectFails,
+                         ::testing::Values(FailCase{"no 640x480 format", Without640()},
+                                           FailCase{"opened by another program", Busy()}));
+
+TEST_F(CameraComponent, ConnectWithoutAnyDeviceFails) {
+    EXPECT_FALSE(camera->ReSerachDevice());
+    EXPECT_FALSE(camera->DeviceConnect());
+}
+
+struct FlipCase {
+    int mode;
+    bool accepted;
+    int stored;
+    QRgb topLeft;  // colour seen at the widget's top-left corner
+};
+class FlipModes : public CameraComponent, public ::testing::WithParamInterface<FlipCase> {};
+
+TEST_P(FlipModes, TurnThePaintedPicture) {
+    const FlipCase c = GetParam();
+    camera->SetFlipMode(3);
+    QImage quad(2, 2, QImage::Format_RGB32);
+    quad.setPixel(0, 0, 0xFF0000);
+    quad.setPixel(1, 0, 0x00FF00);
+    quad.setPixel(0, 1, 0x0000FF);
+    quad.setPixel(1, 1, 0xFFFF00);
+    camera->VideoWindow->SetFrame(quad);
+    EXPECT_EQ(camera->SetFlipMode(c.mode), c.accepted);
+    EXPECT_EQ(camera->FlipMode, c.stored);
+    const QImage shown = camera->VideoWindow->grab().toImage();
+    EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, c.topLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FlipModes,
+                         ::testing::Values(FlipCase{0, true, 0, 0x00FF00}, FlipCase{1, true, 1, 0xFFFF00},
+                                           FlipCase{2, true, 2, 0x0000FF}, FlipCase{3, true, 3, 0xFF0000},
+                                           FlipCase{5, false, 3, 0xFF0000}, FlipCase{-1, false, 3, 0xFF0000}));
+
+TEST_F(CameraComponent, FlipModeIsKeptAcrossAReconnect) {
+    Plug();
+    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SetFlipMode(0));
+    ASSERT_TRUE(camera->DeviceConnect());
+    EXPECT_EQ(camera->VideoWindow->FlipMode(), 0);
+}
+
+TEST_F(CameraComponent, OverlayIsMixedOverTheLivePicture) {
+    QImage frame(40, 30, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    camera->VideoWindow->SetFrame(frame);
+    QImage overlay(400, 300, QImage::Format_BGR888);
+    overlay.fill(Qt::white);
+    for (int x = 0; x < 400; ++x) overlay.setPixel(x, 150, qRgb(255, 0, 0));
+    camera->SetOverlay(overlay, 1.0f);
+    const QImage shown = camera->VideoWindow->grab().toImage();
+    EXPECT_EQ(shown.pixel(200, 150) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shown.pixel(200, 100) & 0xFFFFFF, 0x000000u);
+    camera->VMRBitmap_Clear();
+    EXPECT_EQ(camera->VideoWindow->grab().toImage().pixel(200, 150) & 0xFFFFFF, 0x000000u);
+}
+
+TEST_F(CameraComponent, FreezeOnTheShownFrameAndRelease) {
+    Plug();
+    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(WaitForFrames(2));
+    QCoreApplication::processEvents();
+    camera->VideoWindow->repaint();
+    ASSERT_TRUE(camera->FilterGraph_Pause(false, QString()));
+    EXPECT_EQ(camera->GetFilterGraphState(), 2);
+    EXPECT_TRUE(camera->StillImage->isVisible());
+    EXPECT_EQ(camera->StillImage->Picture().size(), QSize(640, 480));
+    EXPECT_EQ(camera->RulerImage->parentWidget(), camera->VideoWindow);
+    EXPECT_EQ(CamState().VideoWidth, 640);
+
+    ASSERT_TRUE(camera->FilterGraph_Play());
+    EXPECT_EQ(camera->GetFilterGraphState(), 3);
+    EXPECT_FALSE(camera->StillImage->isVisible());
+    EXPECT_EQ(camera->RulerImage->parentWidget(), camera);
+    EXPECT_TRUE(WaitForFrames(2));
+}
+
+TEST_F(CameraComponent, FreezeOnFiles) {
+    Plug();
+    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->DeviceConnect());
+    QTemporaryDir dir;
+    QImage bmp(320, 200, QImage::Format_RGB888);
+    bmp.fill(Qt::green);
+    const QString bmpPath = dir.path() + QStringLiteral("/pic.Bmp");
+    ASSERT_TRUE(bmp.save(bmpPath, "BMP"));
+    const QString pngPath = dir.path() + QStringLiteral("/pic.png");
+    ASSERT_TRUE(bmp.save(pngPath, "PNG"));
+    const QString badJpg = dir.path() + QStringLiteral("/bad.jpg");
+    QFile bad(badJpg);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("garbage");
+    bad.close();
+
+    ASSERT_TRUE(camera->FilterGraph_Pause(true, bmpPath));
+    EXPECT_EQ(CamState().VideoWidth, 320);
+    EXPECT_EQ(CamState().VideoHeight, 200);
+    ASSERT_TRUE(camera->FilterGraph_Play());
+    EXPECT_EQ(CamState().VideoWidth, 640);
+
+    // Another extension loads nothing: the previous still with its size.
+    ASSERT_TRUE(camera->FilterGraph_Pause(true, pngPath));
+    EXPECT_EQ(camera->StillImage->Picture().size(), QSize(320, 200));
+    EXPECT_EQ(CamState().VideoWidth, 320);
+    ASSERT_TRUE(camera->FilterGraph_Play());
+
+    // A file that cannot be decoded: the picture runs on.
+    EXPECT_FALSE(camera->FilterGraph_Pause(true, badJpg));
+    EXPECT_EQ(camera->GetFilterGraphState(), 3);
+}
+
+TEST_F(CameraComponent, UnplugWhilePreviewingStopsBeforeTheRemovalEvent) {
+    const int id = Plug();
+    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(WaitForFrames(2));
+    QString lost;
+    QObject::connect(camera, &TVideoCameraDS::PreviewLost, [&](const QString& why) { lost = why; });
+    Unplug(id);
+    EXPECT_TRUE(stoppedAtRemoval);
+    EXPECT_FALSE(lost.isEmpty());
+    EXPECT_FALSE(camera->ReSerachDevice());
+    EXPECT_TRUE(camera->VideoWindow->CurrentFrame().isNull());
+    camera->DeviceDisConnect();
+    EXPECT_FALSE(camera->GraphConnected);
+}
+
+TEST_F(CameraComponent, SnapshotButtonOfTheConnectedCameraOnly) {
+    const int ours = Plug();
+    const int other = Plug();
+    camera->SetDeviceIndex(0);
+    ASSERT_TRUE(camera->ReSerachDevice());
+    camera->SetDeviceIndex(0);
+    ASSERT_TRUE(camera->DeviceConnect());
+    int presses = 0;
+    QObject::connect(camera, &TVideoCameraDS::StillButtonPressed, [&] { ++presses; });
+    PressSimulatedSnapshotButton(other);
+    EXPECT_EQ(presses, 0);
+    PressSimulatedSnapshotButton(ours);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(CameraComponent, PictureChangesWithTheCameraControls) {
+    const int id = Plug();
+    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(WaitForFrames(2));
+    const int before = qGray(camera->VideoWindow->CurrentFrame().pixel(20, 20));
+    ASSERT_TRUE(SetSimulatedControls(id, {40, 128, -6}));
+    EXPECT_EQ(GetSimulatedControls(id).brightness, 40);
+    ASSERT_TRUE(WaitFor([&] { return qGray(camera->VideoWindow->CurrentFrame().pixel(20, 20)) < before - 20; }));
+}
