@@ -2,6 +2,7 @@
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
 #include "ActionRules.h"
 #include "Globalvar.h"
+#include "ImageFilters.h"
 #include "UserFolders.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -71,6 +73,14 @@ public:
     void ShowMainPicture(const QImage& picture);
     void Initial_Image1Parameter();
 
+    // Filters
+    ImageFilter ActiveFilter = ImageFilter::None;
+    QScrollBar* StrengthBar() const;
+    void Imageprocess_CopyTemp();
+    void ImageProcess_Function();
+    void ImaProToolBtn_Reset();
+    void FilterButtonClick(const QString& name);
+
     // --- members of the start-up ---
     UserFolders Folders;
     QString MainButtonFolder;
@@ -117,6 +127,7 @@ public slots:
     void ImageProcess_BtnClick();
     void EntryImageProcess();
     void ExitImageProcess();
+    void ImaPro_Original_BtnClick();
     void ChangeModeTB_ChangeReset(int newMode);
     void ChangeModeTB_CompareClick();
     void ChangeModeTB_CrossClick();
@@ -152,6 +163,7 @@ private:
     void BuildToolBars();
     QWidget* AddToolBarItem(QToolBar* bar, const QString& item);
     void ConnectToolBarHandlers();
+    void ConnectFilterHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool actionUpdatePending_ = false;
     void ApplyModeBars(const ActionOutputs& out);

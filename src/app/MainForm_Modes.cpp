@@ -97,8 +97,9 @@ void TMainForm::ExitImageEdit() {
     if (bar1->isHidden() || bar2->isHidden()) return;
     SetButtonPicture(EditorImage_Btn, QStringLiteral("edit.bmp"));
     EditorImage_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("EditorImage_Btn")]);
-    if (!WorkBitmap.isNull()) ShowMainPicture(WorkBitmap);
+    Imageprocess_CopyTemp();
     State.ImageEditing = false;
+    ImaProToolBtn_Reset();
     bar1->hide();
     bar2->hide();
     if (ToolBar(QStringLiteral("ToolBar_ImageProcess"))->isHidden()) EditStepCount = 0;
@@ -141,7 +142,7 @@ void TMainForm::ExitImageProcess() {
             ShowMainPicture(OriginalBitmap);
         }
     }
-    CommonData.ImageModified = false;
+    ImaProToolBtn_Reset();
     State.ImageProcessing = false;
     bar->hide();
     SetButtonPicture(ImageProcess_Btn, QStringLiteral("imageprocess.bmp"));
@@ -212,6 +213,7 @@ void TMainForm::ConnectToolBarHandlers() {
     connect(ToolButton(QStringLiteral("MediaExit_Btn")), &QToolButton::clicked, this, &TMainForm::ExitMediaPlayer);
     connect(ToolButton(QStringLiteral("ImaPro_Exit_Btn")), &QToolButton::clicked, this,
             &TMainForm::ExitImageProcess);
+    ConnectFilterHandlers();
     connect(ToolButton(QStringLiteral("ImgBar_ExitToolBar")), &QToolButton::clicked, this,
             &TMainForm::ExitImageEdit);
 }

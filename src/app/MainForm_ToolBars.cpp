@@ -3,12 +3,10 @@
 // Their buttons exist here; what they do comes with each tool's own code.
 #include "MainForm.h"
 #include "Pictures.h"
-#include "UserFolders.h"
 
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFile>
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolBar>
@@ -106,11 +104,8 @@ const char* const kCheckButtons[] = {"CrossTB_Cross",        "CrossTB_Area",    
                                      "ImgBar_Sketch",        "ImgBar_Line",          "ImgBar_Rect",
                                      "ImgBar_Ellipse"};
 
-// Tool button pictures are optional: a button without one shows its hint.
 QIcon ToolIcon(const QString& name) {
-    const QString path = ProgramFolder() + QStringLiteral("/Bitmap/ToolButton/") + name + QStringLiteral(".bmp");
-    return QFile::exists(path) ? QIcon(LoadPicture(QStringLiteral("Bitmap/ToolButton/") + name + QStringLiteral(".bmp")))
-                               : QIcon();
+    return QIcon(LoadPicture(QStringLiteral("Bitmap/ToolButton/") + name + QStringLiteral(".bmp")));
 }
 }  // namespace
 

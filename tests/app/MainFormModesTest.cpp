@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -167,4 +168,46 @@ TEST_F(MainFormModes, TheModeToolBarStartsWithCompareAndOffersFourModes) {
     EXPECT_FALSE(f->ToolItemActions.value("ChangeModeTB_DeviceCtrl")->isVisible());
     EXPECT_FALSE(f->ToolItemActions.value("ChangeModeTB_SceneCtrl")->isVisible());
     EXPECT_EQ(f->ToolBar("ChangeMode_ToolBar")->geometry(), QRect(300, 392, 100, 29));
+}
+
+TEST_F(MainFormModes, FiltersRunFromTheUnfilteredPictureAndLeavingAsks) {
+    TMainForm* f = MainForm;
+    QImage original(4, 3, QImage::Format_BGR888);
+    original.fill(QColor(10, 200, 255));  // red 10, green 200, blue 255
+    f->ShowMainPicture(original);
+    f->ImageProcess_BtnClick();
+
+    f->ToolButton("ImaPro_Complement_Btn")->click();
+    EXPECT_EQ(f->MainPicture.pixelColor(0, 0), QColor(245, 55, 0));
+    EXPECT_TRUE(f->StrengthBar()->isEnabled());
+    EXPECT_TRUE(CommonData.ImageModified);
+
+    // Switching goes back to the original first: grey of (10, 200, 255) is 149.
+    f->ToolButton("ImaPro_GrayLevel_Btn")->click();
+    EXPECT_FALSE(f->ToolButton("ImaPro_Complement_Btn")->isChecked());
+    EXPECT_EQ(f->MainPicture.pixelColor(0, 0), QColor(149, 149, 149));
+    EXPECT_FALSE(f->StrengthBar()->isEnabled());
+
+    // Pressing it again shows the unfiltered picture.
+    f->ToolButton("ImaPro_GrayLevel_Btn")->click();
+    EXPECT_EQ(f->MainPicture, original);
+    EXPECT_FALSE(CommonData.ImageModified);
+
+    f->ToolButton("ImaPro_Binary_Btn")->click();
+    EXPECT_EQ(f->StrengthBar()->value(), 127);
+    f->StrengthBar()->setValue(255);
+    EXPECT_EQ(f->MainPicture.pixelColor(0, 0), QColor(0, 0, 0));
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    f->ToolButton("ImaPro_Exit_Btn")->click();
+    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(f->MainPicture, original);
+    EXPECT_FALSE(State.ImageProcessing);
+}
+
+TEST_F(MainFormModes, LeavingFiltersUntouchedAsksNothing) {
+    MainForm->ShowMainPicture(Picture(8, 8));
+    MainForm->ImageProcess_BtnClick();
+    MainForm->ToolButton("ImaPro_Exit_Btn")->click();
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_FALSE(State.ImageProcessing);
 }

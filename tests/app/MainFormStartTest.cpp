@@ -1,3 +1,4 @@
+#include "AppTexts.h"
 #include "AppWindows.h"
 #include "Globalvar.h"
 #include "MainForm.h"
@@ -37,16 +38,18 @@ TEST_F(MainFormStart, OpensWithTheButtonRowLogoAndNoCameraLabel) {
     EXPECT_EQ(MainForm->windowTitle(), "Mivo-CAM Viewer");
     EXPECT_TRUE(MainForm->LogoPanel->isVisibleTo(MainForm));
     EXPECT_EQ(MainForm->LogoPanel->geometry(), QRect(0, 64, 400, 300));
-    EXPECT_EQ(MainForm->DeviceStateLabel->text(), "No camera found. Please plug in the camera.");
+    EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceNotToFound_Lab"]);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(MainForm->MainButtons[i]->geometry(), QRect(80 * i, 0, 80, 60));
         EXPECT_FALSE(MainForm->MainButtonGrays[i]->pixmap().isNull());
     }
-    EXPECT_EQ(MainForm->Exit_Btn->toolTip(), "Exit Mivo");
+    EXPECT_EQ(MainForm->Exit_Btn->toolTip(), Texts().ButtonHintData["Exit_Btn"]);
+    EXPECT_FALSE(MainForm->Exit_Btn->toolTip().isEmpty());
     EXPECT_TRUE(MainForm->MenuItems.value("Lang_English")->isChecked());
     EXPECT_TRUE(MainForm->MenuItems.value("Lang_Russian")->isVisible());
     EXPECT_FALSE(MainForm->MenuItems.value("NDevCtrlToolbar")->isVisible());
-    EXPECT_EQ(MainForm->MenuItems.value("OpenFile")->text(), "Open File");
+    EXPECT_EQ(MainForm->MenuItems.value("OpenFile")->text(), CurrentLanguage().Text("OpenFile->Caption"));
+    EXPECT_FALSE(MainForm->MenuItems.value("OpenFile")->text().isEmpty());
     EXPECT_TRUE(QFile::exists(profile.SettingsFile()));
 }
 
@@ -56,7 +59,7 @@ TEST_F(MainFormStart, ExitCancelKeepsTheProgramAndWritesNothing) {
     TMessageBoxDlg::QueueAnswer(kMsgCancel);
     MainForm->Exit_BtnClick();
     ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, "Do you want to exit Mivo?");
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["WhetherExitMivo_MsgBox"]);
     EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconAttention);
     EXPECT_TRUE(MainForm->isVisible());
     EXPECT_FALSE(State.Closing);
