@@ -3,6 +3,7 @@
 #include "CameraState.h"
 #include "OverlayMix.h"
 #include "StillPicture.h"
+#include "VideoFormatDlg.h"
 #include "VideoWindow.h"
 
 #include <QCoreApplication>
@@ -216,6 +217,14 @@ bool TVideoCameraDS::ApplyVideoFormat(const VideoFormat& format) {
         BuilderGraph();
         return StartGraph() && false;
     }
+    return BuilderGraph() && StartGraph();
+}
+
+bool TVideoCameraDS::VideoFormatDlg() {
+    if (!GraphConnected || !engine_->HasSource()) return false;
+    StopGraph();
+    TVideoFormatDlg dlg(OwnerWindow ? OwnerWindow : this, engine_->SourceFormats(), engine_->SourceFormat());
+    if (dlg.Run()) engine_->SetSourceFormat(*dlg.Chosen());
     return BuilderGraph() && StartGraph();
 }
 

@@ -80,6 +80,10 @@ public:
     // dialog's work): stops, applies, rebuilds and restarts the graph.
     QList<VideoFormat> GetVideoFormats() const;
     bool ApplyVideoFormat(const VideoFormat& format);
+    // The Video Format dialog (only while connected): stops the graph, lets
+    // the user choose a format, rebuilds and restarts with the chosen (or, on
+    // Cancel, the old) format. True when the picture runs again.
+    bool VideoFormatDlg();
 
     // ---- Measurement and player hooks ---------------------------------------
     void ClearData();  // measurement data (kept by the measurement subsystem)

@@ -6,12 +6,14 @@
 #include "OverlayMix.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
+#include "VideoFormatDlg.h"
 #include "VideoWindow.h"
 
 #include "TestProfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -386,4 +388,41 @@ TEST_F(CameraComponent, PictureChangesWithTheCameraControls) {
     ASSERT_TRUE(SetSimulatedControls(id, {40, 128, -6}));
     EXPECT_EQ(GetSimulatedControls(id).brightness, 40);
     ASSERT_TRUE(WaitFor([&] { return qGray(camera->VideoWindow->CurrentFrame().pixel(20, 20)) < before - 20; }));
+}
+
+TEST(VideoFormatCaption, NamesKindSizeAndRate) {
+    EXPECT_EQ(VideoFormatCaption({"video/x-raw", "YUY2", 1280, 1024, 30, 1}), QStringLiteral("YUY2 1280 x 1024, 30 fps"));
+    EXPECT_EQ(VideoFormatCaption({"image/jpeg", "", 1920, 1080, 30000, 1001}),
+              QStringLiteral("MJPG 1920 x 1080, 29.97 fps"));
+    EXPECT_EQ(VideoFormatCaption({"video/x-raw", "NV12", 640, 480, 0, 1}), QStringLiteral("NV12 640 x 480"));
+}
+
+TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
+    EXPECT_FALSE(camera->VideoFormatDlg());  // not connected
+    Plug();
+    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->DeviceConnect());
+    QStringList offered;
+    TVideoFormatDlg::QueuedAnswer() = [&](TVideoFormatDlg& dlg) {
+        for (int i = 0; i < dlg.FormatList->count(); ++i) offered << dlg.FormatList->item(i)->text();
+        dlg.FormatList->setCurrentRow(1);
+        return true;
+    };
+    const bool ok = camera->VideoFormatDlg();
+    TVideoFormatDlg::QueuedAnswer() = nullptr;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(offered, (QStringList{"YUY2 640 x 480, 30 fps", "YUY2 1280 x 1024, 30 fps", "YUY2 1920 x 1080, 30 fps"}));
+    EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
+    EXPECT_EQ(CamState().FormatHeight, 1024);
+    EXPECT_TRUE(CamState().ScaleRedrawPending);
+    EXPECT_EQ(camera->GetFilterGraphState(), 3);
+
+    // Cancel keeps the current format and the picture runs on.
+    CamState().ScaleRedrawPending = false;
+    TVideoFormatDlg::QueuedAnswer() = [](TVideoFormatDlg&) { return false; };
+    const bool again = camera->VideoFormatDlg();
+    TVideoFormatDlg::QueuedAnswer() = nullptr;
+    EXPECT_TRUE(again);
+    EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
+    EXPECT_FALSE(CamState().ScaleRedrawPending);
 }
