@@ -32,7 +32,8 @@ PictureNames NamesFor(PictureType type, const QString& folder, const QDateTime& 
     if (measurement) {
         names.DialogDefault = MeasureSuffix(*measurement) + ShortStamp(stamp);
     } else {
-        names.DialogDefault = (type == PictureType::Bmp ? QStringLiteral("Bmp_") : QStringLiteral("Jpg_")) + LongStamp(stamp);
+        names.DialogDefault =
+            (type == PictureType::Bmp ? QStringLiteral("Bmp_") : QStringLiteral("Jpg_")) + LongStamp(stamp);
         names.Automatic = InFolder(folder, names.DialogDefault + extension);
     }
     names.Redirect = InFolder(folder, names.DialogDefault + extension);
@@ -113,7 +114,8 @@ QString AutomaticRecordingFile(const QString& aviFolder, const QDateTime& stamp,
 }
 
 QString OpenPictureFolder(PictureType type, const QString& userDataFolder) {
-    return userDataFolder + (type == PictureType::Bmp ? QStringLiteral("DATA/Image/Bmp/") : QStringLiteral("DATA/Image/Jpg/"));
+    return userDataFolder +
+           (type == PictureType::Bmp ? QStringLiteral("DATA/Image/Bmp/") : QStringLiteral("DATA/Image/Jpg/"));
 }
 
 QString OpenVideoFolder(const QString& userDataFolder) { return userDataFolder + QStringLiteral("DATA/Video"); }

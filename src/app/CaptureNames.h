@@ -55,7 +55,7 @@ struct PictureSavePlan {
     QString InitialFolder;                // the dialog's initial folder: list folder of Type
     QString DialogDefault;                // the dialog's default file name (of Type)
     QString Automatic;                    // the automatic name of Type (empty for a measurement save)
-    bool ShowJpgTabFirst = false;  // AVI tab, ordinary save: make the JPG tab active and list it first
+    bool ShowJpgTabFirst = false;         // AVI tab, ordinary save: make the JPG tab active and list it first
 };
 
 // Builds the names of one save. `listFolders` is CurrentListPath; `measurement`

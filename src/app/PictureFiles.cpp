@@ -50,7 +50,8 @@ QString NoMemoryError(const QString& path, std::int64_t width, std::int64_t heig
 bool OpenForLoading(QFile& file, QString* error) {
     const QString path = file.fileName();
     const QFileInfo info(path);
-    if (!info.exists()) return Fail(error, QStringLiteral("Cannot open \"%1\": the file does not exist.").arg(Shown(path)));
+    if (!info.exists())
+        return Fail(error, QStringLiteral("Cannot open \"%1\": the file does not exist.").arg(Shown(path)));
     if (!info.isFile()) return Fail(error, QStringLiteral("Cannot open \"%1\": it is not a file.").arg(Shown(path)));
     if (!file.open(QIODevice::ReadOnly))
         return Fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(Shown(path), file.errorString()));
@@ -97,7 +98,8 @@ struct BmpHeader {
 bool ReadBmpHeader(QFile& file, BmpHeader* header, QString* error) {
     const QString path = file.fileName();
     const QString notBmp = QStringLiteral("\"%1\" is not a BMP picture.").arg(Shown(path));
-    const QString damaged = QStringLiteral("\"%1\" is damaged: the file is shorter than its picture data.").arg(Shown(path));
+    const QString damaged =
+        QStringLiteral("\"%1\" is damaged: the file is shorter than its picture data.").arg(Shown(path));
     const std::int64_t fileBytes = file.size();
 
     std::array<uchar, kBmpFileHeaderBytes + kBmpInfoHeaderBytes> raw{};
@@ -130,20 +132,23 @@ bool ReadBmpHeader(QFile& file, BmpHeader* header, QString* error) {
     if (h.width <= 0 || h.height <= 0 || planes != 1) return Fail(error, notBmp);
 
     const bool packed = h.compression == kBiRgb || h.compression == kBiBitfields;
-    const bool known = (h.compression == kBiRgb && (h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 ||
-                                                     h.bitsPerPixel == 16 || h.bitsPerPixel == 24 || h.bitsPerPixel == 32)) ||
-                       (h.compression == kBiBitfields && (h.bitsPerPixel == 16 || h.bitsPerPixel == 32)) ||
-                       (h.compression == kBiRle8 && h.bitsPerPixel == 8 && !h.topDown) ||
-                       (h.compression == kBiRle4 && h.bitsPerPixel == 4 && !h.topDown);
+    const bool known =
+        (h.compression == kBiRgb && (h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 ||
+                                     h.bitsPerPixel == 16 || h.bitsPerPixel == 24 || h.bitsPerPixel == 32)) ||
+        (h.compression == kBiBitfields && (h.bitsPerPixel == 16 || h.bitsPerPixel == 32)) ||
+        (h.compression == kBiRle8 && h.bitsPerPixel == 8 && !h.topDown) ||
+        (h.compression == kBiRle4 && h.bitsPerPixel == 4 && !h.topDown);
     if (!known)
-        return Fail(error, QStringLiteral("\"%1\" is a kind of BMP that cannot be read (%2 bits per pixel, compression %3).")
-                               .arg(Shown(path))
-                               .arg(h.bitsPerPixel)
-                               .arg(h.compression));
+        return Fail(error,
+                    QStringLiteral("\"%1\" is a kind of BMP that cannot be read (%2 bits per pixel, compression %3).")
+                        .arg(Shown(path))
+                        .arg(h.bitsPerPixel)
+                        .arg(h.compression));
     if (TooManyPixels(h.width, h.height)) return Fail(error, TooLargeError(path, h.width, h.height));
 
     if (h.dataOffset < kBmpFileHeaderBytes + h.infoSize || h.dataOffset >= fileBytes) return Fail(error, damaged);
-    if (packed && h.dataOffset + BmpRowBytes(h.width, h.bitsPerPixel) * h.height > fileBytes) return Fail(error, damaged);
+    if (packed && h.dataOffset + BmpRowBytes(h.width, h.bitsPerPixel) * h.height > fileBytes)
+        return Fail(error, damaged);
     *header = h;
     return true;
 }
@@ -169,7 +174,8 @@ bool ReadBmp24(QFile& file, const BmpHeader& h, QImage* out, QString* error) {
 
 bool ReadBmpOther(QFile& file, const BmpHeader& h, QImage* out, QString* error) {
     const QString path = file.fileName();
-    if (!file.seek(0)) return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), file.errorString()));
+    if (!file.seek(0))
+        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), file.errorString()));
     QImageReader reader(&file, "bmp");
     // The header was checked already; this bounds what the reader may allocate
     // should it see the file differently (4 bytes a pixel, in MB, rounded up).
@@ -226,6 +232,8 @@ public:
                                    bgr.height(), TJPF_BGR, &buffer_, &size_, TJSAMP_420, quality, TJFLAG_NOREALLOC);
         if (rc != 0) {
             *reason = QString::fromUtf8(tjGetErrorStr2(handle_));
+            tjDestroy(handle_);  // start the next picture from a fresh handle
+            handle_ = nullptr;
             return false;
         }
         return true;
@@ -249,14 +257,19 @@ private:
     unsigned long size_ = 0;
 };
 
+// One decompressor per thread. A handle that stopped on an error is dropped:
+// after a failed header read TurboJPEG keeps the half-read state and misreads
+// the next file given to the same handle.
 class JpegDecompressor {
 public:
-    ~JpegDecompressor() {
-        if (handle_) tjDestroy(handle_);
-    }
+    ~JpegDecompressor() { Reset(); }
     tjhandle Handle() {
         if (!handle_) handle_ = tjInitDecompress();
         return handle_;
+    }
+    void Reset() {
+        if (handle_) tjDestroy(handle_);
+        handle_ = nullptr;
     }
 
 private:
@@ -291,8 +304,8 @@ bool SaveBmpFile(const QString& path, const QImage& image, QString* error) {
     Put<std::uint16_t>(at, 24);                                // bits per pixel
     Put<std::uint32_t>(at, kBiRgb);
     Put<std::uint32_t>(at, static_cast<std::uint32_t>(dataBytes));
-    Put<std::int32_t>(at, 0);  // pixels per metre, x: not given
-    Put<std::int32_t>(at, 0);  // pixels per metre, y
+    Put<std::int32_t>(at, 0);   // pixels per metre, x: not given
+    Put<std::int32_t>(at, 0);   // pixels per metre, y
     Put<std::uint32_t>(at, 0);  // palette colours used
     Put<std::uint32_t>(at, 0);  // palette colours important
 
@@ -303,7 +316,8 @@ bool SaveBmpFile(const QString& path, const QImage& image, QString* error) {
     const qint64 pixelBytes = width * 3;
     const char zeros[4] = {};
     for (std::int64_t y = height - 1; ok && y >= 0; --y) {
-        ok = file.write(reinterpret_cast<const char*>(bgr.constScanLine(static_cast<int>(y))), pixelBytes) == pixelBytes &&
+        ok = file.write(reinterpret_cast<const char*>(bgr.constScanLine(static_cast<int>(y))), pixelBytes) ==
+                 pixelBytes &&
              file.write(zeros, rowBytes - pixelBytes) == rowBytes - pixelBytes;
     }
     if (!ok) {
@@ -357,15 +371,21 @@ bool LoadJpgFile(const QString& path, QImage* out, QString* error) {
     thread_local JpegDecompressor decompressor;
     tjhandle handle = decompressor.Handle();
     if (!handle)
-        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), QString::fromUtf8(tjGetErrorStr2(nullptr))));
+        return Fail(
+            error,
+            QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), QString::fromUtf8(tjGetErrorStr2(nullptr))));
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsampling = 0, colourSpace = 0;
-    if (tjDecompressHeader3(handle, bytes, size, &width, &height, &subsampling, &colourSpace) != 0)
-        return Fail(error, QStringLiteral("\"%1\" is not a JPEG picture: %2")
-                               .arg(Shown(path), QString::fromUtf8(tjGetErrorStr2(handle))));
-    if (width <= 0 || height <= 0)
+    if (tjDecompressHeader3(handle, bytes, size, &width, &height, &subsampling, &colourSpace) != 0) {
+        const QString reason = QString::fromUtf8(tjGetErrorStr2(handle));
+        decompressor.Reset();
+        return Fail(error, QStringLiteral("\"%1\" is not a JPEG picture: %2").arg(Shown(path), reason));
+    }
+    if (width <= 0 || height <= 0) {
+        decompressor.Reset();
         return Fail(error, QStringLiteral("\"%1\" is not a JPEG picture: it has no size.").arg(Shown(path)));
+    }
     if (TooManyPixels(width, height)) return Fail(error, TooLargeError(path, width, height));
 
     QImage picture(width, height, QImage::Format_BGR888);
@@ -373,9 +393,11 @@ bool LoadJpgFile(const QString& path, QImage* out, QString* error) {
     // Any warning (data that end early, corrupt entropy-coded data) stops the
     // decoder: a picture with a grey or garbled part is not shown as if whole.
     if (tjDecompress2(handle, bytes, size, picture.bits(), width, static_cast<int>(picture.bytesPerLine()), height,
-                      TJPF_BGR, TJFLAG_STOPONWARNING) != 0)
-        return Fail(error,
-                    QStringLiteral("\"%1\" is damaged: %2").arg(Shown(path), QString::fromUtf8(tjGetErrorStr2(handle))));
+                      TJPF_BGR, TJFLAG_STOPONWARNING) != 0) {
+        const QString reason = QString::fromUtf8(tjGetErrorStr2(handle));
+        decompressor.Reset();
+        return Fail(error, QStringLiteral("\"%1\" is damaged: %2").arg(Shown(path), reason));
+    }
     *out = std::move(picture);
     return true;
 }
