@@ -122,6 +122,9 @@ void TMainForm::BuildPanels() {
     connect(VideoCameraDS1, &TVideoCameraDS::DeviceArrived, this, &TMainForm::DeviceArrival);
     connect(VideoCameraDS1, &TVideoCameraDS::DeviceNodesChanged, this, &TMainForm::DeviceNodesChanged);
     connect(VideoCameraDS1, &TVideoCameraDS::DeviceRemoveComplete, this, &TMainForm::DeviceRemoveComplete);
+    connect(VideoCameraDS1, &TVideoCameraDS::PreviewLost, this, &TMainForm::PreviewLost);
+    connect(VideoCameraDS1, &TVideoCameraDS::MessageBoxRequested, this,
+            [this](const QString& text, const QString& caption) { ShowMessage(text, caption, kMsgOkOnly, kIconAttention); });
 
     LogoPanel = new QWidget(client);
     LogoPanel->setObjectName(QStringLiteral("LogoPanel"));
@@ -190,7 +193,7 @@ void TMainForm::BuildGallery() {
 }
 
 void TMainForm::FormCreate() {
-    State.DevicePresent = VideoCameraDS1->ReSerachDevice();
+    State.DevicePresent = ReSerachDevice();
     const QPixmap icon = LoadPicture(QStringLiteral("Bitmap/Icon.ico"));
     setWindowIcon(QIcon(icon));
     DeviceStateLabel->setText(State.DevicePresent

@@ -142,6 +142,11 @@ public slots:
     void AutoSaveClick();
     void WhetherSaveImageMessage();
 
+    // Devices
+    bool ReSerachDevice();
+    void NewMenuItem();
+    void SubDevicesClick(QAction* item);
+    void PreviewLost();
     // Device events
     void DeviceArrival();
     void DeviceNodesChanged();

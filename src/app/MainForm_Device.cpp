@@ -4,7 +4,10 @@
 #include "MessageBox.h"
 #include "VideoCameraDS.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -45,10 +48,49 @@ void TMainForm::DisconnectRoutine() {
     RequestActionUpdate();
 }
 
+bool TMainForm::ReSerachDevice() {
+    const bool found = VideoCameraDS1->SearchDevice();
+    if (found) NewMenuItem();
+    else MenuItem(QStringLiteral("DevicesEnum"))->menu()->clear();
+    MenuItem(QStringLiteral("DevicesEnum"))->setEnabled(found);
+    return found;
+}
+
+void TMainForm::NewMenuItem() {
+    const auto items = VideoCameraDS1->DeviceMenuItems();
+    if (items.isEmpty()) return;
+    QMenu* menu = MenuItem(QStringLiteral("DevicesEnum"))->menu();
+    // A different number of cameras: the connected one may be gone.
+    if (!menu->isEmpty() && menu->actions().size() != items.size() && State.CameraConnected) Connect_BtnClick();
+    menu->clear();
+    auto* group = new QActionGroup(menu);
+    for (const auto& [caption, index] : items) {
+        QAction* item = menu->addAction(caption);
+        item->setCheckable(true);
+        item->setData(index);
+        group->addAction(item);
+        VideoCameraDS1->SetDeviceIndex(index);  // the last one is selected
+        connect(item, &QAction::triggered, this, [this, item] { SubDevicesClick(item); });
+    }
+    menu->actions().constLast()->setChecked(true);
+}
+
+void TMainForm::SubDevicesClick(QAction* item) {
+    VideoCameraDS1->SetDeviceIndex(item->data().toInt());
+    item->setChecked(true);
+    if (State.CameraConnected) Connect_BtnClick();
+    Connect_BtnClick();
+}
+
+void TMainForm::PreviewLost() {
+    // The stream stopped by itself; an unplug also arrives as a device event.
+    if (State.CameraConnected) DisconnectRoutine();
+}
+
 void TMainForm::DeviceArrival() { ArrivalPending = true; }
 
 void TMainForm::DeviceNodesChanged() {
-    if (ArrivalPending && VideoCameraDS1->ReSerachDevice()) {
+    if (ArrivalPending && ReSerachDevice()) {
         State.DevicePresent = true;
         DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("DeviceToFound_Lab")]);
         ArrivalPending = false;
@@ -57,7 +99,7 @@ void TMainForm::DeviceNodesChanged() {
 }
 
 void TMainForm::DeviceRemoveComplete() {
-    if (!State.DevicePresent || VideoCameraDS1->ReSerachDevice()) return;
+    if (!State.DevicePresent || ReSerachDevice()) return;
     DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("DeviceNotToFound_Lab")]);
     State.DevicePresent = false;
     Connect_BtnClick();  // with no device it disconnects

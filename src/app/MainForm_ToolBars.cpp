@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolBar>
@@ -119,20 +120,21 @@ QWidget* TMainForm::AddToolBarItem(QToolBar* bar, const QString& item) {
     }
     if (item.startsWith(QLatin1String("S:"))) {
         auto* scroll = new QScrollBar(Qt::Horizontal, bar);
-        scroll->setFixedWidth(60);
+        scroll->setFixedWidth(48);
         widget = scroll;
     } else if (item.startsWith(QLatin1String("T:"))) {
         auto* track = new QSlider(Qt::Horizontal, bar);
-        track->setFixedWidth(60);
+        track->setFixedWidth(56);
         widget = track;
     } else if (item.startsWith(QLatin1String("C:"))) {
         auto* combo = new QComboBox(bar);
-        combo->setFixedWidth(50);
+        combo->setFixedWidth(44);
         widget = combo;
     } else {
         auto* button = new QToolButton(bar);
         button->setAutoRaise(true);
         button->setIcon(ToolIcon(name));
+        button->setIconSize(bar->iconSize());
         ToolButtons.insert(name, button);
         widget = button;
     }
@@ -149,6 +151,12 @@ void TMainForm::BuildToolBars() {
         // The mode tool bar is narrow: four buttons in 100 pixels.
         bar->setIconSize(row.Width < 200 ? QSize(16, 16) : QSize(24, 24));
         bar->setGeometry(row.Left, row.Top, row.Width, 29);
+        // Fixed in place: no handle, no margins, so the buttons fit their width.
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setContentsMargins(0, 0, 0, 0);
+        bar->layout()->setSpacing(0);
+        bar->layout()->setContentsMargins(0, 0, 0, 0);
         for (const char* item : row.Items) AddToolBarItem(bar, QLatin1String(item));
         bar->hide();
         ToolBars.insert(QLatin1String(row.Name), bar);

@@ -3,6 +3,7 @@
 #include "AppWindows.h"
 #include "MainForm.h"
 #include "Pictures.h"
+#include "SimulatedCamera.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Several resources are opened relative to the program's folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // With no camera attached, a simulated microscope camera can stand in.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--simulated-camera"))) mivo::EnableSimulatedCamera();
     try {
         ShowSplash();
         QApplication::setApplicationDisplayName(QString());

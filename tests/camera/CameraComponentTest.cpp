@@ -17,25 +17,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "WaitFor.h"
+
 #include <gtest/gtest.h>
 
 using namespace mivo;
 
 namespace {
 
-// Runs the event loop until the condition holds (or a generous limit passes,
-// which only guards against a hang: the tests check outcomes, not speed).
-template <typename F>
-bool WaitFor(F&& condition, int limit_ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > limit_ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using test::WaitFor;
 
 SimulatedCameraSpec Foreign() {
     SimulatedCameraSpec s;

@@ -1,0 +1,138 @@
+// The main window with the simulated microscope camera: connecting,
+// unplugging and the renderer check, through the real handlers.
+#include "AppTexts.h"
+#include "AppWindows.h"
+#include "Globalvar.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "SimulatedCamera.h"
+#include "TestProfile.h"
+#include "VideoCameraDS.h"
+#include "WaitFor.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace mivo;
+using test::WaitFor;
+
+namespace {
+class MainFormCamera : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSimulatedCameraProvider();
+        UnplugAllSimulatedCameras();
+        cameraId = PlugSimulatedCamera();
+        TMessageBoxDlg::ResetSeam();
+        CreateAppWindows();
+        MainForm->show();
+        Refresh();
+    }
+    void TearDown() override {
+        DestroyAppWindows();
+        UnplugAllSimulatedCameras();
+        TMessageBoxDlg::ResetSeam();
+    }
+    static void Refresh() {
+        QCoreApplication::processEvents();
+        MainForm->UpdateActions();
+    }
+    static bool Visible(QWidget* w) { return w->isVisibleTo(MainForm); }
+    static bool BarShown(const char* name) { return Visible(MainForm->ToolBar(name)); }
+    void Connect() {
+        MainForm->Connect_BtnClick();
+        Refresh();
+    }
+    test::TestProfile profile;
+    int cameraId = 0;
+};
+}  // namespace
+
+TEST_F(MainFormCamera, PresentCameraOffersConnectAndTheDevicesMenu) {
+    EXPECT_TRUE(State.DevicePresent);
+    EXPECT_TRUE(Visible(MainForm->Connect_Btn));
+    EXPECT_FALSE(Visible(MainForm->RecordVideo_Btn));
+    EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceToFound_Lab"]);
+    QMenu* devices = MainForm->MenuItem("DevicesEnum")->menu();
+    ASSERT_EQ(devices->actions().size(), 1);
+    EXPECT_TRUE(devices->actions()[0]->text().endsWith(" # 0"));
+    EXPECT_TRUE(devices->actions()[0]->isChecked());
+}
+
+TEST_F(MainFormCamera, ConnectedShowsLiveVideoRecordAndTheModeToolBar) {
+    Connect();
+    ASSERT_TRUE(State.CameraConnected);
+    EXPECT_FALSE(Visible(MainForm->LogoPanel));
+    EXPECT_TRUE(Visible(MainForm->RecordVideo_Btn));
+    EXPECT_TRUE(BarShown("ChangeMode_ToolBar"));
+    EXPECT_TRUE(BarShown("Compare_ToolBar"));  // the mode the window starts in
+    EXPECT_TRUE(MainForm->MenuItem("VideoFormat")->isEnabled());
+    EXPECT_EQ(MainForm->Connect_Btn->toolTip(), Texts().ButtonHintData["DisConnect_Btn"]);
+
+    MainForm->ToolButton("ChangeModeTB_VideoCtrl")->click();
+    Refresh();
+    EXPECT_TRUE(BarShown("VideoCtrl_ToolBar"));
+    EXPECT_FALSE(BarShown("Compare_ToolBar"));
+
+    Connect();  // disconnects
+    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_TRUE(Visible(MainForm->LogoPanel));
+    EXPECT_FALSE(BarShown("ChangeMode_ToolBar"));
+    EXPECT_FALSE(BarShown("VideoCtrl_ToolBar"));
+}
+
+TEST_F(MainFormCamera, WithoutMixingRendererVideoControlIsForced) {
+    MainForm->VmrSupported = false;
+    Connect();
+    ASSERT_TRUE(State.CameraConnected);
+    for (const char* mode : {"ChangeModeTB_Compare", "ChangeModeTB_Cross", "ChangeModeTB_Draw"})
+        EXPECT_FALSE(MainForm->ToolButton(mode)->isEnabled()) << mode;
+    EXPECT_TRUE(MainForm->ToolButton("ChangeModeTB_VideoCtrl")->isChecked());
+    EXPECT_TRUE(BarShown("VideoCtrl_ToolBar"));
+    for (const char* flip : {"VideoCtrlTB_RightOthers", "VideoCtrlTB_RightSelf", "VideoCtrlTB_LeftOthers",
+                             "VideoCtrlTB_LeftSelf"})
+        EXPECT_FALSE(MainForm->ToolButton(flip)->isEnabled()) << flip;
+}
+
+TEST_F(MainFormCamera, UnplugWhilePreviewingReturnsToTheLogo) {
+    Connect();
+    ASSERT_TRUE(State.CameraConnected);
+    UnplugSimulatedCamera(cameraId);
+    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    Refresh();
+    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_TRUE(Visible(MainForm->LogoPanel));
+    EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceNotToFound_Lab"]);
+    EXPECT_FALSE(Visible(MainForm->Connect_Btn));  // hidden at the next refresh
+    EXPECT_FALSE(MainForm->MenuItem("DevicesEnum")->isEnabled());
+}
+
+TEST_F(MainFormCamera, PluggingInShowsConnectAfterArrivalAndNodesChanged) {
+    UnplugAllSimulatedCameras();
+    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    PlugSimulatedCamera();
+    ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
+    Refresh();
+    EXPECT_TRUE(Visible(MainForm->Connect_Btn));
+    EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceToFound_Lab"]);
+}
+
+TEST_F(MainFormCamera, ABusyCameraFailsToConnectWithTheMessage) {
+    UnplugAllSimulatedCameras();
+    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    SimulatedCameraSpec busy;
+    busy.busy = true;
+    PlugSimulatedCamera(busy);
+    ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    Connect();
+    EXPECT_FALSE(State.CameraConnected);
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["ConnectFailed_MsgBox"]);
+    EXPECT_TRUE(Visible(MainForm->LogoPanel));
+}
