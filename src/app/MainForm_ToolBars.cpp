@@ -135,6 +135,7 @@ QWidget* TMainForm::AddToolBarItem(QToolBar* bar, const QString& item) {
         button->setAutoRaise(true);
         button->setIcon(ToolIcon(name));
         button->setIconSize(bar->iconSize());
+        button->setFixedSize(bar->iconSize() + QSize(4, 4));
         ToolButtons.insert(name, button);
         widget = button;
     }
@@ -157,6 +158,7 @@ void TMainForm::BuildToolBars() {
         bar->setContentsMargins(0, 0, 0, 0);
         bar->layout()->setSpacing(0);
         bar->layout()->setContentsMargins(0, 0, 0, 0);
+        bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; } QToolBar::separator { width: 4px; }"));
         for (const char* item : row.Items) AddToolBarItem(bar, QLatin1String(item));
         bar->hide();
         ToolBars.insert(QLatin1String(row.Name), bar);
