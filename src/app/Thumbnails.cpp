@@ -1,0 +1,189 @@
+#include "Thumbnails.h"
+
+#include "Globalvar.h"
+#include "PictureFiles.h"
+#include "UserFolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <turbojpeg.h>
+
+namespace mivo {
+namespace {
+
+bool Fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Rounds up, as the decoder sizes a scaled picture.
+int Scaled(int dimension, JpegScale scale) { return (dimension * scale.Num + scale.Denom - 1) / scale.Denom; }
+
+// One decompressor per thread. A handle that stopped on an error is dropped:
+// TurboJPEG keeps the half-read state and misreads the next file.
+class ThumbDecompressor {
+public:
+    ~ThumbDecompressor() { Reset(); }
+    tjhandle Handle() {
+        if (!handle_) handle_ = tjInitDecompress();
+        return handle_;
+    }
+    void Reset() {
+        if (handle_) tjDestroy(handle_);
+        handle_ = nullptr;
+    }
+
+private:
+    tjhandle handle_ = nullptr;
+};
+
+QImage Stretched(const QImage& picture) {
+    QImage thumb = picture.scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return thumb.format() == QImage::Format_BGR888 ? thumb : thumb.convertToFormat(QImage::Format_BGR888);
+}
+
+}  // namespace
+
+JpegScale ChooseJpegScale(int width, int height) {
+    for (const JpegScale scale : {JpegScale{1, 8}, JpegScale{1, 4}, JpegScale{1, 2}})
+        if (Scaled(width, scale) >= kThumbWidth && Scaled(height, scale) >= kThumbHeight) return scale;
+    return JpegScale{1, 1};
+}
+
+bool DecodeJpegThumbnail(const QString& path, QImage* out, JpegScale* used, QString* error) {
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile()) return Fail(error, QStringLiteral("Cannot open \"%1\": it is not a file.").arg(Shown(path)));
+    if (info.size() > kMaxLoadFileBytes)
+        return Fail(error, QStringLiteral("\"%1\" is too large to open.").arg(Shown(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(Shown(path), file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), file.errorString()));
+
+    thread_local ThumbDecompressor decompressor;
+    tjhandle handle = decompressor.Handle();
+    if (!handle) return Fail(error, QString::fromUtf8(tjGetErrorStr2(nullptr)));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const auto size = static_cast<unsigned long>(data.size());
+    int width = 0, height = 0, subsampling = 0, colourSpace = 0;
+    if (tjDecompressHeader3(handle, bytes, size, &width, &height, &subsampling, &colourSpace) != 0 || width <= 0 ||
+        height <= 0) {
+        decompressor.Reset();
+        return Fail(error, QStringLiteral("\"%1\" is not a JPEG picture.").arg(Shown(path)));
+    }
+    // The same limit as opening the file, so a thumbnail never promises a
+    // picture that cannot be opened.
+    if (std::int64_t{width} * height > kMaxLoadPixels)
+        return Fail(error, QStringLiteral("\"%1\" is too large to open.").arg(Shown(path)));
+
+    const JpegScale scale = ChooseJpegScale(width, height);
+    const int scaledWidth = Scaled(width, scale);
+    const int scaledHeight = Scaled(height, scale);
+    QImage picture(scaledWidth, scaledHeight, QImage::Format_BGR888);
+    if (picture.isNull()) return Fail(error, QStringLiteral("Not enough memory to open \"%1\".").arg(Shown(path)));
+    // Given the scaled size, the decoder picks exactly this scale. A warning
+    // (data that end early, corrupt segments) counts as a damaged file.
+    if (tjDecompress2(handle, bytes, size, picture.bits(), scaledWidth, static_cast<int>(picture.bytesPerLine()),
+                      scaledHeight, TJPF_BGR, TJFLAG_STOPONWARNING | TJFLAG_FASTDCT) != 0) {
+        const QString reason = QString::fromUtf8(tjGetErrorStr2(handle));
+        decompressor.Reset();
+        return Fail(error, QStringLiteral("\"%1\" is damaged: %2").arg(Shown(path), reason));
+    }
+    *out = Stretched(picture);
+    if (used) *used = scale;
+    return true;
+}
+
+bool DecodeBmpThumbnail(const QString& path, QImage* out, QString* error) {
+    QImage picture;
+    if (!LoadBmpFile(path, &picture, error)) return false;
+    *out = Stretched(picture);
+    return true;
+}
+
+bool ReadAviThumbnail(const QString& /*path*/, QImage* /*out*/) { return false; }
+
+QImage LoadPlaceholderPicture() {
+    QImage picture;
+    if (LoadBmpFile(ProgramFolder() + QStringLiteral("/Bitmap/ShowMap/Recording.bmp"), &picture, nullptr))
+        return picture;
+    picture = QImage(kThumbWidth, kThumbHeight, QImage::Format_BGR888);
+    picture.fill(Qt::gray);
+    return picture;
+}
+
+// ---- cache -------------------------------------------------------------------
+
+ThumbnailCache::ThumbnailCache(int capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+
+const QImage& ThumbnailCache::Placeholder() {
+    if (placeholder_.isNull()) placeholder_ = LoadPlaceholderPicture();
+    return placeholder_;
+}
+
+Thumbnail ThumbnailCache::Decode(const QString& path, int kind) {
+    ++decodes_;
+    QImage picture;
+    bool ok = false;
+    switch (kind) {
+    case kListBmp:
+        ok = DecodeBmpThumbnail(path, &picture);
+        break;
+    case kListJpg:
+        ok = DecodeJpegThumbnail(path, &picture);
+        break;
+    case kListAvi:
+        ok = ReadAviThumbnail(path, &picture);
+        if (ok) picture = Stretched(picture);
+        break;
+    default:
+        break;
+    }
+    if (ok) return Thumbnail{picture, false};
+    return Thumbnail{Placeholder(), true};
+}
+
+Thumbnail ThumbnailCache::Get(const QString& path, int kind) {
+    const QFileInfo info(path);
+    const std::int64_t size = info.exists() ? info.size() : -1;
+    const std::int64_t modified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+    const auto found = index_.constFind(path);
+    if (found != index_.constEnd()) {
+        const auto entry = found.value();
+        if (entry->Size == size && entry->ModifiedMs == modified) {
+            entries_.splice(entries_.begin(), entries_, entry);  // now the most recent
+            return entry->Thumb;
+        }
+        index_.erase(found);
+        entries_.erase(entry);
+    }
+    const Thumbnail thumb = Decode(path, kind);
+    entries_.push_front(Entry{path, size, modified, thumb});
+    index_.insert(path, entries_.begin());
+    while (static_cast<int>(entries_.size()) > capacity_) {
+        index_.remove(entries_.back().Path);
+        entries_.pop_back();
+    }
+    return thumb;
+}
+
+void ThumbnailCache::Forget(const QString& path) {
+    const auto found = index_.constFind(path);
+    if (found == index_.constEnd()) return;
+    entries_.erase(found.value());
+    index_.erase(found);
+}
+
+void ThumbnailCache::Clear() {
+    entries_.clear();
+    index_.clear();
+}
+
+}  // namespace mivo
