@@ -1,6 +1,7 @@
 #pragma once
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
 #include "ActionRules.h"
+#include "CaptureNames.h"
 #include "Globalvar.h"
 #include "ImageFilters.h"
 #include "UserFolders.h"
@@ -10,6 +11,7 @@
 #include <array>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -33,6 +35,8 @@ public:
 
     // Shows a message through the message box with texts of the current language.
     int ShowMessage(const QString& textKey, const QString& captionKey, int buttons, int icon);
+    // Shows an error whose text is already made (it names the file concerned).
+    void ShowErrorText(const QString& text);
 
     // --- controls, by their names ---
     TVideoCameraDS* VideoCameraDS1 = nullptr;
@@ -72,6 +76,23 @@ public:
     // Shows a picture in the main view, fitted into Panel1.
     void ShowMainPicture(const QImage& picture);
     void Initial_Image1Parameter();
+
+    // Snapshots and files
+    bool SnapshotByUser = false;
+    std::optional<ScaleSpans> MeasureSave;  // set while a measured picture is saved
+    QString MainPictureFile;                // the file the main picture belongs to, or empty
+    int JpegQuality = 90;
+    bool CameraSnapShot(QImage& frame);
+    void SnapshotStep();
+    void CaptureImageCom();
+    int Save_ImageFile(const QImage& picture);
+    void ListGallery(ListKind kind, const QString& jumpFile = {});
+    bool OpenBmpFileCom(const QString& file);
+    bool OpenJpgFileCom(const QString& file);
+    bool OpenPictureFile(const QString& file, bool (*load)(const QString&, QImage*, QString*));
+    void SetJpegQualityItem(const QString& item, int quality);
+    bool FormKeyDown(QKeyEvent* key);
+    bool FormKeyUp(QKeyEvent* key);
 
     // Filters
     ImageFilter ActiveFilter = ImageFilter::None;
@@ -119,6 +140,12 @@ public:
 
 public slots:
     void Connect_BtnClick();
+    void CaptureImage_BtnClick();
+    void SaveImage_BtnClick();
+    void SaveFileClick();
+    void DeleteImage();
+    void OpenFileClick();
+    void RecordVideo_BtnClick();
     void PlayVideo_BtnClick();
     void PlayerVideoCom(const QString& file);
     void ExitMediaPlayer();

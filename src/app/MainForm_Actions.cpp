@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -49,6 +50,12 @@ void TMainForm::RequestActionUpdate() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (IsUserInput(event->type())) RequestActionUpdate();
+    // The main window sees every key of its own window first.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && widget->window() == this && widget->isWidgetType()) {
+        if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
+        if (event->type() == QEvent::KeyRelease && FormKeyUp(static_cast<QKeyEvent*>(event))) return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

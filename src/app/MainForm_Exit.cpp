@@ -11,12 +11,10 @@ namespace mivo {
 
 void TMainForm::WhetherSaveImageMessage() {
     const bool pictureShown = !LargeView;
-    const bool hasPicture = Image1->isVisible() && !Image1->pixmap().isNull();
-    const bool changed = EditStepCount > 1 || CommonData.ImageModified;
-    if (pictureShown && hasPicture && changed) {
-        ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
-                    kMsgOkCancel, kIconQuestion);
-        // Saving the picture comes with the still-picture files.
+    if (pictureShown && !PictureEmpty() && PictureChanged()) {
+        if (ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
+                        kMsgOkCancel, kIconQuestion) == kMsgOk)
+            Save_ImageFile(MainPicture);
     }
 }
 

@@ -125,6 +125,19 @@ void TMainForm::BuildMenu() {
 
     connect(MenuItems.value(QStringLiteral("Exit")), &QAction::triggered, this, &TMainForm::ExitClick);
     connect(about, &QAction::triggered, this, &TMainForm::AboutClick);
+    connect(MenuItems.value(QStringLiteral("OpenFile")), &QAction::triggered, this, &TMainForm::OpenFileClick);
+    connect(MenuItems.value(QStringLiteral("SaveFile")), &QAction::triggered, this, &TMainForm::SaveFileClick);
+    // JPEG quality: "Middle" (90) at start, as the camera component begins.
+    const struct {
+        const char* item;
+        int quality;
+    } qualities[] = {{"NHeight_Q", 100}, {"NMiddle_Q", 90}, {"NLow_Q", 80}};
+    for (const auto& q : qualities) {
+        const QString item = QLatin1String(q.item);
+        const int quality = q.quality;
+        connect(MenuItems.value(item), &QAction::triggered, this, [this, item, quality] { SetJpegQualityItem(item, quality); });
+    }
+    MenuItems.value(QStringLiteral("NMiddle_Q"))->setChecked(true);
     connect(MenuItems.value(QStringLiteral("AutoSave")), &QAction::triggered, this, &TMainForm::AutoSaveClick);
     for (const MenuRow& row : kLanguageMenu) {
         const QString language = QString::fromLatin1(row.Name).mid(5)
@@ -168,6 +181,10 @@ void TMainForm::BuildMainButtons() {
     connect(Connect_Btn, &QPushButton::clicked, this, &TMainForm::Connect_BtnClick);
     connect(Exit_Btn, &QPushButton::clicked, this, &TMainForm::Exit_BtnClick);
     connect(PlayVideo_Btn, &QPushButton::clicked, this, &TMainForm::PlayVideo_BtnClick);
+    connect(CaptureImage_Btn, &QPushButton::clicked, this, &TMainForm::CaptureImage_BtnClick);
+    connect(SaveImage_Btn, &QPushButton::clicked, this, &TMainForm::SaveImage_BtnClick);
+    connect(DelViewVideo_Btn, &QPushButton::clicked, this, &TMainForm::DeleteImage);
+    connect(RecordVideo_Btn, &QPushButton::clicked, this, &TMainForm::RecordVideo_BtnClick);
     connect(EditorImage_Btn, &QPushButton::clicked, this, &TMainForm::EditorImage_BtnClick);
     connect(ImageProcess_Btn, &QPushButton::clicked, this, &TMainForm::ImageProcess_BtnClick);
 }

@@ -1,11 +1,11 @@
 // Entering and leaving the player, editor and filter modes, and the mode
 // tool bar that chooses the tool bar under the video.
 #include "AppTexts.h"
+#include "FileDialogs.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "VideoCameraDS.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,8 +28,7 @@ void TMainForm::PlayVideo_BtnClick() {
         ExitMediaPlayer();
         return;
     }
-    const QString file = QFileDialog::getOpenFileName(this, QString(), CurrentListPath[kListAvi],
-                                                      QStringLiteral("Audio Video Interleave  (*.avi)"));
+    const QString file = FileDialogs::OpenVideo(this, CurrentListPath[kListAvi]).Path;
     if (file.isEmpty()) return;
     PlayerVideoCom(file);
     PageControl1->setCurrentIndex(kListAvi);
@@ -72,9 +71,10 @@ void TMainForm::ExitMediaPlayer() {
 
 void TMainForm::EditorImage_BtnClick() {
     if (State.ImageEditing) {
-        if (EditStepCount > 1 && !PictureEmpty())
+        if (EditStepCount > 1 && !PictureEmpty() &&
             ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
-                        kMsgOkCancel, kIconQuestion);
+                        kMsgOkCancel, kIconQuestion) == kMsgOk)
+            Save_ImageFile(MainPicture);
         ExitImageEdit();
         return;
     }
