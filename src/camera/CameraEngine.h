@@ -6,14 +6,22 @@
 // Threads: every function and every signal runs on the user-interface thread.
 // Frames arrive in Frames() from the streaming thread; FrameArrived() is then
 // emitted on the user-interface thread (at most one pending at a time).
+//
+// Two pictures come out of a running graph: the display frames in Frames(),
+// already scaled to the display size and in the painter's own format
+// (Format_RGB32), and the camera's newest full-size frame, kept as delivered
+// (shared, never copied) and converted to 24-bit BGR only when GrabFrame()
+// asks for it.
 #include "DeviceList.h"
 #include "FrameSlot.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -21,7 +29,7 @@ namespace mivo {
 
 // One format a capture device offers (one entry of its caps).
 struct VideoFormat {
-    QString mediaType;  // "video/x-raw", "image/jpeg", ...
+    QString mediaType;    // "video/x-raw", "image/jpeg", ...
     QString pixelFormat;  // "YUY2", "NV12" ...; empty for compressed formats
     int width = 0;
     int height = 0;
@@ -65,7 +73,21 @@ public:
     virtual void Stop() = 0;
     virtual GraphState State() const = 0;
 
+    // The display frames. Their size follows SetDisplaySize.
     virtual FrameSlot& Frames() = 0;
+    // The size the display frames are scaled to inside the graph (the video
+    // widget's size in device pixels); an empty size delivers the source's own
+    // size. Takes effect at the next frame, also while the graph runs.
+    virtual void SetDisplaySize(const QSize& size) = 0;
+    virtual QSize DisplaySize() const = 0;
+    // The newest full-size frame of the source as 24-bit BGR
+    // (Format_BGR888), converted now; null when no frame arrived since the
+    // graph started. Each call converts anew: callers keep the result.
+    virtual QImage GrabFrame() = 0;
+    // The serial number of the full-size frame GrabFrame would convert now;
+    // 0 when there is none. Numbers never repeat, so a new number means a
+    // newer picture.
+    virtual std::uint64_t GrabbedFrames() const = 0;
 
 signals:
     void DeviceAdded(const mivo::CaptureDevice& device);

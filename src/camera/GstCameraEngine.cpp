@@ -1,11 +1,18 @@
 // The camera engine on GStreamer: a GstDeviceMonitor on "Video/Source" for
 // the device list and hot-plug, and one pipeline for the live picture:
-//   source ! capsfilter(chosen format) ! [jpegdec] ! videoconvert ! appsink(BGRx)
+//   source ! capsfilter(chosen format) ! [jpegdec | decodebin]
+//     ! (grab probe) ! videoconvertscale ! capsfilter(BGRx, display size) !
+//     appsink
+// The grab probe keeps a reference to the newest full-size frame in the
+// camera's own format (no copy, newest wins); it is converted to BGR only when
+// a picture is asked for. The display branch is scaled to the video widget's
+// size in one pass, so the widget paints it 1:1.
 // Bus messages of both are watched on the default GLib main context, which
 // Qt's event loop runs, so they arrive on the user-interface thread.
 #include "CameraEngine.h"
 #include "GstHandles.h"
 #include "SimulatedCamera.h"
+#include "SnapshotButton.h"
 
 #include <gst/app/gstappsink.h>
 
@@ -13,6 +20,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace mivo {
@@ -88,8 +96,9 @@ void AppendFormats(const GstStructure* s, QList<VideoFormat>& out) {
 
 GstCaps* CapsFor(const VideoFormat& f) {
     GstStructure* s = gst_structure_new(f.mediaType.toUtf8().constData(), "width", G_TYPE_INT, f.width, "height",
-                                         G_TYPE_INT, f.height, nullptr);
-    if (!f.pixelFormat.isEmpty()) gst_structure_set(s, "format", G_TYPE_STRING, f.pixelFormat.toUtf8().constData(), nullptr);
+                                        G_TYPE_INT, f.height, nullptr);
+    if (!f.pixelFormat.isEmpty())
+        gst_structure_set(s, "format", G_TYPE_STRING, f.pixelFormat.toUtf8().constData(), nullptr);
     if (f.fps_num > 0) gst_structure_set(s, "framerate", GST_TYPE_FRACTION, f.fps_num, f.fps_den, nullptr);
     return gst_caps_new_full(s, nullptr);
 }
@@ -123,14 +132,48 @@ QImage WrapSample(GstSample* raw) {
         return {};
     }
     m->sample = std::move(sample);
-    return QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&m->frame, 0)), GST_VIDEO_INFO_WIDTH(&info),
-                  GST_VIDEO_INFO_HEIGHT(&info), GST_VIDEO_FRAME_PLANE_STRIDE(&m->frame, 0), QImage::Format_RGB32,
-                  [](void* p) {
-                      auto* m = static_cast<MappedSample*>(p);
-                      gst_video_frame_unmap(&m->frame);
-                      delete m;
-                  },
-                  m);
+    return QImage(
+        static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&m->frame, 0)), GST_VIDEO_INFO_WIDTH(&info),
+        GST_VIDEO_INFO_HEIGHT(&info), GST_VIDEO_FRAME_PLANE_STRIDE(&m->frame, 0), QImage::Format_RGB32,
+        [](void* p) {
+            auto* m = static_cast<MappedSample*>(p);
+            gst_video_frame_unmap(&m->frame);
+            delete m;
+        },
+        m);
+}
+
+// A frame of any raw format as a 24-bit BGR picture (Format_BGR888), converted
+// straight into the picture's memory; null when the sample cannot be read.
+QImage ConvertToBgr(GstSample* sample) {
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstVideoInfo in;
+    if (!caps || !buffer || !gst_video_info_from_caps(&in, caps)) return {};
+    const int w = GST_VIDEO_INFO_WIDTH(&in), h = GST_VIDEO_INFO_HEIGHT(&in);
+    QImage picture(w, h, QImage::Format_BGR888);
+    if (picture.isNull()) return {};
+    GstVideoInfo out;
+    gst_video_info_set_format(&out, GST_VIDEO_FORMAT_BGR, guint(w), guint(h));
+    GST_VIDEO_INFO_PLANE_STRIDE(&out, 0) = int(picture.bytesPerLine());
+    // The converter only changes format and size: timing and layout match.
+    GST_VIDEO_INFO_FPS_N(&out) = GST_VIDEO_INFO_FPS_N(&in);
+    GST_VIDEO_INFO_FPS_D(&out) = GST_VIDEO_INFO_FPS_D(&in);
+    GST_VIDEO_INFO_PAR_N(&out) = GST_VIDEO_INFO_PAR_N(&in);
+    GST_VIDEO_INFO_PAR_D(&out) = GST_VIDEO_INFO_PAR_D(&in);
+    GST_VIDEO_INFO_INTERLACE_MODE(&out) = GST_VIDEO_INFO_INTERLACE_MODE(&in);
+    GST_VIDEO_INFO_VIEWS(&out) = GST_VIDEO_INFO_VIEWS(&in);
+    GST_VIDEO_INFO_SIZE(&out) = gsize(picture.sizeInBytes());
+    gst::Buffer target(gst_buffer_new_wrapped_full(GstMemoryFlags(0), picture.bits(), gsize(picture.sizeInBytes()), 0,
+                                                   gsize(picture.sizeInBytes()), nullptr, nullptr));
+    gst::MappedFrame src(buffer, in, GST_MAP_READ);
+    gst::MappedFrame dst(target.get(), out, GST_MAP_WRITE);
+    if (!src || !dst) return {};
+    std::unique_ptr<GstVideoConverter, decltype(&gst_video_converter_free)> converter(
+        gst_video_converter_new(&in, &out, nullptr), gst_video_converter_free);
+    if (!converter) return {};
+    gst_video_converter_frame(converter.get(), &src.get(), &dst.get());
+    return picture;
 }
 
 class GstCameraEngine final : public CameraEngine {
@@ -171,8 +214,10 @@ public:
         Stop();
         if (index < 0 || index >= int(devices_.size())) return false;
         if (source_.get() != devices_[index].device.get()) format_.reset();
+        const bool sameSource = source_.get() == devices_[index].device.get();
         source_ = gst::Retain(devices_[index].device.get());
         sourceInfo_ = devices_[index].info;
+        if (!sameSource) WatchSnapshotButton();
         return true;
     }
     bool HasSource() const override { return bool(source_); }
@@ -183,7 +228,8 @@ public:
         if (!source_) return out;
         gst::Caps caps(gst_device_get_caps(source_.get()));
         if (!caps) return out;
-        for (guint i = 0; i < gst_caps_get_size(caps.get()); ++i) AppendFormats(gst_caps_get_structure(caps.get(), i), out);
+        for (guint i = 0; i < gst_caps_get_size(caps.get()); ++i)
+            AppendFormats(gst_caps_get_structure(caps.get(), i), out);
         return out;
     }
     bool SetSourceFormat(const VideoFormat& format) override {
@@ -214,10 +260,10 @@ public:
         waited.start();
         while (!firstFrame_.load()) {
             gst::Message msg(gst_bus_timed_pop_filtered(bus.get(), 20 * GST_MSECOND,
-                                                         GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS)));
+                                                        GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS)));
             if (msg) {
                 return fail(GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_ERROR ? ErrorText(msg.get())
-                                                                               : QStringLiteral("end of stream"));
+                                                                             : QStringLiteral("end of stream"));
             }
             if (ret == GST_STATE_CHANGE_FAILURE) return fail(QStringLiteral("the device could not be started"));
             if (waited.elapsed() > kFirstFrameTimeout_ms) return fail(QStringLiteral("the device sent no picture"));
@@ -234,10 +280,16 @@ public:
             pipelineWatch_ = 0;
         }
         if (pipeline_) {
-            gst_element_set_state(pipeline_.get(), GST_STATE_NULL);  // joins the streaming threads
+            gst_element_set_state(pipeline_.get(),
+                                  GST_STATE_NULL);  // joins the streaming threads
             pipeline_.reset();
         }
+        displayFilter_ = nullptr;
         slot_.Clear();
+        {
+            std::scoped_lock lock(grabMutex_);
+            grabbed_.reset();
+        }
         firstFrame_ = false;
     }
     GraphState State() const override {
@@ -255,8 +307,47 @@ public:
     }
     FrameSlot& Frames() override { return slot_; }
 
+    void SetDisplaySize(const QSize& size) override {
+        if (size == displaySize_) return;
+        displaySize_ = size;
+        if (displayFilter_) {
+            gst::Caps caps(DisplayCaps());
+            g_object_set(displayFilter_, "caps", caps.get(),
+                         nullptr);  // renegotiates at the next frame
+        }
+    }
+    QSize DisplaySize() const override { return displaySize_; }
+
+    QImage GrabFrame() override {
+        gst::Sample sample;
+        {
+            std::scoped_lock lock(grabMutex_);
+            if (grabbed_) sample.reset(gst_sample_ref(grabbed_.get()));
+        }
+        return sample ? ConvertToBgr(sample.get()) : QImage();
+    }
+    std::uint64_t GrabbedFrames() const override {
+        std::scoped_lock lock(grabMutex_);
+        return grabbed_ ? grabbedSerial_ : 0;
+    }
+
 private:
     static constexpr qint64 kFirstFrameTimeout_ms = 4000;
+
+    // Follows the snapshot button of the chosen camera, when it has one: an
+    // input device of the same USB device as its video node. The simulated
+    // camera's button arrives through SimulatedCameraButtons instead.
+    void WatchSnapshotButton() {
+        button_.reset();
+        const QString node = FindSnapshotButtonNode(sourceInfo_.devicePath.section(QLatin1Char('#'), -1));
+        if (node.isEmpty()) return;
+        button_ = std::make_unique<SnapshotButtonReader>(node);
+        if (!button_->IsOpen()) {
+            button_.reset();  // no rights to read it: the button does nothing
+            return;
+        }
+        connect(button_.get(), &SnapshotButtonReader::Pressed, this, &CameraEngine::SnapshotButtonPressed);
+    }
 
     // Changes the state and waits (briefly) until the change is complete.
     bool ChangeState(GstState state) {
@@ -273,25 +364,38 @@ private:
         CaptureDevice info;
     };
 
+    // The display frames' caps: the painter's format at the display size.
+    GstCaps* DisplayCaps() const {
+        GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+        if (displaySize_.width() > 0 && displaySize_.height() > 0)
+            gst_caps_set_simple(caps, "width", G_TYPE_INT, displaySize_.width(), "height", G_TYPE_INT,
+                                displaySize_.height(), nullptr);
+        return caps;
+    }
+
     bool Build() {
         gst::Element pipeline = gst::Retain(gst_pipeline_new("preview"));
         GstElement* src = gst_device_create_element(source_.get(), "source");
         GstElement* filter = gst_element_factory_make("capsfilter", "format");
         GstElement* decode = nullptr;
-        if (format_->mediaType == QLatin1String("image/jpeg"))
+        const bool jpeg = format_->mediaType == QLatin1String("image/jpeg");
+        const bool raw = format_->mediaType == QLatin1String("video/x-raw");
+        if (jpeg)
             decode = gst_element_factory_make("jpegdec", "decode");
-        else if (format_->mediaType != QLatin1String("video/x-raw"))
+        else if (!raw)
             decode = gst_element_factory_make("decodebin", "decode");
-        GstElement* convert = gst_element_factory_make("videoconvert", "convert");
+        GstElement* scale = gst_element_factory_make("videoconvertscale", "display-scale");
+        GstElement* display = gst_element_factory_make("capsfilter", "display-size");
         GstElement* sink = gst_element_factory_make("appsink", "frames");
         std::vector<GstElement*> chain{src, filter};
         if (decode) chain.push_back(decode);
-        chain.push_back(convert);
+        chain.push_back(scale);
+        chain.push_back(display);
         chain.push_back(sink);
         bool ok = true;
         for (GstElement* e : chain)
             if (!e) ok = false;
-        if (format_->mediaType != QLatin1String("video/x-raw") && !decode) ok = false;
+        if (!raw && !decode) ok = false;
         if (!ok) {
             for (GstElement* e : chain)
                 if (e) gst_object_unref(gst_object_ref_sink(e));
@@ -300,24 +404,34 @@ private:
         for (GstElement* e : chain) gst_bin_add(GST_BIN(pipeline.get()), e);
         gst::Caps caps(CapsFor(*format_));
         g_object_set(filter, "caps", caps.get(), nullptr);
-        gst::Caps sinkCaps(gst_caps_from_string("video/x-raw,format=BGRx"));
-        g_object_set(sink, "caps", sinkCaps.get(), "max-buffers", 1u, "drop", TRUE, "sync", FALSE, nullptr);
+        // One pass from the camera's format to the display's, the cheapest
+        // the converter offers: nearest pixel, chroma taken as it is, no
+        // dithering (a third of the cost of bilinear scaling with chroma
+        // resampling at 1080p). The widget stretches the picture: no borders.
+        g_object_set(scale, "add-borders", FALSE, "method", 0 /* nearest */, "dither", 0 /* none */, nullptr);
+        gst_util_set_object_arg(G_OBJECT(scale), "chroma-mode", "none");
+        gst::Caps displayCaps(DisplayCaps());
+        g_object_set(display, "caps", displayCaps.get(), nullptr);
+        g_object_set(sink, "max-buffers", 1u, "drop", TRUE, "sync", FALSE, "enable-last-sample", FALSE, nullptr);
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = &GstCameraEngine::OnNewSample;
         gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+        gst::Pad grabPad(gst_element_get_static_pad(scale, "sink"));
+        gst_pad_add_probe(grabPad.get(), GST_PAD_PROBE_TYPE_BUFFER, &GstCameraEngine::OnGrabProbe, this, nullptr);
         for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-            if (chain[i + 1] == convert && decode && format_->mediaType != QLatin1String("image/jpeg")) {
+            if (chain[i] == decode && !jpeg) {
                 // decodebin exposes its pad later
-                g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer conv) {
-                                     gst::Pad sinkPad(gst_element_get_static_pad(GST_ELEMENT(conv), "sink"));
+                g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer next) {
+                                     gst::Pad sinkPad(gst_element_get_static_pad(GST_ELEMENT(next), "sink"));
                                      if (!gst_pad_is_linked(sinkPad.get())) gst_pad_link(pad, sinkPad.get());
                                  }),
-                                 convert);
+                                 scale);
                 continue;
             }
             if (!gst_element_link(chain[i], chain[i + 1])) return false;
         }
         pipeline_ = std::move(pipeline);
+        displayFilter_ = display;
         return true;
     }
 
@@ -387,6 +501,22 @@ private:
         return GST_FLOW_OK;
     }
 
+    // Streaming thread: keeps the newest full-size frame (a reference, no
+    // copy) for GrabFrame; the previous one is released outside the lock.
+    static GstPadProbeReturn OnGrabProbe(GstPad* pad, GstPadProbeInfo* info, gpointer user) {
+        auto* self = static_cast<GstCameraEngine*>(user);
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        gst::Caps caps(gst_pad_get_current_caps(pad));
+        if (!buffer || !caps) return GST_PAD_PROBE_OK;
+        gst::Sample sample(gst_sample_new(buffer, caps.get(), nullptr, nullptr));
+        {
+            std::scoped_lock lock(self->grabMutex_);
+            std::swap(self->grabbed_, sample);
+            ++self->grabbedSerial_;
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
     void DeliverFrame() { emit FrameArrived(); }
 
     std::vector<Entry> devices_;
@@ -394,11 +524,17 @@ private:
     guint monitorWatch_ = 0;
     gst::Device source_;
     CaptureDevice sourceInfo_;
+    std::unique_ptr<SnapshotButtonReader> button_;
     std::optional<VideoFormat> format_;
     gst::Element pipeline_;
     guint pipelineWatch_ = 0;
     FrameSlot slot_;
     std::atomic<bool> firstFrame_{false};
+    QSize displaySize_;
+    GstElement* displayFilter_ = nullptr;  // owned by pipeline_
+    mutable std::mutex grabMutex_;
+    gst::Sample grabbed_;              // the newest full-size frame, as the camera sent it
+    std::uint64_t grabbedSerial_ = 0;  // counts every grabbed frame; never reset
 };
 
 }  // namespace

@@ -14,6 +14,9 @@ struct ObjectUnref {
 struct CapsUnref {
     void operator()(GstCaps* p) const { if (p) gst_caps_unref(p); }
 };
+struct BufferUnref {
+    void operator()(GstBuffer* p) const { if (p) gst_buffer_unref(p); }
+};
 struct SampleUnref {
     void operator()(GstSample* p) const { if (p) gst_sample_unref(p); }
 };
@@ -34,6 +37,7 @@ using Device = std::unique_ptr<GstDevice, ObjectUnref>;
 using DeviceMonitor = std::unique_ptr<GstDeviceMonitor, ObjectUnref>;
 using DeviceProvider = std::unique_ptr<GstDeviceProvider, ObjectUnref>;
 using Caps = std::unique_ptr<GstCaps, CapsUnref>;
+using Buffer = std::unique_ptr<GstBuffer, BufferUnref>;
 using Sample = std::unique_ptr<GstSample, SampleUnref>;
 using Message = std::unique_ptr<GstMessage, MessageUnref>;
 using Structure = std::unique_ptr<GstStructure, StructureFree>;

@@ -6,11 +6,17 @@
 #include "VideoFormatDlg.h"
 #include "VideoWindow.h"
 
+#include "PictureFiles.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace mivo {
 
@@ -57,6 +63,7 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     resize(400, 300);
     IdPairList = LoadIdPairTable(QCoreApplication::applicationDirPath() + QStringLiteral("/Sys"));
 
+    LayoutLayers();
     connect(engine_.get(), &CameraEngine::FrameArrived, this, &TVideoCameraDS::OnFrameArrived);
     connect(engine_.get(), &CameraEngine::DeviceAdded, this, [this](const CaptureDevice&) {
         emit DeviceArrived();
@@ -64,7 +71,7 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     });
     connect(engine_.get(), &CameraEngine::DeviceRemoved, this, &TVideoCameraDS::OnDeviceRemoved);
     connect(engine_.get(), &CameraEngine::StreamFailed, this, &TVideoCameraDS::OnStreamFailed);
-    connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::StillButtonPressed);
+    connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::OnSnapshotButton);
     Initial();
     engine_->StartDeviceMonitor();
 }
@@ -83,7 +90,8 @@ void TVideoCameraDS::DeleteTSysDevEnum() { engine_->Stop(); }
 
 void TVideoCameraDS::SetTFilterGraphToFalse() { engine_->Stop(); }
 
-// ---- Device search ------------------------------------------------------------
+// ---- Device search
+// ------------------------------------------------------------
 
 bool TVideoCameraDS::SearchDevice() { return SearchDevices(engine_->Devices(), IdPairList, Tables); }
 
@@ -107,7 +115,8 @@ void TVideoCameraDS::SetIdPairs(const QList<IdPair>& pairs) {
     if (IdPairList.isEmpty()) IdPairList.append(CameraIdPair());
 }
 
-// ---- Live preview ---------------------------------------------------------------
+// ---- Live preview
+// ---------------------------------------------------------------
 
 bool TVideoCameraDS::DeviceConnect() {
     GraphConnected = false;
@@ -326,7 +335,8 @@ bool TVideoCameraDS::FilterGraph_Play() {
 
 int TVideoCameraDS::GetFilterGraphState() const { return static_cast<int>(engine_->State()); }
 
-// ---- Hooks ------------------------------------------------------------------------
+// ---- Hooks
+// ------------------------------------------------------------------------
 
 void TVideoCameraDS::ClearData() {}
 
@@ -339,7 +349,8 @@ void TVideoCameraDS::EntryMeasurementMode() {
 
 void TVideoCameraDS::ExitMeasurementMode() { MeasureBackground = QImage(); }
 
-// ---- Overlay and picture --------------------------------------------------------------
+// ---- Overlay and picture
+// --------------------------------------------------------------
 
 void TVideoCameraDS::SetOverlay(const QImage& bitmap, float opacity) {
     OverlayAlpha = opacity;
@@ -348,9 +359,52 @@ void TVideoCameraDS::SetOverlay(const QImage& bitmap, float opacity) {
 
 void TVideoCameraDS::VMRBitmap_Clear() { VideoWindow->SetOverlay({}, 0.0); }
 
-QImage TVideoCameraDS::GetStreamImage() const { return VideoWindow->LastShownFrame(); }
+QImage TVideoCameraDS::GetStreamImage() const {
+    const std::uint64_t frame = engine_->GrabbedFrames();
+    if (frame == 0) return {};
+    if (frame != streamImageFrame_ || streamImage_.isNull()) {
+        streamImage_ = engine_->GrabFrame();
+        streamImageFrame_ = frame;
+    }
+    return streamImage_;
+}
 
-// ---- Events -----------------------------------------------------------------------------
+bool TVideoCameraDS::GetStreamImage(QImage& target) const {
+    const QImage image = GetStreamImage();
+    if (!image.isNull()) target = image;
+    return true;
+}
+
+bool TVideoCameraDS::VideoSnapShot(QImage& bitmap, int combine, int /*layout*/) {
+    if (RecordingOrPlaying) return GetStreamImage(bitmap);
+    if (!GraphConnected || !engine_->HasSource()) return false;
+    if (combine == 1) return GetStreamImage(bitmap);
+    const QImage frame = GetStreamImage();
+    if (frame.isNull()) return false;
+    // The grabbed frame is as the camera sent it; the shown picture is turned.
+    bitmap = FlipImage(frame, FlipMode);
+    return true;
+}
+
+void TVideoCameraDS::SetCompressionQ(int quality) { JpegQuality = std::clamp(quality, 1, 100); }
+
+bool TVideoCameraDS::SaveBmpFile(const QString& fileName, const QImage& bitmap, QString* error) const {
+    return ::mivo::SaveBmpFile(fileName, bitmap, error);
+}
+
+bool TVideoCameraDS::SaveJpgFile(const QString& fileName, const QImage& bitmap, QString* error) const {
+    return ::mivo::SaveJpgFile(fileName, bitmap, JpegQuality, error);
+}
+
+bool TVideoCameraDS::DeleteFileA(const QString& fileName, bool toRecycleBin) {
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isDir()) return false;
+    QFile file(fileName);
+    return toRecycleBin ? file.moveToTrash() : file.remove();
+}
+
+// ---- Events
+// -----------------------------------------------------------------------------
 
 void TVideoCameraDS::OnFrameArrived() {
     std::optional<QImage> frame = engine_->Frames().Take();
@@ -367,6 +421,20 @@ void TVideoCameraDS::OnDeviceRemoved(const CaptureDevice& device) {
     emit DeviceRemoveComplete();
 }
 
+// The still-trigger flow as far as the component goes; the main window's
+// gallery timer saves StillButtonPicture and clears StillPending.
+void TVideoCameraDS::OnSnapshotButton() {
+    if (!LiveView) return;  // the player is open
+    auto& s = CamState();
+    if (s.StillPending) return;  // one picture per gallery timer period
+    const bool taken = VideoSnapShot(StillButtonPicture, StillButtonSource, 0);
+    s.StillPending = true;
+    if (taken)
+        emit StillButtonPressed();
+    else
+        emit MessageBoxRequested(QStringLiteral("CannotSnapShot_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"));
+}
+
 void TVideoCameraDS::OnStreamFailed(const QString& reason) {
     VideoWindow->SetFrame({});
     CamState().PreviewRunning = false;
@@ -380,6 +448,8 @@ void TVideoCameraDS::resizeEvent(QResizeEvent* event) {
 
 void TVideoCameraDS::LayoutLayers() {
     VideoWindow->setGeometry(rect());
+    // The display frames are scaled to the video widget inside the graph.
+    engine_->SetDisplaySize(VideoWindow->size() * VideoWindow->devicePixelRatioF());
     StillImage->setGeometry(VideoWindow->rect());
     RulerImage->setGeometry(rect());
     MeasureImage->setGeometry(rect());

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -98,8 +99,35 @@ public:
     void VMRBitmap_Clear();
 
     // ---- Picture ------------------------------------------------------------
-    // The last frame shown (the renderer's image); null when none.
+    // The renderer's current image: the camera's newest full-size frame as
+    // 24-bit BGR, as delivered (not turned); null when no frame runs. The
+    // conversion is done once per new frame, however often this is asked.
     QImage GetStreamImage() const;
+    // The same into target; target keeps its content when there is no image.
+    // Always true.
+    bool GetStreamImage(QImage& target) const;
+    // Fills bitmap with the current picture as 24-bit BGR. While recording or
+    // playing: the renderer's image. Otherwise only with a running preview:
+    // combine 1 takes the renderer's image, any other value the newest
+    // grabbed frame turned by FlipMode as the picture is shown. layout is
+    // not used. False when there is no picture (bitmap unchanged).
+    bool VideoSnapShot(QImage& bitmap, int combine = 0, int layout = 0);
+    // Snapshots can be taken now (VmrMode).
+    bool GetCanSnapShot() const { return VmrMode; }
+    // JpegQuality, clamped to 1..100.
+    void SetCompressionQ(int quality);
+    // The picture files of the snapshots (24-bit BMP; baseline JPEG at
+    // JpegQuality). False with a text naming the file when writing failed.
+    bool SaveBmpFile(const QString& fileName, const QImage& bitmap, QString* error = nullptr) const;
+    bool SaveJpgFile(const QString& fileName, const QImage& bitmap, QString* error = nullptr) const;
+    // Removes a file (not a folder): into the desktop trash with
+    // toRecycleBin, else for good. True when the file is gone.
+    static bool DeleteFileA(const QString& fileName, bool toRecycleBin);
+    // The picture taken by the last accepted press of the camera's snapshot
+    // button (see StillButtonPressed), and the source selector used for it
+    // (the main window's SnapshotFromRenderer: 1 renderer, 0 grabbed frame).
+    QImage StillButtonPicture;
+    int StillButtonSource = 0;
     TVideoWindow* VideoWindow = nullptr;
     TStretchImage* StillImage = nullptr;
     TStretchImage* RulerImage = nullptr;
@@ -134,7 +162,13 @@ signals:
     void DeviceRemoveComplete();
     // The running live picture stopped by itself (device lost, stream error).
     void PreviewLost(const QString& reason);
-    // The connected camera's snapshot button was pressed.
+    // The connected camera's snapshot button was pressed while the live
+    // picture runs and no still was pending: StillButtonPicture holds the
+    // picture and CamState().StillPending is set; the main window saves the
+    // picture on its gallery timer and clears StillPending. Presses while
+    // StillPending is set, or while the player is open, are ignored. A press
+    // whose picture could not be taken asks for "CannotSnapShot_MsgBox"
+    // instead (StillPending is set all the same).
     void StillButtonPressed();
     // A message box the main window should show (text and caption keys of the
     // language file), e.g. "CannotStartVideo_MsgBox", "AttentionTitle_MsgBox".
@@ -148,10 +182,13 @@ private:
     void OnFrameArrived();
     void OnDeviceRemoved(const CaptureDevice& device);
     void OnStreamFailed(const QString& reason);
+    void OnSnapshotButton();
     void LayoutLayers();
 
     std::unique_ptr<CameraEngine> engine_;
     bool alignedToParent_ = false;
+    mutable QImage streamImage_;  // GetStreamImage's picture of frame streamImageFrame_
+    mutable std::uint64_t streamImageFrame_ = 0;
 };
 
 }  // namespace mivo

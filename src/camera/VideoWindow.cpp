@@ -27,6 +27,7 @@ void TVideoWindow::SetOverlay(const QImage& bitmap, double opacity) {
     overlay_ = bitmap;
     opacity_ = opacity;
     overlayLayer_ = opacity > 0.0 ? OverlayLayer(bitmap, opacity) : QImage();
+    overlayScaled_ = QImage();
     update();
 }
 
@@ -36,13 +37,19 @@ void TVideoWindow::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), Qt::black);
         return;
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The engine delivers frames at the widget's size: those are blitted 1:1.
+    // Only a frame of another size (while a new size is negotiated, or one
+    // set from outside) is scaled here.
+    const QSize target = size() * devicePixelRatioF();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, frame_.size() != target);
     p.setTransform(FlipTransform(flipMode_, QSizeF(size())));
     p.drawImage(rect(), frame_);
     p.resetTransform();
     if (!overlayLayer_.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(rect(), overlayLayer_);
+        if (overlayScaled_.size() != target)
+            overlayScaled_ = overlayLayer_.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        p.drawImage(rect(), overlayScaled_);
     }
     if (shown_.cacheKey() != frame_.cacheKey()) {
         shown_ = frame_;

@@ -1,5 +1,7 @@
 #pragma once
-// The video widget: paints the newest frame stretched over the whole widget,
+// The video widget: paints the newest frame stretched over the whole widget
+// (the engine already scales its frames to this widget's size, so normally
+// the frame is copied 1:1),
 // turned by the flip mode, and mixes the overlay bitmap over it (white is
 // transparent, the rest at the given opacity). User-interface thread only.
 #include <QImage>
@@ -37,7 +39,8 @@ private:
     QImage frame_;
     QImage shown_;
     QImage overlay_;
-    QImage overlayLayer_;  // colour-keyed, computed once per overlay change
+    QImage overlayLayer_;   // colour-keyed, computed once per overlay change
+    QImage overlayScaled_;  // the layer at the widget's size, once per size
     double opacity_ = 0.0;
     int flipMode_ = 3;
     std::uint64_t framesShown_ = 0;

@@ -161,8 +161,12 @@ TEST_F(CameraComponent, ConnectShowsTheLiveMicrometerAt640x480) {
     EXPECT_FALSE(camera->MeasureBackground.isNull());
     EXPECT_EQ(camera->MeasureBackground.size(), camera->size());
     ASSERT_TRUE(WaitForFrames(3));
-    const QImage frame = camera->VideoWindow->CurrentFrame();
+    // The widget gets frames at its own size; the snapshot the camera's.
+    EXPECT_EQ(camera->VideoWindow->CurrentFrame().size(), camera->size());
+    QImage frame;
+    ASSERT_TRUE(camera->VideoSnapShot(frame));
     EXPECT_EQ(frame.size(), QSize(640, 480));
+    EXPECT_EQ(frame.format(), QImage::Format_BGR888);
     EXPECT_EQ(CamState().VideoWidth, 640);
     EXPECT_EQ(CamState().FormatHeight, 480);
     ASSERT_TRUE(camera->GetResolution());
@@ -192,7 +196,7 @@ TEST_F(CameraComponent, ReconnectReturnsTo640x480AfterAnotherFormat) {
     ASSERT_TRUE(camera->ApplyVideoFormat(big));
     EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
     EXPECT_TRUE(CamState().ResizePending);
-    ASSERT_TRUE(WaitFor([&] { return camera->VideoWindow->CurrentFrame().width() == 1280; }));
+    ASSERT_TRUE(WaitFor([&] { return camera->GetStreamImage().width() == 1280; }));
     camera->DeviceDisConnect();
     ASSERT_TRUE(camera->DeviceConnect());
     EXPECT_EQ(CamState().VideoWidth, 640);
@@ -381,7 +385,8 @@ TEST_F(CameraComponent, PictureChangesWithTheCameraControls) {
 }
 
 TEST(VideoFormatCaption, NamesKindSizeAndRate) {
-    EXPECT_EQ(VideoFormatCaption({"video/x-raw", "YUY2", 1280, 1024, 30, 1}), QStringLiteral("YUY2 1280 x 1024, 30 fps"));
+    EXPECT_EQ(VideoFormatCaption({"video/x-raw", "YUY2", 1280, 1024, 30, 1}),
+              QStringLiteral("YUY2 1280 x 1024, 30 fps"));
     EXPECT_EQ(VideoFormatCaption({"image/jpeg", "", 1920, 1080, 30000, 1001}),
               QStringLiteral("MJPG 1920 x 1080, 29.97 fps"));
     EXPECT_EQ(VideoFormatCaption({"video/x-raw", "NV12", 640, 480, 0, 1}), QStringLiteral("NV12 640 x 480"));

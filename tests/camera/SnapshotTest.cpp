@@ -1,0 +1,202 @@
+// Still pictures from the running camera: the display frames follow the
+// widget's size, snapshots are the camera's full frame turned as shown, the
+// camera's own button takes one picture per pending still, and the file
+// helpers of the component.
+#include "CameraState.h"
+#include "SimulatedCamera.h"
+#include "VideoCameraDS.h"
+#include "VideoWindow.h"
+
+#include "TestProfile.h"
+#include "WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace mivo;
+using test::WaitFor;
+
+namespace {
+
+class Snapshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSimulatedCameraProvider();
+        UnplugAllSimulatedCameras();
+        CamState() = CameraSharedState{};
+        window = std::make_unique<QWidget>();
+        window->resize(640, 480);
+        camera = new TVideoCameraDS(window.get());
+        window->show();
+        id = PlugSimulatedCamera();
+        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+    }
+    void TearDown() override {
+        window.reset();
+        UnplugAllSimulatedCameras();
+    }
+    void ConnectAndHoldStill() {
+        ASSERT_TRUE(camera->DeviceConnect());
+        ASSERT_TRUE(WaitFor([&] { return !camera->GetStreamImage().isNull(); }));
+        ASSERT_TRUE(camera->Engine().Pause());  // the newest frame stays the same from here
+    }
+
+    test::TestProfile profile;
+    std::unique_ptr<QWidget> window;
+    TVideoCameraDS* camera = nullptr;
+    int id = 0;
+};
+
+}  // namespace
+
+TEST_F(Snapshot, DisplayFramesFollowTheWidgetSizeWhileRunning) {
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(WaitFor([&] { return camera->VideoWindow->CurrentFrame().size() == QSize(400, 300); }));
+    camera->ResizeVideoWindow(320, 240);
+    EXPECT_TRUE(WaitFor([&] { return camera->VideoWindow->CurrentFrame().size() == QSize(320, 240); }));
+    EXPECT_EQ(camera->GetStreamImage().size(), QSize(640, 480));  // the camera's own size is untouched
+}
+
+struct TurnCase {
+    int flipMode;
+    bool mirrored, upsideDown;
+};
+class SnapshotTurn : public Snapshot, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(SnapshotTurn, GrabbedFrameIsTurnedAsShown) {
+    const TurnCase c = GetParam();
+    ConnectAndHoldStill();
+    const QImage raw = camera->GetStreamImage();
+    ASSERT_EQ(raw.format(), QImage::Format_BGR888);
+    ASSERT_TRUE(camera->SetFlipMode(c.flipMode));
+    QImage shot;
+    ASSERT_TRUE(camera->VideoSnapShot(shot, 0, 7));
+    EXPECT_EQ(shot.format(), QImage::Format_BGR888);
+    EXPECT_TRUE(shot == raw.mirrored(c.mirrored, c.upsideDown));
+    // The renderer's picture is never turned in software.
+    QImage rendered;
+    ASSERT_TRUE(camera->VideoSnapShot(rendered, 1));
+    EXPECT_TRUE(rendered == raw);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SnapshotTurn,
+                         ::testing::Values(TurnCase{0, true, false}, TurnCase{1, true, true}, TurnCase{2, false, true},
+                                           TurnCase{3, false, false}));
+
+TEST_F(Snapshot, NoPictureWithoutAPreviewExceptFromTheRenderer) {
+    QImage kept(8, 8, QImage::Format_BGR888);
+    kept.fill(Qt::red);
+    QImage target = kept;
+    EXPECT_FALSE(camera->VideoSnapShot(target));
+    EXPECT_TRUE(target == kept);
+    // While recording or playing the renderer answers, even with no picture.
+    camera->RecordingOrPlaying = true;
+    EXPECT_TRUE(camera->VideoSnapShot(target));
+    EXPECT_TRUE(target == kept);
+    camera->RecordingOrPlaying = false;
+
+    ConnectAndHoldStill();
+    EXPECT_TRUE(camera->GetCanSnapShot());
+    camera->DeviceDisConnect();
+    EXPECT_FALSE(camera->VideoSnapShot(target));
+    EXPECT_TRUE(camera->GetStreamImage().isNull());
+}
+
+TEST_F(Snapshot, CameraButtonTakesOnePicturePerPendingStill) {
+    int pressed = 0;
+    QStringList messages;
+    QObject::connect(camera, &TVideoCameraDS::StillButtonPressed, [&] { ++pressed; });
+    QObject::connect(camera, &TVideoCameraDS::MessageBoxRequested,
+                     [&](const QString& text, const QString&) { messages << text; });
+    ConnectAndHoldStill();
+    camera->SetFlipMode(2);
+    PressSimulatedSnapshotButton(id);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(CamState().StillPending);
+    EXPECT_TRUE(camera->StillButtonPicture == camera->GetStreamImage().mirrored(false, true));
+
+    camera->StillButtonPicture = QImage();
+    PressSimulatedSnapshotButton(id);  // before the gallery timer saved the first
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(camera->StillButtonPicture.isNull());
+
+    CamState().StillPending = false;  // the gallery timer saved it
+    camera->LiveView = false;         // the player is open
+    PressSimulatedSnapshotButton(id);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(CamState().StillPending);
+
+    camera->LiveView = true;
+    camera->DeviceDisConnect();  // the device stays chosen, but no picture runs
+    PressSimulatedSnapshotButton(id);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("CannotSnapShot_MsgBox")});
+    EXPECT_TRUE(CamState().StillPending);
+}
+
+TEST_F(Snapshot, JpegFilesShrinkWithTheQuality) {
+    ConnectAndHoldStill();
+    QImage shot;
+    ASSERT_TRUE(camera->VideoSnapShot(shot));
+    EXPECT_EQ(camera->JpegQuality, 90);
+    qint64 previous = 0;
+    for (int quality : {80, 90, 100}) {
+        camera->SetCompressionQ(quality);
+        const QString path = profile.Path() + QStringLiteral("/q%1.jpg").arg(quality);
+        QString error;
+        ASSERT_TRUE(camera->SaveJpgFile(path, shot, &error)) << error.toStdString();
+        const qint64 size = QFileInfo(path).size();
+        EXPECT_GT(size, previous) << quality;
+        previous = size;
+    }
+    const QString bmp = profile.Path() + QStringLiteral("/shot.bmp");
+    ASSERT_TRUE(camera->SaveBmpFile(bmp, shot));
+    EXPECT_EQ(QImage(bmp).size(), QSize(640, 480));
+    QString error;
+    EXPECT_FALSE(camera->SaveBmpFile(profile.Path() + QStringLiteral("/missing/shot.bmp"), shot, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("shot.bmp")));
+}
+
+TEST(CompressionQ, IsClampedToOneToHundred) {
+    TVideoCameraDS camera(nullptr);
+    const std::pair<int, int> cases[] = {{80, 80}, {100, 100}, {1, 1}, {0, 1}, {-5, 1}, {101, 100}};
+    for (auto [given, kept] : cases) {
+        camera.SetCompressionQ(given);
+        EXPECT_EQ(camera.JpegQuality, kept) << given;
+    }
+}
+
+TEST(DeleteFile, GoesToTheTrashOrForGood) {
+    test::TestProfile profile;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (profile.Path() + QStringLiteral("/share")).toUtf8());
+    ASSERT_TRUE(QDir(profile.Path()).mkpath(QStringLiteral("share")));
+    auto write = [&](const QString& name) {
+        QFile f(profile.Path() + QLatin1Char('/') + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return f.fileName();
+    };
+    const QString trashed = write(QStringLiteral("a.jpg"));
+    EXPECT_TRUE(TVideoCameraDS::DeleteFileA(trashed, true));
+    EXPECT_FALSE(QFile::exists(trashed));
+    EXPECT_TRUE(QFile::exists(profile.Path() + QStringLiteral("/share/Trash/files/a.jpg")));
+
+    const QString removed = write(QStringLiteral("b.bmp"));
+    EXPECT_TRUE(TVideoCameraDS::DeleteFileA(removed, false));
+    EXPECT_FALSE(QFile::exists(removed));
+    EXPECT_FALSE(QFile::exists(profile.Path() + QStringLiteral("/share/Trash/files/b.bmp")));
+
+    EXPECT_FALSE(TVideoCameraDS::DeleteFileA(profile.Path() + QStringLiteral("/none.bmp"), true));
+    QDir(profile.Path()).mkdir(QStringLiteral("folder"));
+    EXPECT_FALSE(TVideoCameraDS::DeleteFileA(profile.Path() + QStringLiteral("/folder"), true));
+    EXPECT_TRUE(QFileInfo(profile.Path() + QStringLiteral("/folder")).isDir());
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+}
