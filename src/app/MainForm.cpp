@@ -3,6 +3,7 @@
 #include "About.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "Gallery.h"
 #include "LanguageNames.h"
 #include "MessageBox.h"
 #include "Pictures.h"
@@ -76,6 +77,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // C13-C20: folders and settings.
     setWindowTitle(QStringLiteral("Mivo-CAM Viewer"));
     LoadUserSettings();
+    // C21: the JPG tab is the gallery's page at start.
+    ConnectGallery();
+    Gallery->FileList(kListJpg);
 
     // C24-C25: the tool bars wait hidden at their places.
     BuildToolBars();
@@ -190,6 +194,7 @@ void TMainForm::BuildGallery() {
         PageControl1->addTab(page, QString());
     }
     PageControl1->setCurrentIndex(kListJpg);
+    Gallery = new TGalleryPanel(PageControl1);
 }
 
 void TMainForm::FormCreate() {

@@ -23,6 +23,7 @@ class QToolButton;
 namespace mivo {
 
 class TVideoCameraDS;
+class TGalleryPanel;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     QLabel* Image1 = nullptr;
     QLabel* LogoImage_RW = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    TGalleryPanel* Gallery = nullptr;
     std::array<QPushButton*, 10> MainButtons{};
     std::array<QLabel*, 10> MainButtonGrays{};  // Image1_Bitbtn .. Image10_Bitbtn
     QPushButton *Connect_Btn = nullptr, *CaptureImage_Btn = nullptr, *SaveImage_Btn = nullptr,
@@ -87,6 +89,9 @@ public:
     void CaptureImageCom();
     int Save_ImageFile(const QImage& picture);
     void ListGallery(ListKind kind, const QString& jumpFile = {});
+    void OpenGalleryPicture(const QString& path, int kind);
+    void DiscardMainPicture();
+    void ConnectGallery();
     bool OpenBmpFileCom(const QString& file);
     bool OpenJpgFileCom(const QString& file);
     bool OpenPictureFile(const QString& file, bool (*load)(const QString&, QImage*, QString*));

@@ -5,6 +5,7 @@
 #include "AppWindows.h"
 #include "CaptureNames.h"
 #include "FileDialogs.h"
+#include "Gallery.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "PictureFiles.h"
@@ -71,7 +72,7 @@ int TMainForm::Save_ImageFile(const QImage& picture) {
     } else {
         const FileChoice choice = FileDialogs::SavePicture(
             this, plan.InitialFolder, plan.DialogDefault, int(plan.Type),
-            [this](int type) { PageControl1->setCurrentIndex(type == 2 ? kListJpg : kListBmp); });
+            [this](int type) { Gallery->ActivateTab(type == 2 ? kListJpg : kListBmp); });
         if (choice.Path.isEmpty()) return 0;
         const auto resolved = ResolveSaveChoice(choice.Path, plan, FileExistsOnDisk);
         if (!resolved) return 0;  // ".jpeg" or another extension: nothing is written
@@ -108,8 +109,63 @@ void TMainForm::SaveFileClick() {
 }
 
 void TMainForm::ListGallery(ListKind kind, const QString& jumpFile) {
-    Q_UNUSED(jumpFile);
-    PageControl1->setCurrentIndex(kind);
+    if (jumpFile.isEmpty()) {
+        Gallery->ActivateTab(kind);
+        Gallery->FileList(kind);
+    } else {
+        Gallery->ShowFile(kind, jumpFile);
+    }
+}
+
+void TMainForm::OpenGalleryPicture(const QString& path, int kind) {
+    if (kind == kListAvi) {
+        PlayerVideoCom(path);
+        return;
+    }
+    if (!PictureEmpty() && PictureChanged() &&
+        ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
+                    kIconQuestion) == kMsgOk)
+        Save_ImageFile(MainPicture);
+    if (kind == kListBmp) OpenBmpFileCom(path);
+    else OpenJpgFileCom(path);
+}
+
+void TMainForm::DiscardMainPicture() {
+    CommonData.ImageModified = false;
+    EditStepCount = 1;
+    MainPictureFile.clear();
+    Image1->setToolTip(QString());
+    ShowMainPicture(QImage());
+    ExitImageEdit();
+    ExitImageProcess();
+}
+
+void TMainForm::ConnectGallery() {
+    GalleryHooks hooks;
+    hooks.ShowMessage = [this](const QString& text, const QString& caption, int buttons, int icon) {
+        return ShowMessage(text, caption, buttons, icon);
+    };
+    hooks.SaveSettings = [this] { SysInfoUserSet(); };
+    Gallery->SetHooks(std::move(hooks));
+    connect(Gallery, &TGalleryPanel::OpenPicture, this, &TMainForm::OpenGalleryPicture);
+    connect(Gallery, &TGalleryPanel::StopPlayerRequested, this, &TMainForm::ExitMediaPlayer);
+    connect(Gallery, &TGalleryPanel::MainPictureDiscarded, this, [this] {
+        // Only a picture linked to the deleted file is emptied.
+        if (!MainPictureFile.isEmpty() && !QFile::exists(MainPictureFile)) DiscardMainPicture();
+    });
+    connect(Gallery, &TGalleryPanel::StillTriggerDue, this, [this] {
+        SnapshotByUser = true;
+        SnapshotStep();
+        SnapshotByUser = false;
+    });
+    const struct {
+        const char* item;
+        void (TGalleryPanel::*slot)();
+    } menu[] = {{"BmpDir", &TGalleryPanel::BmpDirClick},
+                {"JpgDir", &TGalleryPanel::JpgDirClick},
+                {"AviDir", &TGalleryPanel::AviDirClick},
+                {"RestoreDefaultPath", &TGalleryPanel::RestoreDefaultPathClick}};
+    for (const auto& m : menu) connect(MenuItem(QLatin1String(m.item)), &QAction::triggered, Gallery, m.slot);
 }
 
 // --- deleting ---
@@ -119,17 +175,11 @@ void TMainForm::DeleteImage() {
     if (ShowMessage(QStringLiteral("WhetherDeleteImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                     kMsgOkCancel, kIconInfo) != kMsgOk)
         return;
-    CommonData.ImageModified = false;
-    EditStepCount = 1;
     // A failed delete is not reported; the picture is emptied all the same.
     if (!file.isEmpty()) QFile::moveToTrash(file);
-    MainPictureFile.clear();
-    Image1->setToolTip(QString());
-    ShowMainPicture(QImage());
-    ExitImageEdit();
-    ExitImageProcess();
-    ListGallery(kListBmp);
-    ListGallery(kListJpg);
+    DiscardMainPicture();
+    Gallery->FileList(kListBmp);
+    Gallery->FileList(kListJpg);
 }
 
 // --- JPEG quality ---

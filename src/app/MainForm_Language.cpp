@@ -1,5 +1,6 @@
 // Applying an interface language to the main window.
 #include "AppTexts.h"
+#include "Gallery.h"
 #include "LanguageNames.h"
 #include "MainForm.h"
 
@@ -54,6 +55,7 @@ void TMainForm::UpdateInterface(const QString& name) {
     for (auto it = ToolControls.cbegin(); it != ToolControls.cend(); ++it)
         it.value()->setToolTip(file.Text(it.key() + QStringLiteral("->Hint")));
     CurrentLanguage() = file;
+    if (Gallery) Gallery->ApplyTexts();
     BtnLanguage_HintSet();
     LabLanguage_CaptionSet();
 }
