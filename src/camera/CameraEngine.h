@@ -12,6 +12,7 @@
 // (Format_RGB32), and the camera's newest full-size frame, kept as delivered
 // (shared, never copied) and converted to 24-bit BGR only when GrabFrame()
 // asks for it.
+#include "CameraControls.h"
 #include "DeviceList.h"
 #include "FrameSlot.h"
 
@@ -75,6 +76,9 @@ public:
 
     // The display frames. Their size follows SetDisplaySize.
     virtual FrameSlot& Frames() = 0;
+    // The controls of the chosen device (a new handle each call); null when
+    // it has none that can be reached.
+    virtual std::unique_ptr<CameraControls> OpenControls() = 0;
     // The size the display frames are scaled to inside the graph (the video
     // widget's size in device pixels); an empty size delivers the source's own
     // size. Takes effect at the next frame, also while the graph runs.

@@ -268,6 +268,11 @@ public:
             if (ret == GST_STATE_CHANGE_FAILURE) return fail(QStringLiteral("the device could not be started"));
             if (waited.elapsed() > kFirstFrameTimeout_ms) return fail(QStringLiteral("the device sent no picture"));
         }
+        // The first frame can come before the pipeline has finished going to
+        // PLAYING; callers read the state right after Start.
+        if (gst_element_get_state(pipeline_.get(), nullptr, nullptr, kStateChangeTimeout_ns) ==
+            GST_STATE_CHANGE_FAILURE)
+            return fail(QStringLiteral("the device could not be started"));
         pipelineWatch_ = gst_bus_add_watch(bus.get(), &GstCameraEngine::OnPipelineMessage, this);
         return true;
     }
@@ -306,6 +311,13 @@ public:
         }
     }
     FrameSlot& Frames() override { return slot_; }
+
+    std::unique_ptr<CameraControls> OpenControls() override {
+        if (!source_) return nullptr;
+        if (auto simulated = SimulatedCameraControls(sourceInfo_.devicePath)) return simulated;
+        const QString node = sourceInfo_.devicePath.section(QLatin1Char('#'), -1);
+        return node.startsWith(QStringLiteral("/dev/video")) ? OpenV4l2Controls(node) : nullptr;
+    }
 
     void SetDisplaySize(const QSize& size) override {
         if (size == displaySize_) return;

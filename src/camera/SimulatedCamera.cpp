@@ -26,6 +26,7 @@ struct SimCamera {
     QString node;
     std::atomic<bool> plugged{true};
     std::atomic<int> brightness{128}, contrast{128}, exposure{-6};
+    std::atomic<bool> autoExposure{true};
     std::atomic<int> controlsVersion{0};
     gst::Device device;  // the GstDevice listed for it while plugged
 };
@@ -74,7 +75,8 @@ void RenderCanvas(StreamState& s) {
     const QImage grey = RenderMicrometer(QSize(s.canvasWidth, s.canvasHeight), w);
     const double brightness = (s.camera->brightness.load() - 128) * 0.5;
     const double contrast = s.camera->contrast.load() / 128.0;
-    const double exposure = std::pow(2.0, (s.camera->exposure.load() + 6) * 0.25);
+    const int exposureValue = s.camera->autoExposure.load() ? -6 : s.camera->exposure.load();
+    const double exposure = std::pow(2.0, (exposureValue + 6) * 0.25);
     guint8 lut[256];
     for (int v = 0; v < 256; ++v) {
         const double y = ((v * exposure) - 128.0) * contrast + 128.0 + brightness;
@@ -375,6 +377,65 @@ SimulatedControls GetSimulatedControls(int id) {
     auto cam = Find(id);
     if (!cam) return {};
     return {cam->brightness.load(), cam->contrast.load(), cam->exposure.load()};
+}
+
+namespace {
+
+class SimControls final : public CameraControls {
+public:
+    explicit SimControls(std::shared_ptr<SimCamera> cam) : cam_(std::move(cam)) {}
+    QList<CameraControl> List() const override {
+        using K = CameraControl::Kind;
+        CameraControl exposureAuto{kControlExposureAuto, QStringLiteral("Auto Exposure"), K::Menu, 0, 1, 1, 0};
+        exposureAuto.menu = {{0, QStringLiteral("Auto Mode")}, {1, QStringLiteral("Manual Mode")}};
+        return {{kControlBrightness, QStringLiteral("Brightness"), K::Integer, 0, 255, 1, 128},
+                {kControlContrast, QStringLiteral("Contrast"), K::Integer, 0, 255, 1, 128},
+                exposureAuto,
+                {kControlExposureAbsolute, QStringLiteral("Exposure (Absolute)"), K::Integer, -13, -1, 1, -6}};
+    }
+    std::optional<int> Get(unsigned id) const override {
+        switch (id) {
+            case kControlBrightness: return cam_->brightness.load();
+            case kControlContrast: return cam_->contrast.load();
+            case kControlExposureAuto: return cam_->autoExposure.load() ? 0 : 1;
+            case kControlExposureAbsolute: return cam_->exposure.load();
+            default: return std::nullopt;
+        }
+    }
+    bool Set(unsigned id, int value) override {
+        if (!cam_->plugged.load()) return false;
+        for (const CameraControl& c : List()) {
+            if (c.id != id) continue;
+            if (value < c.minimum || value > c.maximum) return false;
+            switch (id) {
+                case kControlBrightness: cam_->brightness = value; break;
+                case kControlContrast: cam_->contrast = value; break;
+                case kControlExposureAuto: cam_->autoExposure = value == 0; break;
+                default: cam_->exposure = value; break;
+            }
+            ++cam_->controlsVersion;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::shared_ptr<SimCamera> cam_;
+};
+
+}  // namespace
+
+std::unique_ptr<CameraControls> SimulatedCameraControls(const QString& devicePath) {
+    std::vector<int> ids;
+    {
+        auto& hw = Hw();
+        std::scoped_lock lock(hw.mutex);
+        for (auto& [id, cam] : hw.cameras) ids.push_back(id);
+    }
+    for (int id : ids)
+        if (SimulatedCameraPath(id) == devicePath)
+            if (auto cam = Find(id)) return std::make_unique<SimControls>(cam);
+    return nullptr;
 }
 
 SimulatedCameraButtons& SimulatedCameraButtons::Instance() {

@@ -9,6 +9,10 @@
 #include <QSize>
 #include <QString>
 
+#include "CameraControls.h"
+
+#include <memory>
+
 namespace mivo {
 
 struct SimulatedCameraSpec {
@@ -45,6 +49,10 @@ struct SimulatedControls {
     int exposure = -6;
 };
 bool SetSimulatedControls(int id, const SimulatedControls& controls);
+// Brightness, contrast, exposure automatic/manual (a menu; automatic uses
+// the default exposure) and exposure, as a CameraControls of the camera
+// listed with devicePath; null when no simulated camera has that path.
+std::unique_ptr<CameraControls> SimulatedCameraControls(const QString& devicePath);
 SimulatedControls GetSimulatedControls(int id);
 
 // The camera's own snapshot button. Listeners learn which device path's

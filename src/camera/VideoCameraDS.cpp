@@ -4,6 +4,7 @@
 #include "OverlayMix.h"
 #include "StillPicture.h"
 #include "VideoFormatDlg.h"
+#include "VideoSourceDlg.h"
 #include "VideoWindow.h"
 
 #include "PictureFiles.h"
@@ -61,6 +62,17 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     MeasureImage->setObjectName(QStringLiteral("MeasureImage"));
     MeasureImage->hide();
     resize(400, 300);
+    PlayerMenu = new QMenu(this);
+    PlayerMenu->setObjectName(QStringLiteral("PlayerMenu"));
+    const char* const items[][2] = {{"PopupVideoPlay", "Play"}, {"PopupVideoPause", "Pause"},
+                                    {"PopupVideoStop", "Stop"}, {"PopupVideoRePlay", "RePlay"},
+                                    {"PopupVideoDash1", "-"},   {"PopupVideoExit", "Exit"}};
+    for (int tag = 0; tag < 6; ++tag) {
+        QAction* item = PlayerMenu->addAction(QString::fromLatin1(items[tag][1]));
+        item->setObjectName(QString::fromLatin1(items[tag][0]));
+        item->setData(tag);
+        item->setSeparator(QLatin1String(items[tag][1]) == QLatin1String("-"));
+    }
     IdPairList = LoadIdPairTable(QCoreApplication::applicationDirPath() + QStringLiteral("/Sys"));
 
     LayoutLayers();
@@ -235,6 +247,15 @@ bool TVideoCameraDS::VideoFormatDlg() {
     TVideoFormatDlg dlg(OwnerWindow ? OwnerWindow : this, engine_->SourceFormats(), engine_->SourceFormat());
     if (dlg.Run()) engine_->SetSourceFormat(*dlg.Chosen());
     return BuilderGraph() && StartGraph();
+}
+
+bool TVideoCameraDS::VideoSourceDlg() {
+    if (!GraphConnected) return false;
+    const std::unique_ptr<CameraControls> controls = engine_->OpenControls();
+    if (!controls || controls->List().isEmpty()) return false;
+    TVideoSourceDlg dlg(OwnerWindow ? OwnerWindow : this, *controls);
+    dlg.Run();
+    return true;
 }
 
 void TVideoCameraDS::ResizeVideoWindow(int width, int height) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QMenu>
 #include <QWidget>
 
 #include <array>
@@ -85,6 +86,10 @@ public:
     // the user choose a format, rebuilds and restarts with the chosen (or, on
     // Cancel, the old) format. True when the picture runs again.
     bool VideoFormatDlg();
+    // The Video Source dialog (only while connected): every control of the
+    // camera, written at once. False when not connected or the camera has
+    // no controls.
+    bool VideoSourceDlg();
 
     // ---- Measurement and player hooks ---------------------------------------
     void ClearData();  // measurement data (kept by the measurement subsystem)
@@ -129,6 +134,11 @@ public:
     QImage StillButtonPicture;
     int StillButtonSource = 0;
     TVideoWindow* VideoWindow = nullptr;
+    // The player's popup menu: PopupVideoPlay, PopupVideoPause,
+    // PopupVideoStop, PopupVideoRePlay, the separator PopupVideoDash1 and
+    // PopupVideoExit, in that order, tags 0..5 as their data. Captions are
+    // the language file's; the player connects their functions.
+    QMenu* PlayerMenu = nullptr;
     TStretchImage* StillImage = nullptr;
     TStretchImage* RulerImage = nullptr;
     TStretchImage* MeasureImage = nullptr;

@@ -92,6 +92,11 @@ TEST_F(CameraComponent, DefaultsOfANewComponent) {
     EXPECT_EQ(camera->IdPairs().front(), CameraIdPair());
     EXPECT_EQ(camera->GetFilterGraphState(), 1);
     EXPECT_FALSE(camera->ReSerachDevice());
+    QStringList items;
+    for (QAction* a : camera->PlayerMenu->actions()) items << a->objectName() + QLatin1Char(':') + a->data().toString();
+    EXPECT_EQ(items, (QStringList{"PopupVideoPlay:0", "PopupVideoPause:1", "PopupVideoStop:2", "PopupVideoRePlay:3",
+                                  "PopupVideoDash1:4", "PopupVideoExit:5"}));
+    EXPECT_TRUE(camera->PlayerMenu->actions()[4]->isSeparator());
 }
 
 TEST_F(CameraComponent, PlugAndUnplugRaiseTheDeviceEventsInOrder) {

@@ -1,0 +1,115 @@
+#include "VideoSourceDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace mivo {
+
+TVideoSourceDlg::TVideoSourceDlg(QWidget* owner, CameraControls& controls)
+    : QDialog(owner), controls_(controls), list_(controls.List()) {
+    setObjectName(QStringLiteral("VideoSourceDlg"));
+    setWindowTitle(QString());
+    auto* form = new QFormLayout;
+    for (const CameraControl& c : list_) {
+        QWidget* editor = nullptr;
+        const unsigned id = c.id;
+        switch (c.kind) {
+            case CameraControl::Kind::Integer: {
+                auto* row = new QWidget(this);
+                auto* layout = new QHBoxLayout(row);
+                layout->setContentsMargins(0, 0, 0, 0);
+                auto* slider = new QSlider(Qt::Horizontal, row);
+                slider->setRange(c.minimum, c.maximum);
+                slider->setSingleStep(c.step);
+                slider->setPageStep(c.step);
+                auto* number = new QLabel(row);
+                number->setMinimumWidth(40);
+                connect(slider, &QSlider::valueChanged, number, qOverload<int>(&QLabel::setNum));
+                connect(slider, &QSlider::valueChanged, this, [this, id](int v) { controls_.Set(id, v); });
+                layout->addWidget(slider);
+                layout->addWidget(number);
+                form->addRow(c.name, row);
+                editor = slider;
+                break;
+            }
+            case CameraControl::Kind::Boolean: {
+                auto* box = new QCheckBox(this);
+                connect(box, &QCheckBox::toggled, this, [this, id](bool on) { controls_.Set(id, on ? 1 : 0); });
+                form->addRow(c.name, box);
+                editor = box;
+                break;
+            }
+            case CameraControl::Kind::Menu: {
+                auto* combo = new QComboBox(this);
+                for (const auto& [value, caption] : c.menu) combo->addItem(caption, value);
+                connect(combo, &QComboBox::activated, this,
+                        [this, id, combo](int index) { controls_.Set(id, combo->itemData(index).toInt()); });
+                form->addRow(c.name, combo);
+                editor = combo;
+                break;
+            }
+            case CameraControl::Kind::Button: {
+                auto* button = new QPushButton(c.name, this);
+                connect(button, &QPushButton::clicked, this, [this, id] { controls_.Set(id, 1); });
+                form->addRow(QString(), button);
+                editor = button;
+                break;
+            }
+        }
+        editor->setObjectName(c.name);
+        editor->setEnabled(!c.readOnly);
+        editors_.insert(id, editor);
+        Show(c, controls_.Get(id).value_or(c.defaultValue));
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::RestoreDefaults, this);
+    buttons->button(QDialogButtonBox::RestoreDefaults)->setText(tr("Default"));
+    buttons->button(QDialogButtonBox::RestoreDefaults)->setObjectName(QStringLiteral("Default"));
+    connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
+            &TVideoSourceDlg::SetDefaults);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    if (owner) move(owner->mapToGlobal(QPoint(30, 30)));
+}
+
+// Shows a value without writing it back.
+void TVideoSourceDlg::Show(const CameraControl& c, int value) {
+    QWidget* editor = editors_.value(c.id);
+    const QSignalBlocker block(editor);
+    if (auto* slider = qobject_cast<QSlider*>(editor)) {
+        slider->setValue(value);
+        if (auto* number = slider->parentWidget()->findChild<QLabel*>()) number->setNum(value);
+    } else if (auto* box = qobject_cast<QCheckBox*>(editor)) {
+        box->setChecked(value != 0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(combo->findData(value));
+    }
+}
+
+void TVideoSourceDlg::SetDefaults() {
+    for (const CameraControl& c : list_) {
+        if (c.readOnly || c.kind == CameraControl::Kind::Button) continue;
+        controls_.Set(c.id, c.defaultValue);
+        Show(c, controls_.Get(c.id).value_or(c.defaultValue));
+    }
+}
+
+std::function<void(TVideoSourceDlg&)>& TVideoSourceDlg::QueuedAnswer() {
+    static std::function<void(TVideoSourceDlg&)> answer;
+    return answer;
+}
+
+void TVideoSourceDlg::Run() {
+    if (auto& answer = QueuedAnswer()) return answer(*this);
+    exec();
+}
+
+}  // namespace mivo

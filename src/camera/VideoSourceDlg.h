@@ -1,0 +1,41 @@
+#pragma once
+// The Video Source dialog: every control the camera offers, each with the
+// driver's range and default: a slider for a number, a check box for an
+// on/off control, a list for a menu, a push button for an action. A change
+// is written to the camera at once; Default writes every default.
+#include "CameraControls.h"
+
+#include <QDialog>
+#include <QMap>
+
+#include <functional>
+
+namespace mivo {
+
+class TVideoSourceDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The controls must outlive the dialog.
+    TVideoSourceDlg(QWidget* owner, CameraControls& controls);
+
+    // Shows the dialog modally.
+    void Run();
+    // Writes every control's default and shows it.
+    void SetDefaults();
+    // The widget of each control, by control id (QSlider, QCheckBox,
+    // QComboBox or QPushButton).
+    const QMap<unsigned, QWidget*>& Editors() const { return editors_; }
+
+    // Test seam: when set, Run() hands the dialog to it instead of waiting
+    // for a person.
+    static std::function<void(TVideoSourceDlg&)>& QueuedAnswer();
+
+private:
+    void Show(const CameraControl& control, int value);
+
+    CameraControls& controls_;
+    QList<CameraControl> list_;
+    QMap<unsigned, QWidget*> editors_;
+};
+
+}  // namespace mivo
