@@ -47,6 +47,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildMenu();
     BuildMainButtons();
     BuildGallery();
+    BuildToolBars();  // C24-C25: each tool bar waits hidden at its place
 
     // C2: 806 x 600 outside, centred.
     resize(800, 575);
@@ -81,8 +82,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     ConnectGallery();
     Gallery->FileList(kListJpg);
 
-    // C24-C25: the tool bars wait hidden at their places.
-    BuildToolBars();
+    // C25
     MenuItems.value(QStringLiteral("NDash5"))->setVisible(false);
     MenuItems.value(QStringLiteral("NDevCtrlToolbar"))->setVisible(false);
 
@@ -127,6 +127,7 @@ void TMainForm::BuildPanels() {
     connect(VideoCameraDS1, &TVideoCameraDS::DeviceNodesChanged, this, &TMainForm::DeviceNodesChanged);
     connect(VideoCameraDS1, &TVideoCameraDS::DeviceRemoveComplete, this, &TMainForm::DeviceRemoveComplete);
     connect(VideoCameraDS1, &TVideoCameraDS::PreviewLost, this, &TMainForm::PreviewLost);
+    connect(VideoCameraDS1, &TVideoCameraDS::StillButtonPressed, this, &TMainForm::StillButtonPressed);
     connect(VideoCameraDS1, &TVideoCameraDS::MessageBoxRequested, this,
             [this](const QString& text, const QString& caption) { ShowMessage(text, caption, kMsgOkOnly, kIconAttention); });
 

@@ -4,6 +4,7 @@
 #include "CaptureNames.h"
 #include "Globalvar.h"
 #include "ImageFilters.h"
+#include "TextRecords.h"
 #include "UserFolders.h"
 
 #include <QHash>
@@ -85,6 +86,9 @@ public:
     QString MainPictureFile;                // the file the main picture belongs to, or empty
     int JpegQuality = 90;
     bool CameraSnapShot(QImage& frame);
+    int SnapshotFromRenderer = 0;  // the comparison's setting: 1 takes the shown picture
+    void StillButtonPressed();
+    void ClearStillPending();
     void SnapshotStep();
     void CaptureImageCom();
     int Save_ImageFile(const QImage& picture);
@@ -128,6 +132,12 @@ public:
     void SetCheckedLang(const QString& name);
     void BtnLanguage_HintSet();
     void LabLanguage_CaptionSet();
+    bool LanguageWarned = false;
+    // Reads a language file; a missing or damaged one gives English and
+    // changes `name` to it.
+    LanguageFile ReadLanguage(QString& name);
+    void ApplyComponentTexts(const LanguageFile& file);
+    void DevCtrlTB_InfoSet(const LanguageFile& file);
 
     // Sets a main button's picture from MainButtonFolder.
     void SetButtonPicture(QPushButton* button, const QString& file);

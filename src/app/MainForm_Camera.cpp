@@ -1,20 +1,26 @@
 // The main window's questions to the camera component about snapshots and
 // playback, in one place.
 #include "MainForm.h"
+#include "CameraState.h"
 #include "VideoCameraDS.h"
 
 namespace mivo {
 
-// Until the component grabs frames for snapshots, a snapshot is the last
-// frame the live view showed.
-bool TMainForm::CameraCanSnapShot() { return State.CameraConnected && !VideoCameraDS1->GetStreamImage().isNull(); }
+bool TMainForm::CameraCanSnapShot() { return VideoCameraDS1->GetCanSnapShot(); }
 
 bool TMainForm::CameraSnapShot(QImage& frame) {
-    if (!State.CameraConnected) return false;
-    const QImage shown = VideoCameraDS1->GetStreamImage();
-    if (shown.isNull()) return false;
-    frame = shown.convertToFormat(QImage::Format_BGR888);
-    return true;
+    return VideoCameraDS1->VideoSnapShot(frame, SnapshotFromRenderer, 0);
+}
+
+void TMainForm::StillButtonPressed() {
+    // The component has taken the frame; the gallery timer finishes it.
+    MainPicture = VideoCameraDS1->StillButtonPicture;
+    State.StillPending = true;
+}
+
+void TMainForm::ClearStillPending() {
+    State.StillPending = false;
+    CamState().StillPending = false;
 }
 
 // The component cannot play files yet.

@@ -30,7 +30,7 @@ void TMainForm::ShowErrorText(const QString& text) {
 
 void TMainForm::CaptureImage_BtnClick() {
     SnapshotByUser = true;
-    State.StillPending = false;
+    ClearStillPending();
     SnapshotStep();
     SnapshotByUser = false;
 }
@@ -157,6 +157,7 @@ void TMainForm::ConnectGallery() {
         SnapshotByUser = true;
         SnapshotStep();
         SnapshotByUser = false;
+        ClearStillPending();
     });
     const struct {
         const char* item;

@@ -1,10 +1,14 @@
 // Applying an interface language to the main window.
 #include "AppTexts.h"
+#include "AppWindows.h"
 #include "Gallery.h"
 #include "LanguageNames.h"
 #include "MainForm.h"
+#include "VideoCameraDS.h"
 
 #include <QAction>
+#include <QScrollBar>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -29,35 +33,80 @@ void TMainForm::SetCheckedLang(const QString& name) {
         MenuItems.value(QLatin1String(lang.MenuItem))->setChecked(name == QLatin1String(lang.Name));
 }
 
-void TMainForm::UpdateInterface(const QString& name) {
-    LanguageFile file = LanguageFile::Read(ProgramFolder() + QStringLiteral("/Lang"), name, Texts());
+LanguageFile TMainForm::ReadLanguage(QString& name) {
+    const QString folder = ProgramFolder() + QStringLiteral("/Lang");
+    LanguageFile file = LanguageFile::Read(folder, name, Texts());
+    if (file.Loaded && file.CharsetValid) return file;
+    // A missing or damaged file never leaves the interface empty: English
+    // stands in, and the user is told once.
+    if (!LanguageWarned) {
+        LanguageWarned = true;
+        const QString text = QStringLiteral("The language file %1 is missing or damaged. English is shown instead.")
+                                 .arg(folder + QLatin1Char('/') + name + QStringLiteral(".ini"));
+        QTimer::singleShot(0, this, [this, text] { if (MessageBoxDlg) ShowErrorText(text); });
+    }
+    name = QStringLiteral("English");
+    return LanguageFile::Read(folder, name, Texts());
+}
+
+void TMainForm::UpdateInterface(const QString& requested) {
+    QString name = requested;
+    const LanguageFile file = ReadLanguage(name);
     SetCheckedLang(name);
     CommonData.Language = name;
     DefaultData.Language = name;
-    if (file.Loaded && !file.FontName.isEmpty()) {
+    if (!file.FontName.isEmpty()) {
         QFont font = this->font();
         font.setFamily(file.FontName);
         setFont(font);
     }
     setWindowTitle(QStringLiteral("Mivo-CAM Viewer"));
-    // Captions of menu items and tab pages, from "<name>->Caption".
-    for (auto it = MenuItems.cbegin(); it != MenuItems.cend(); ++it) {
-        const QString caption = file.Text(it.key() + QStringLiteral("->Caption"));
-        if (it.value()->isSeparator()) continue;
-        if (it.key() == QLatin1String("Mag_Show")) continue;  // shows the magnification
-        it.value()->setText(caption);
-    }
-    for (int i = 0; i < PageControl1->count(); ++i)
-        PageControl1->setTabText(i, file.Text(PageControl1->widget(i)->objectName() + QStringLiteral("->Caption")));
-    // Hints of tool buttons, scroll bars, track bars and combo boxes.
-    for (auto it = ToolButtons.cbegin(); it != ToolButtons.cend(); ++it)
-        it.value()->setToolTip(file.Text(it.key() + QStringLiteral("->Hint")));
-    for (auto it = ToolControls.cbegin(); it != ToolControls.cend(); ++it)
-        it.value()->setToolTip(file.Text(it.key() + QStringLiteral("->Hint")));
+    ApplyComponentTexts(file);
     CurrentLanguage() = file;
     if (Gallery) Gallery->ApplyTexts();
     BtnLanguage_HintSet();
     LabLanguage_CaptionSet();
+    DevCtrlTB_InfoSet(file);
+}
+
+void TMainForm::ApplyComponentTexts(const LanguageFile& file) {
+    auto caption = [&](const QString& name) { return file.Text(name + QStringLiteral("->Caption")); };
+    auto hint = [&](const QString& name) { return file.Text(name + QStringLiteral("->Hint")); };
+    for (auto it = MenuItems.cbegin(); it != MenuItems.cend(); ++it) {
+        if (it.value()->isSeparator()) continue;
+        if (it.key() == QLatin1String("Mag_Show")) continue;  // shows the magnification
+        it.value()->setText(caption(it.key()));
+    }
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->setTabText(i, caption(PageControl1->widget(i)->objectName()));
+    // The main buttons show only their pictures; their captions name them
+    // for assistive tools.
+    for (QPushButton* button : MainButtons) button->setAccessibleName(caption(button->objectName()));
+    for (auto it = ToolButtons.cbegin(); it != ToolButtons.cend(); ++it) it.value()->setToolTip(hint(it.key()));
+    for (auto it = ToolControls.cbegin(); it != ToolControls.cend(); ++it) it.value()->setToolTip(hint(it.key()));
+    // The large flip buttons and the return button take the hints of their
+    // tool bar twins.
+    const char* const flips[4] = {"VideoCtrlTB_RightOthers", "VideoCtrlTB_RightSelf", "VideoCtrlTB_LeftOthers",
+                                  "VideoCtrlTB_LeftSelf"};
+    for (int i = 0; i < 4; ++i) {
+        FloatFlipButtons[i]->setToolTip(hint(QLatin1String(flips[i])));
+        FloatFlipGrayPanels[i]->setToolTip(hint(QLatin1String(flips[i])));
+    }
+    // The camera component's player menu.
+    for (QAction* item : VideoCameraDS1->PlayerMenu->actions())
+        if (!item->isSeparator()) item->setText(caption(item->objectName()));
+    ReturnToMainBtn->setToolTip(caption(QStringLiteral("NNormal_Screen")));
+    ReturnToMainGrayPanel->setToolTip(caption(QStringLiteral("NNormal_Screen")));
+}
+
+void TMainForm::DevCtrlTB_InfoSet(const LanguageFile& file) {
+    const TextRecord& texts = Texts().DeviceControlTBText;
+    ToolButton(QStringLiteral("DevCtrl_Remote"))->setToolTip(texts[QStringLiteral("DevCtrl_Remote_EN")]);
+    ToolButton(QStringLiteral("DevCtrl_AutoFocus"))->setToolTip(file.Text(QStringLiteral("DevCtrlPM_SingleAF->Caption")));
+    ToolButton(QStringLiteral("DevCtrl_Light"))->setToolTip(texts[QStringLiteral("DevCtrl_Light_On")]);
+    auto* light = static_cast<QScrollBar*>(ToolControls.value(QStringLiteral("DevCtrl_Light_Adjust")));
+    light->setToolTip(texts[QStringLiteral("DevCtrl_Light_Adjust->Hint")] + QStringLiteral("(") +
+                      QString::number(light->value()) + QStringLiteral(")"));
 }
 
 void TMainForm::BtnLanguage_HintSet() {
@@ -69,7 +118,8 @@ void TMainForm::BtnLanguage_HintSet() {
 }
 
 void TMainForm::LabLanguage_CaptionSet() {
-    DeviceStateLabel->setText(State.CameraConnected ? Texts().LabelCaptionData[QStringLiteral("DeviceToFound_Lab")]
+    // A camera that is present but not yet connected is found too.
+    DeviceStateLabel->setText(State.CameraConnected || State.DevicePresent ? Texts().LabelCaptionData[QStringLiteral("DeviceToFound_Lab")]
                                                     : Texts().LabelCaptionData[QStringLiteral("DeviceNotToFound_Lab")]);
 }
 

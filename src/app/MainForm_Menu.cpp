@@ -2,6 +2,7 @@
 #include "AppTexts.h"
 #include "MainForm.h"
 #include "Pictures.h"
+#include "VideoCameraDS.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -126,6 +127,12 @@ void TMainForm::BuildMenu() {
     connect(MenuItems.value(QStringLiteral("Exit")), &QAction::triggered, this, &TMainForm::ExitClick);
     connect(about, &QAction::triggered, this, &TMainForm::AboutClick);
     connect(MenuItems.value(QStringLiteral("OpenFile")), &QAction::triggered, this, &TMainForm::OpenFileClick);
+    connect(MenuItems.value(QStringLiteral("VideoFormat")), &QAction::triggered, this, [this] {
+        VideoCameraDS1->VideoFormatDlg();
+        RequestActionUpdate();
+    });
+    connect(MenuItems.value(QStringLiteral("VideoSource")), &QAction::triggered, this,
+            [this] { VideoCameraDS1->VideoSourceDlg(); });
     connect(MenuItems.value(QStringLiteral("SaveFile")), &QAction::triggered, this, &TMainForm::SaveFileClick);
     // JPEG quality: "Middle" (90) at start, as the camera component begins.
     const struct {
