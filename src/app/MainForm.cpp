@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -195,6 +196,11 @@ void TMainForm::BuildGallery() {
         PageControl1->addTab(page, QString());
     }
     PageControl1->setCurrentIndex(kListJpg);
+    // The mode tool bar sits over the right end of the tab row: long tab
+    // captions are shortened rather than hidden under it.
+    PageControl1->tabBar()->setMaximumWidth(298);
+    PageControl1->tabBar()->setElideMode(Qt::ElideRight);
+    PageControl1->tabBar()->setExpanding(false);
     Gallery = new TGalleryPanel(PageControl1);
 }
 

@@ -83,7 +83,10 @@ void TMainForm::BuildMenu() {
         for (const MenuRow& row : rows) {
             QAction* item = menu->addAction(QLatin1String(row.Caption));
             item->setObjectName(QLatin1String(row.Name));
-            if (QLatin1String(row.Name).startsWith(QLatin1String("NDash"))) item->setSeparator(true);
+            if (QLatin1String(row.Name).startsWith(QLatin1String("NDash"))) {
+                item->setText(QString());  // a separator with text would show it as a heading
+                item->setSeparator(true);
+            }
             if (*row.Shortcut) item->setShortcut(QKeySequence(QLatin1String(row.Shortcut)));
             MenuItems.insert(QLatin1String(row.Name), item);
         }

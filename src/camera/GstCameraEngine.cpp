@@ -416,11 +416,11 @@ private:
         for (GstElement* e : chain) gst_bin_add(GST_BIN(pipeline.get()), e);
         gst::Caps caps(CapsFor(*format_));
         g_object_set(filter, "caps", caps.get(), nullptr);
-        // One pass from the camera's format to the display's, the cheapest
-        // the converter offers: nearest pixel, chroma taken as it is, no
-        // dithering (a third of the cost of bilinear scaling with chroma
-        // resampling at 1080p). The widget stretches the picture: no borders.
-        g_object_set(scale, "add-borders", FALSE, "method", 0 /* nearest */, "dither", 0 /* none */, nullptr);
+        // One pass from the camera's format to the display's: bilinear, so
+        // the fine marks of a specimen or a stage micrometer do not break up
+        // when the picture is shrunk; chroma taken as it is, no dithering.
+        // The widget stretches the picture: no borders.
+        g_object_set(scale, "add-borders", FALSE, "method", 1 /* bilinear */, "dither", 0 /* none */, nullptr);
         gst_util_set_object_arg(G_OBJECT(scale), "chroma-mode", "none");
         gst::Caps displayCaps(DisplayCaps());
         g_object_set(display, "caps", displayCaps.get(), nullptr);
