@@ -1,5 +1,6 @@
 #include "Thumbnails.h"
 
+#include "AviFrameReader.h"
 #include "Globalvar.h"
 #include "PictureFiles.h"
 #include "UserFolders.h"
@@ -108,7 +109,14 @@ bool DecodeBmpThumbnail(const QString& path, QImage* out, QString* error) {
     return true;
 }
 
-bool ReadAviThumbnail(const QString& /*path*/, QImage* /*out*/) { return false; }
+bool ReadAviThumbnail(const QString& path, QImage* out) {
+    // One reader per thread, so its frame buffer is reused from file to file.
+    thread_local AviFrameReader reader;
+    QImage frame;
+    if (!reader.GetAviFrame(path, &frame, kAviStillFrame)) return false;
+    *out = Stretched(frame);
+    return true;
+}
 
 QImage LoadPlaceholderPicture() {
     QImage picture;

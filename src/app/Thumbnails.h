@@ -43,8 +43,9 @@ bool DecodeJpegThumbnail(const QString& path, QImage* out, JpegScale* used = nul
 // Loads a BMP file through the checked loader and stretches it to 128 x 96.
 bool DecodeBmpThumbnail(const QString& path, QImage* out, QString* error = nullptr);
 
-// A picture of an AVI file. No frame reader exists yet, so this returns false
-// and the placeholder is shown; this is the one place that will read a frame.
+// Frame 8 of an AVI file (kAviStillFrame), stretched to 128 x 96 BGR. False
+// (out untouched) for a file the frame reader cannot read, fewer than nine
+// frames included. Blocks the calling thread while the frame is decoded.
 bool ReadAviThumbnail(const QString& path, QImage* out);
 
 // "<ProgramFolder>/Bitmap/ShowMap/Recording.bmp", or a plain grey 128 x 96
@@ -53,7 +54,7 @@ QImage LoadPlaceholderPicture();
 
 struct Thumbnail {
     QImage Picture;
-    bool Placeholder = false;  // the file could not be read (or is a video)
+    bool Placeholder = false;  // the file could not be read
 };
 
 // Thumbnails by file, kept while the file's path, size and modification time

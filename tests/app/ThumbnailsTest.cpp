@@ -117,7 +117,7 @@ TEST(ThumbnailDecode, UnreadableFilesGiveThePlaceholder) {
         {"missing.jpg", kListJpg, QByteArray()},
         {"text.bmp", kListBmp, QByteArray("BM not really")},
         {"jpeg-inside.bmp", kListBmp, whole},
-        {"video.avi", kListAvi, QByteArray("RIFF....AVI ")},  // no frame reader yet
+        {"video.avi", kListAvi, QByteArray("RIFF....AVI ")},  // a header and nothing more
     };
     ThumbnailCache cache;
     const QImage placeholder = LoadPlaceholderPicture();
