@@ -1,6 +1,8 @@
 #pragma once
 // The camera engine as the camera component sees it: device enumeration with
-// hot-plug events, and one live capture graph (source -> picture frames).
+// hot-plug events, and one graph at a time: the live picture (source ->
+// picture frames), the live picture while recording (the same, plus a branch
+// into an AVI file), or the player (AVI file -> picture frames).
 // No GStreamer type appears here; GstCameraEngine implements it.
 //
 // Threads: every function and every signal runs on the user-interface thread.
@@ -18,6 +20,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -38,6 +41,22 @@ struct VideoFormat {
     int fps_den = 1;
     QSize Size() const { return {width, height}; }
     bool operator==(const VideoFormat&) const = default;
+};
+
+// What a recording writes: the file, and the encoder the frames pass through
+// (an element factory name; empty: the camera's frames as delivered) with its
+// property values as text.
+struct RecordingRequest {
+    QString fileName;
+    QString encoder;
+    QMap<QString, QString> encoderSettings;
+};
+
+// Frames of the running or last recording: those the camera delivered and
+// those handed to the AVI multiplexer since it started.
+struct RecordingCounters {
+    std::uint64_t delivered = 0;
+    std::uint64_t written = 0;
 };
 
 // The graph state as GetFilterGraphState reports it.
@@ -71,7 +90,34 @@ public:
     virtual bool Pause() = 0;
     virtual bool Resume() = 0;
     // Stops and dismantles the graph; the chosen source and format remain.
+    // A running recording is finished first (see StopRecording).
     virtual void Stop() = 0;
+
+    // Builds and runs the live graph with a recording branch: the display
+    // frames and the grabbed frames go on as in Start, and every frame the
+    // camera delivers also goes (through the encoder, if any) into the AVI
+    // file. Returns as Start does; false (nothing running, no file left
+    // behind by this call) when the file cannot be written, the encoder is
+    // unknown or does not fit. Replaces a running graph.
+    virtual bool StartRecording(const RecordingRequest& request, QString* error) = 0;
+    // Ends the recording: the recording branch gets end-of-stream, so the
+    // multiplexer writes its index, and the graph is stopped once the file
+    // is complete (or after a bounded wait). True when the file was
+    // completed; false when no recording ran or it could not be completed.
+    virtual bool StopRecording() = 0;
+    virtual bool IsRecording() const = 0;
+    virtual RecordingCounters Recorded() const = 0;
+
+    // Builds the player graph for an AVI file and starts playing it in real
+    // time; returns once its first frame is ready, or false (nothing
+    // running) for a file that cannot be played. Replaces a running graph.
+    virtual bool OpenFile(const QString& fileName, QString* error) = 0;
+    // The player's position and length in milliseconds (-1 unknown), and a
+    // flushing seek to a position; the picture there is shown even while
+    // paused.
+    virtual qint64 Position_ms() const = 0;
+    virtual qint64 Duration_ms() const = 0;
+    virtual bool Seek(qint64 position_ms) = 0;
     virtual GraphState State() const = 0;
 
     // The display frames. Their size follows SetDisplaySize.
@@ -98,8 +144,16 @@ signals:
     void DeviceRemoved(const mivo::CaptureDevice& device);
     // A new frame waits in Frames().
     void FrameArrived();
-    // The running graph failed (device lost, stream error); it is stopped.
+    // The running graph failed (device lost, stream error); it is stopped
+    // (a recording in it finished as far as it could be).
     void StreamFailed(const QString& message);
+    // The recording branch failed (the file could not be written, e.g. the
+    // disk is full): the recording is finished as far as it could be and the
+    // graph is stopped.
+    void RecordingFailed(const QString& message);
+    // The player reached the end of its file: no more frames come until it
+    // is moved back (Seek) or stopped.
+    void EndOfFile();
     // The chosen device's snapshot button was pressed.
     void SnapshotButtonPressed();
 };

@@ -1,5 +1,5 @@
 // The camera engine on GStreamer: a GstDeviceMonitor on "Video/Source" for
-// the device list and hot-plug, and one pipeline for the live picture:
+// the device list and hot-plug, and one pipeline at a time. The live picture:
 //   source ! capsfilter(chosen format) ! [jpegdec | decodebin]
 //     ! (grab probe) ! videoconvertscale ! capsfilter(BGRx, display size) !
 //     appsink
@@ -7,6 +7,24 @@
 // camera's own format (no copy, newest wins); it is converted to BGR only when
 // a picture is asked for. The display branch is scaled to the video widget's
 // size in one pass, so the widget paints it 1:1.
+//
+// While recording, a tee splits the stream. Without an encoder it sits right
+// after the source, so the file gets the camera's frames as delivered (JPEG
+// frames of an MJPEG camera are not decoded for it):
+//   source ! capsfilter ! tee ! queue(leaky) ! [decoder] ! <display as above>
+//                         tee ! capture
+// With an encoder it sits after the decoder, so frames are decoded once:
+//   source ! capsfilter ! [decoder] ! tee ! queue(leaky) ! <display>
+//                                     tee ! capture
+// capture is a bin: queue ! [videoconvert ! capsfilter(I420/YUY2)] ! [encoder]
+//   ! avimux ! filesink. The display queue drops frames when the display
+// falls behind; the capture queue never drops, so the file's frames follow
+// each other as the camera sent them. Stopping sends end-of-stream into the
+// capture bin only and waits until it reaches the file sink: avimux has then
+// written its index and header.
+//
+// The player: filesrc ! avidemux ! (first video stream) decodebin !
+//   (grab probe) ! videoconvertscale ! capsfilter ! appsink(synchronised).
 // Bus messages of both are watched on the default GLib main context, which
 // Qt's event loop runs, so they arrive on the user-interface thread.
 #include "CameraEngine.h"
@@ -17,9 +35,12 @@
 #include <gst/app/gstappsink.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -240,46 +261,97 @@ public:
     std::optional<VideoFormat> SourceFormat() const override { return format_; }
 
     bool Start(QString* error) override {
-        auto fail = [&](const QString& why) {
-            if (error) *error = why;
-            Stop();
+        Stop();
+        if (!ChooseFormat(error)) return false;
+        QString why;
+        if (!Build(nullptr, &why)) return Fail(error, why.isEmpty() ? kNoGraph : why);
+        return Run(error);
+    }
+
+    bool StartRecording(const RecordingRequest& request, QString* error) override {
+        Stop();
+        if (!ChooseFormat(error)) return false;
+        // The file is created here, so a missing folder or missing rights
+        // show before anything runs.
+        const bool existed = QFile::exists(request.fileName);
+        {
+            QFile file(request.fileName);
+            if (request.fileName.isEmpty() || !file.open(QIODevice::WriteOnly))
+                return Fail(error, QStringLiteral("the file %1 cannot be written").arg(request.fileName));
+        }
+        auto failAndClean = [&](const QString& why) {
+            Fail(error, why);
+            if (!existed) QFile::remove(request.fileName);
             return false;
         };
+        QString why;
+        if (!Build(&request, &why)) return failAndClean(why.isEmpty() ? kNoGraph : why);
+        if (!Run(&why)) return failAndClean(why);
+        recording_ = true;
+        return true;
+    }
+
+    bool StopRecording() override {
+        if (!recording_) return false;
+        const bool complete = FinishRecording();
         Stop();
-        if (!source_) return fail(QStringLiteral("no device chosen"));
-        if (!format_) {
-            const auto formats = SourceFormats();
-            if (formats.isEmpty()) return fail(QStringLiteral("the device offers no format"));
-            format_ = formats.front();
-        }
-        if (!Build()) return fail(QStringLiteral("the graph could not be built for this format"));
+        return complete;
+    }
+    bool IsRecording() const override { return recording_; }
+    RecordingCounters Recorded() const override { return {delivered_.load(), written_.load()}; }
+
+    bool OpenFile(const QString& fileName, QString* error) override {
+        Stop();
+        if (!BuildPlayer(fileName)) return Fail(error, QStringLiteral("the player graph could not be built"));
+        mode_ = Mode::Player;
         gst::Bus bus(gst_element_get_bus(pipeline_.get()));
-        firstFrame_ = false;
-        const GstStateChangeReturn ret = gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+        // Preroll: the first frame is decoded before anything plays.
+        if (gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+            return Fail(error, QStringLiteral("the file cannot be opened"));
         QElapsedTimer waited;
         waited.start();
-        while (!firstFrame_.load()) {
-            gst::Message msg(gst_bus_timed_pop_filtered(bus.get(), 20 * GST_MSECOND,
-                                                        GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS)));
-            if (msg) {
-                return fail(GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_ERROR ? ErrorText(msg.get())
-                                                                             : QStringLiteral("end of stream"));
-            }
-            if (ret == GST_STATE_CHANGE_FAILURE) return fail(QStringLiteral("the device could not be started"));
-            if (waited.elapsed() > kFirstFrameTimeout_ms) return fail(QStringLiteral("the device sent no picture"));
+        for (;;) {
+            gst::Message msg(gst_bus_timed_pop_filtered(
+                bus.get(), 20 * GST_MSECOND,
+                GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_ASYNC_DONE)));
+            if (msg && GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_ERROR) return Fail(error, ErrorText(msg.get()));
+            if (msg && GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_EOS)
+                return Fail(error, QStringLiteral("the file holds no picture"));
+            if (msg && GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_ASYNC_DONE) break;
+            if (waited.elapsed() > kFirstFrameTimeout_ms) return Fail(error, QStringLiteral("the file gave no picture"));
         }
-        // The first frame can come before the pipeline has finished going to
-        // PLAYING; callers read the state right after Start.
-        if (gst_element_get_state(pipeline_.get(), nullptr, nullptr, kStateChangeTimeout_ns) ==
-            GST_STATE_CHANGE_FAILURE)
-            return fail(QStringLiteral("the device could not be started"));
+        if (!firstFrame_.load()) return Fail(error, QStringLiteral("the file holds no picture"));
+        if (!ChangeState(GST_STATE_PLAYING)) return Fail(error, QStringLiteral("the file cannot be played"));
         pipelineWatch_ = gst_bus_add_watch(bus.get(), &GstCameraEngine::OnPipelineMessage, this);
         return true;
+    }
+
+    qint64 Position_ms() const override {
+        gint64 pos = -1;
+        if (!pipeline_ || !gst_element_query_position(pipeline_.get(), GST_FORMAT_TIME, &pos) || pos < 0) return -1;
+        return pos / GST_MSECOND;
+    }
+    qint64 Duration_ms() const override {
+        gint64 length = -1;
+        if (!pipeline_ || !gst_element_query_duration(pipeline_.get(), GST_FORMAT_TIME, &length) || length < 0)
+            return -1;
+        return length / GST_MSECOND;
+    }
+    bool Seek(qint64 position_ms) override {
+        if (!pipeline_ || mode_ != Mode::Player) return false;
+        if (!gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME,
+                                     GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                     std::max<qint64>(0, position_ms) * GST_MSECOND))
+            return false;
+        // A flushing seek prerolls again; wait (briefly) for the new picture.
+        return gst_element_get_state(pipeline_.get(), nullptr, nullptr, kStateChangeTimeout_ns) !=
+               GST_STATE_CHANGE_FAILURE;
     }
 
     bool Pause() override { return ChangeState(GST_STATE_PAUSED); }
     bool Resume() override { return ChangeState(GST_STATE_PLAYING); }
     void Stop() override {
+        if (recording_) FinishRecording();
         if (pipelineWatch_) {
             g_source_remove(pipelineWatch_);
             pipelineWatch_ = 0;
@@ -290,6 +362,8 @@ public:
             pipeline_.reset();
         }
         displayFilter_ = nullptr;
+        captureBin_ = nullptr;
+        mode_ = Mode::Live;
         slot_.Clear();
         {
             std::scoped_lock lock(grabMutex_);
@@ -385,37 +459,179 @@ private:
         return caps;
     }
 
-    bool Build() {
-        gst::Element pipeline = gst::Retain(gst_pipeline_new("preview"));
-        GstElement* src = gst_device_create_element(source_.get(), "source");
-        GstElement* filter = gst_element_factory_make("capsfilter", "format");
-        GstElement* decode = nullptr;
+    static constexpr const char* kNoGraph = "the graph could not be built for this format";
+    // The longest wait for a recording's end-of-stream to reach the file.
+    static constexpr auto kFinishTimeout = std::chrono::seconds(5);
+
+    bool Fail(QString* error, const QString& why) {
+        if (error) *error = why;
+        recording_ = false;  // nothing to finish: the file was never complete
+        Stop();
+        return false;
+    }
+
+    bool ChooseFormat(QString* error) {
+        if (!source_) return Fail(error, QStringLiteral("no device chosen"));
+        if (!format_) {
+            const auto formats = SourceFormats();
+            if (formats.isEmpty()) return Fail(error, QStringLiteral("the device offers no format"));
+            format_ = formats.front();
+        }
+        return true;
+    }
+
+    // Runs the built live graph; returns once the first frame arrived.
+    bool Run(QString* error) {
+        gst::Bus bus(gst_element_get_bus(pipeline_.get()));
+        firstFrame_ = false;
+        const GstStateChangeReturn ret = gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+        QElapsedTimer waited;
+        waited.start();
+        while (!firstFrame_.load()) {
+            gst::Message msg(gst_bus_timed_pop_filtered(bus.get(), 20 * GST_MSECOND,
+                                                        GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS)));
+            if (msg) {
+                return Fail(error, GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_ERROR ? ErrorText(msg.get())
+                                                                                   : QStringLiteral("end of stream"));
+            }
+            if (ret == GST_STATE_CHANGE_FAILURE) return Fail(error, QStringLiteral("the device could not be started"));
+            if (waited.elapsed() > kFirstFrameTimeout_ms) return Fail(error, QStringLiteral("the device sent no picture"));
+        }
+        // The first frame can come before the pipeline has finished going to
+        // PLAYING; callers read the state right after Start.
+        if (gst_element_get_state(pipeline_.get(), nullptr, nullptr, kStateChangeTimeout_ns) ==
+            GST_STATE_CHANGE_FAILURE)
+            return Fail(error, QStringLiteral("the device could not be started"));
+        pipelineWatch_ = gst_bus_add_watch(bus.get(), &GstCameraEngine::OnPipelineMessage, this);
+        return true;
+    }
+
+    // Sends end-of-stream into the capture bin and waits until it reached the
+    // file sink (the multiplexer has finished the file), or the time is up.
+    bool FinishRecording() {
+        recording_ = false;
+        if (!pipeline_ || !captureBin_) return false;
+        gst::Pad sink(gst_element_get_static_pad(captureBin_, "sink"));
+        if (!sink) return false;
+        gst_pad_send_event(sink.get(), gst_event_new_eos());
+        std::unique_lock lock(captureMutex_);
+        return captureCv_.wait_for(lock, kFinishTimeout, [this] { return captureEnded_; });
+    }
+
+    // Links two elements; a decodebin's pad appears later and is linked then.
+    static bool Link(GstElement* from, GstElement* to) {
+        GstElementFactory* factory = gst_element_get_factory(from);
+        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), "decodebin") == 0) {
+            {
+                g_signal_connect(from, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer next) {
+                                     gst::Caps caps(gst_pad_query_caps(pad, nullptr));
+                                     const GstStructure* s = caps && !gst_caps_is_empty(caps.get())
+                                                                 ? gst_caps_get_structure(caps.get(), 0)
+                                                                 : nullptr;
+                                     if (!s || !g_str_has_prefix(gst_structure_get_name(s), "video/")) return;
+                                     gst::Pad sinkPad(gst_element_get_static_pad(GST_ELEMENT(next), "sink"));
+                                     if (!gst_pad_is_linked(sinkPad.get())) gst_pad_link(pad, sinkPad.get());
+                                 }),
+                                 to);
+                return true;
+            }
+        }
+        return gst_element_link(from, to);
+    }
+
+    // The live graph, with a recording branch when rec is given.
+    bool Build(const RecordingRequest* rec, QString* why) {
+        gst::Element pipeline = gst::Retain(gst_pipeline_new(rec ? "recording" : "preview"));
+        GstBin* bin = GST_BIN(pipeline.get());
+        bool ok = true;
+        auto add = [&](GstElement* e) {
+            if (e)
+                gst_bin_add(bin, e);
+            else
+                ok = false;
+            return e;
+        };
+        auto make = [&](const char* factory, const char* name) {
+            return add(gst_element_factory_make(factory, name));
+        };
         const bool jpeg = format_->mediaType == QLatin1String("image/jpeg");
         const bool raw = format_->mediaType == QLatin1String("video/x-raw");
-        if (jpeg)
-            decode = gst_element_factory_make("jpegdec", "decode");
-        else if (!raw)
-            decode = gst_element_factory_make("decodebin", "decode");
-        GstElement* scale = gst_element_factory_make("videoconvertscale", "display-scale");
-        GstElement* display = gst_element_factory_make("capsfilter", "display-size");
-        GstElement* sink = gst_element_factory_make("appsink", "frames");
-        std::vector<GstElement*> chain{src, filter};
-        if (decode) chain.push_back(decode);
-        chain.push_back(scale);
-        chain.push_back(display);
-        chain.push_back(sink);
-        bool ok = true;
-        for (GstElement* e : chain)
-            if (!e) ok = false;
-        if (!raw && !decode) ok = false;
-        if (!ok) {
-            for (GstElement* e : chain)
-                if (e) gst_object_unref(gst_object_ref_sink(e));
-            return false;
-        }
-        for (GstElement* e : chain) gst_bin_add(GST_BIN(pipeline.get()), e);
+        const bool encode = rec && !rec->encoder.isEmpty();
+        GstElement* src = add(gst_device_create_element(source_.get(), "source"));
+        GstElement* filter = make("capsfilter", "format");
+        if (!ok) return false;
         gst::Caps caps(CapsFor(*format_));
         g_object_set(filter, "caps", caps.get(), nullptr);
+        ok = gst_element_link(src, filter);
+        GstElement* prev = filter;
+        auto step = [&](GstElement* next) {
+            if (!next) {
+                ok = false;
+                return;
+            }
+            ok = ok && Link(prev, next);
+            prev = next;
+        };
+        GstElement* tee = nullptr;
+        auto split = [&] {
+            tee = make("tee", "split");
+            step(tee);
+            GstElement* q = make("queue", "display-queue");
+            if (q)
+                g_object_set(q, "leaky", 2 /* downstream */, "max-size-buffers", 2u, "max-size-bytes", 0u,
+                             "max-size-time", guint64(0), nullptr);
+            step(q);
+        };
+        if (rec && !encode) split();
+        if (jpeg)
+            step(make("jpegdec", "decode"));
+        else if (!raw)
+            step(make("decodebin", "decode"));
+        if (encode) split();
+        GstElement* scale = make("videoconvertscale", "display-scale");
+        step(scale);
+        if (!ok) return false;
+        AddDisplay(bin, scale, ok);
+        if (!ok) return false;
+
+        // Counts the frames the camera delivers (kept after a recording
+        // until the next one starts).
+        if (rec) {
+            delivered_ = 0;
+            written_ = 0;
+        }
+        if (rec) {
+            gst::Pad countPad(gst_element_get_static_pad(filter, "src"));
+            gst_pad_add_probe(countPad.get(), GST_PAD_PROBE_TYPE_BUFFER, &GstCameraEngine::OnDelivered, this, nullptr);
+        }
+
+        if (rec) {
+            gst::Element capture = BuildCapture(*rec, jpeg || raw ? format_->pixelFormat : QString(), encode, why);
+            if (!capture) return false;
+            gst_bin_add(bin, capture.get());
+            if (!gst_element_link(tee, capture.get())) {
+                if (why) *why = QStringLiteral("the recording branch does not accept the camera's frames");
+                return false;
+            }
+            captureBin_ = capture.get();
+        }
+        pipeline_ = std::move(pipeline);
+        mode_ = rec ? Mode::Recording : Mode::Live;
+        return true;
+    }
+
+    // videoconvertscale (added, not yet followed) ! capsfilter ! appsink,
+    // with the grab probe in front of the scaler.
+    void AddDisplay(GstBin* bin, GstElement* scale, bool& ok, bool synchronised = false) {
+        GstElement* display = gst_element_factory_make("capsfilter", "display-size");
+        GstElement* sink = gst_element_factory_make("appsink", "frames");
+        if (!display || !sink) {
+            if (display) gst_object_unref(gst_object_ref_sink(display));
+            if (sink) gst_object_unref(gst_object_ref_sink(sink));
+            ok = false;
+            return;
+        }
+        gst_bin_add_many(bin, display, sink, nullptr);
         // One pass from the camera's format to the display's: bilinear, so
         // the fine marks of a specimen or a stage micrometer do not break up
         // when the picture is shrunk; chroma taken as it is, no dithering.
@@ -424,26 +640,156 @@ private:
         gst_util_set_object_arg(G_OBJECT(scale), "chroma-mode", "none");
         gst::Caps displayCaps(DisplayCaps());
         g_object_set(display, "caps", displayCaps.get(), nullptr);
-        g_object_set(sink, "max-buffers", 1u, "drop", TRUE, "sync", FALSE, "enable-last-sample", FALSE, nullptr);
+        g_object_set(sink, "max-buffers", 1u, "drop", TRUE, "sync", synchronised, "enable-last-sample", FALSE,
+                     nullptr);
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = &GstCameraEngine::OnNewSample;
+        callbacks.new_preroll = &GstCameraEngine::OnNewPreroll;
         gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
         gst::Pad grabPad(gst_element_get_static_pad(scale, "sink"));
         gst_pad_add_probe(grabPad.get(), GST_PAD_PROBE_TYPE_BUFFER, &GstCameraEngine::OnGrabProbe, this, nullptr);
-        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-            if (chain[i] == decode && !jpeg) {
-                // decodebin exposes its pad later
-                g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer next) {
-                                     gst::Pad sinkPad(gst_element_get_static_pad(GST_ELEMENT(next), "sink"));
-                                     if (!gst_pad_is_linked(sinkPad.get())) gst_pad_link(pad, sinkPad.get());
-                                 }),
-                                 scale);
-                continue;
-            }
-            if (!gst_element_link(chain[i], chain[i + 1])) return false;
-        }
-        pipeline_ = std::move(pipeline);
+        ok = ok && gst_element_link_many(scale, display, sink, nullptr);
         displayFilter_ = display;
+    }
+
+    // The capture bin: queue ! [videoconvert ! capsfilter] ! [encoder] !
+    // avimux ! filesink, with a ghost "sink" pad. Null (with a reason) when
+    // an element is missing or the encoder is unknown.
+    gst::Element BuildCapture(const RecordingRequest& rec, const QString& pixelFormat, bool encode, QString* why) {
+        gst::Element owner = gst::Retain(gst_bin_new("capture"));
+        GstElement* capture = owner.get();
+        GstBin* bin = GST_BIN(capture);
+        std::vector<GstElement*> chain;
+        auto make = [&](const char* factory, const char* name) {
+            GstElement* e = gst_element_factory_make(factory, name);
+            if (e) {
+                gst_bin_add(bin, e);
+                chain.push_back(e);
+            }
+            return e;
+        };
+        GstElement* queue = make("queue", "capture-queue");
+        if (!queue) return nullptr;
+        // Never drops: about a second of frames waits for the encoder.
+        g_object_set(queue, "max-size-buffers", 30u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
+        static const QStringList aviRaw{"YUY2", "I420", "BGR", "BGRx", "BGRA", "GRAY8", "UYVY", "v210"};
+        QStringList formats;  // raw formats the next element should get, best first
+        GstElementFactory* encoderFactory = nullptr;
+        if (encode) {
+            encoderFactory = gst_element_factory_find(rec.encoder.toUtf8().constData());
+            if (!encoderFactory) {
+                if (why) *why = QStringLiteral("the compressor %1 is not installed").arg(rec.encoder);
+                return nullptr;
+            }
+            // The encoder gets the frames in a YUV format it takes (never
+            // converted to RGB when it takes YUV).
+            for (const QString& f : {pixelFormat, QStringLiteral("I420"), QStringLiteral("YUY2")}) {
+                if (f.isEmpty() || formats.contains(f)) continue;
+                gst::Caps c(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, f.toUtf8().constData(),
+                                                nullptr));
+                for (const GList* t = gst_element_factory_get_static_pad_templates(encoderFactory); t; t = t->next) {
+                    auto* tmpl = static_cast<GstStaticPadTemplate*>(t->data);
+                    gst::Caps own(gst_static_pad_template_get_caps(tmpl));
+                    if (tmpl->direction == GST_PAD_SINK && gst_caps_can_intersect(own.get(), c.get())) {
+                        formats << f;
+                        break;
+                    }
+                }
+            }
+            gst_object_unref(encoderFactory);
+        } else if (format_->mediaType == QLatin1String("video/x-raw") && !aviRaw.contains(pixelFormat)) {
+            formats << QStringLiteral("I420");  // a raw format AVI files do not carry
+        }
+        if (encode || !formats.isEmpty()) {
+            make("videoconvert", "capture-convert");
+            if (!formats.isEmpty()) {
+                GstElement* f = make("capsfilter", "capture-format");
+                if (!f) return nullptr;
+                GValue list = G_VALUE_INIT;
+                gst_value_list_init(&list, guint(formats.size()));
+                for (const QString& name : formats) {
+                    GValue v = G_VALUE_INIT;
+                    g_value_init(&v, G_TYPE_STRING);
+                    g_value_set_string(&v, name.toUtf8().constData());
+                    gst_value_list_append_and_take_value(&list, &v);
+                }
+                gst::Caps c(gst_caps_new_empty_simple("video/x-raw"));
+                gst_caps_set_value(c.get(), "format", &list);
+                g_value_unset(&list);
+                g_object_set(f, "caps", c.get(), nullptr);
+            }
+        }
+        if (encode) {
+            GstElement* encoder = make(rec.encoder.toUtf8().constData(), "compressor");
+            if (!encoder) {
+                if (why) *why = QStringLiteral("the compressor %1 cannot be made").arg(rec.encoder);
+                return nullptr;
+            }
+            for (auto it = rec.encoderSettings.begin(); it != rec.encoderSettings.end(); ++it)
+                if (g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), it.key().toUtf8().constData()))
+                    gst_util_set_object_arg(G_OBJECT(encoder), it.key().toUtf8().constData(),
+                                            it.value().toUtf8().constData());
+        }
+        GstElement* last = chain.back();
+        GstElement* mux = make("avimux", "mux");
+        GstElement* file = make("filesink", "file");
+        if (!mux || !file) {
+            if (why) *why = QStringLiteral("the AVI writer is not installed");
+            return nullptr;
+        }
+        g_object_set(file, "location", rec.fileName.toUtf8().constData(), "async", FALSE, nullptr);
+        // The multiplexer's video input is asked for by name: linked by caps,
+        // a queue (any caps) would get an audio input.
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+            if (!(chain[i + 1] == mux ? gst_element_link_pads(chain[i], "src", mux, "video_%u")
+                                      : gst_element_link(chain[i], chain[i + 1]))) {
+                if (why)
+                    *why = QStringLiteral("%1 cannot feed %2")
+                               .arg(QString::fromUtf8(GST_OBJECT_NAME(chain[i])),
+                                    QString::fromUtf8(GST_OBJECT_NAME(chain[i + 1])));
+                return nullptr;
+            }
+        gst::Pad written(gst_element_get_static_pad(last, "src"));
+        gst_pad_add_probe(written.get(), GST_PAD_PROBE_TYPE_BUFFER, &GstCameraEngine::OnWritten, this, nullptr);
+        gst::Pad fileSink(gst_element_get_static_pad(file, "sink"));
+        {
+            std::scoped_lock lock(captureMutex_);
+            captureEnded_ = false;
+        }
+        gst_pad_add_probe(fileSink.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &GstCameraEngine::OnCaptureEvent, this,
+                          nullptr);
+        gst::Pad queueSink(gst_element_get_static_pad(queue, "sink"));
+        gst_element_add_pad(capture, gst_ghost_pad_new("sink", queueSink.get()));
+        return owner;
+    }
+
+    // filesrc ! avidemux ! (first video stream) decodebin ! <display>, the
+    // display synchronised to the clock.
+    bool BuildPlayer(const QString& fileName) {
+        gst::Element pipeline = gst::Retain(gst_pipeline_new("player"));
+        GstBin* bin = GST_BIN(pipeline.get());
+        GstElement* src = gst_element_factory_make("filesrc", "file");
+        GstElement* demux = gst_element_factory_make("avidemux", "demux");
+        GstElement* decode = gst_element_factory_make("decodebin", "decode");
+        GstElement* scale = gst_element_factory_make("videoconvertscale", "display-scale");
+        bool ok = src && demux && decode && scale;
+        for (GstElement* e : {src, demux, decode, scale})
+            if (e) gst_bin_add(bin, e);
+        if (!ok) return false;
+        g_object_set(src, "location", fileName.toUtf8().constData(), nullptr);
+        ok = gst_element_link(src, demux);
+        // The first video stream of the file goes to the decoder.
+        g_signal_connect(demux, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer next) {
+                             if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_")) return;
+                             gst::Pad sinkPad(gst_element_get_static_pad(GST_ELEMENT(next), "sink"));
+                             if (!gst_pad_is_linked(sinkPad.get())) gst_pad_link(pad, sinkPad.get());
+                         }),
+                         decode);
+        ok = ok && Link(decode, scale);
+        AddDisplay(bin, scale, ok, true);
+        if (!ok) return false;
+        firstFrame_ = false;
+        pipeline_ = std::move(pipeline);
         return true;
     }
 
@@ -487,15 +833,28 @@ private:
     static gboolean OnPipelineMessage(GstBus*, GstMessage* msg, gpointer user) {
         auto* self = static_cast<GstCameraEngine*>(user);
         QString why;
-        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR)
+        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
             why = ErrorText(msg);
-        else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS)
+        } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
+            if (self->mode_ == Mode::Player) {
+                emit self->EndOfFile();
+                return G_SOURCE_CONTINUE;
+            }
             why = QStringLiteral("end of stream");
-        else
+        } else {
             return G_SOURCE_CONTINUE;
+        }
+        const bool captureFailed = self->recording_ && self->captureBin_ &&
+                                   gst_object_has_as_ancestor(GST_MESSAGE_SRC(msg), GST_OBJECT(self->captureBin_));
         self->pipelineWatch_ = 0;  // this watch ends with the callback
+        // A recording branch that cannot write passes no end-of-stream on:
+        // what it wrote stays as it is. Otherwise the file is completed.
+        if (captureFailed) self->recording_ = false;
         self->Stop();
-        emit self->StreamFailed(why);
+        if (captureFailed)
+            emit self->RecordingFailed(why);
+        else
+            emit self->StreamFailed(why);
         return G_SOURCE_REMOVE;
     }
 
@@ -511,6 +870,40 @@ private:
             QMetaObject::invokeMethod(self, &GstCameraEngine::DeliverFrame, Qt::QueuedConnection);
         self->firstFrame_ = true;
         return GST_FLOW_OK;
+    }
+
+    // Streaming thread: the picture a paused player shows (after opening or
+    // a seek), handed over as a new frame.
+    static GstFlowReturn OnNewPreroll(GstAppSink* sink, gpointer user) {
+        auto* self = static_cast<GstCameraEngine*>(user);
+        QImage frame = WrapSample(gst_app_sink_pull_preroll(sink));
+        if (frame.isNull()) return GST_FLOW_OK;
+        if (self->slot_.Put(std::move(frame)))
+            QMetaObject::invokeMethod(self, &GstCameraEngine::DeliverFrame, Qt::QueuedConnection);
+        self->firstFrame_ = true;
+        return GST_FLOW_OK;
+    }
+
+    // Streaming threads: frame counters of a recording.
+    static GstPadProbeReturn OnDelivered(GstPad*, GstPadProbeInfo*, gpointer user) {
+        ++static_cast<GstCameraEngine*>(user)->delivered_;
+        return GST_PAD_PROBE_OK;
+    }
+    static GstPadProbeReturn OnWritten(GstPad*, GstPadProbeInfo*, gpointer user) {
+        ++static_cast<GstCameraEngine*>(user)->written_;
+        return GST_PAD_PROBE_OK;
+    }
+    // Streaming thread: end-of-stream reached the file sink; the file is
+    // complete. Wakes FinishRecording.
+    static GstPadProbeReturn OnCaptureEvent(GstPad*, GstPadProbeInfo* info, gpointer user) {
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_EOS) return GST_PAD_PROBE_OK;
+        auto* self = static_cast<GstCameraEngine*>(user);
+        {
+            std::scoped_lock lock(self->captureMutex_);
+            self->captureEnded_ = true;
+        }
+        self->captureCv_.notify_all();
+        return GST_PAD_PROBE_OK;
     }
 
     // Streaming thread: keeps the newest full-size frame (a reference, no
@@ -547,6 +940,15 @@ private:
     mutable std::mutex grabMutex_;
     gst::Sample grabbed_;              // the newest full-size frame, as the camera sent it
     std::uint64_t grabbedSerial_ = 0;  // counts every grabbed frame; never reset
+
+    enum class Mode { Live, Recording, Player };
+    Mode mode_ = Mode::Live;
+    bool recording_ = false;                // a recording runs and is not finished yet
+    GstElement* captureBin_ = nullptr;      // owned by pipeline_
+    std::mutex captureMutex_;
+    std::condition_variable captureCv_;
+    bool captureEnded_ = false;             // end-of-stream reached the file sink
+    std::atomic<std::uint64_t> delivered_{0}, written_{0};
 };
 
 }  // namespace

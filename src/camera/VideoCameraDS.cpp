@@ -1,6 +1,8 @@
 #include "VideoCameraDS.h"
 
+#include "AviFrameReader.h"  // the player's reader, owned here
 #include "CameraState.h"
+#include "CompressorDlg.h"
 #include "OverlayMix.h"
 #include "StillPicture.h"
 #include "VideoFormatDlg.h"
@@ -16,6 +18,8 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,6 +28,7 @@ namespace mivo {
 namespace {
 constexpr int kPreviewWidth = 640;
 constexpr int kPreviewHeight = 480;
+constexpr int kTrackBarHeight = 12;
 
 // The 640 x 480 format closest to the current one: same media type and pixel
 // format first, then the same media type, then any.
@@ -73,6 +78,29 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
         item->setData(tag);
         item->setSeparator(QLatin1String(items[tag][1]) == QLatin1String("-"));
     }
+    // The player's items run the transport; Exit asks the main window to
+    // leave the player, then empties the still picture.
+    const QList<QAction*> menuItems = PlayerMenu->actions();
+    menuItems[3]->setCheckable(true);
+    connect(menuItems[0], &QAction::triggered, this, &TVideoCameraDS::VideoPlay);
+    connect(menuItems[1], &QAction::triggered, this, &TVideoCameraDS::VideoPause);
+    connect(menuItems[2], &QAction::triggered, this, &TVideoCameraDS::VideoStop);
+    connect(menuItems[3], &QAction::triggered, this, &TVideoCameraDS::ReVideoPlay);
+    connect(menuItems[5], &QAction::triggered, this, [this] {
+        emit PlayerExitRequested();
+        StillImage->SetPicture({});
+    });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (CamState().PlayerOpen) PlayerMenu->popup(mapToGlobal(at));
+    });
+    PlayerTrackBar = new QSlider(Qt::Horizontal, this);
+    PlayerTrackBar->setObjectName(QStringLiteral("PlayerTrackBar"));
+    PlayerTrackBar->setTickPosition(QSlider::TicksBelow);
+    PlayerTrackBar->hide();
+    connect(PlayerTrackBar, &QSlider::sliderMoved, this, [this](int position_ms) { engine_->Seek(position_ms); });
+    trackTimer_ = new QTimer(this);
+    trackTimer_->setInterval(100);
+    connect(trackTimer_, &QTimer::timeout, this, &TVideoCameraDS::UpdateTrackBar);
     IdPairList = LoadIdPairTable(QCoreApplication::applicationDirPath() + QStringLiteral("/Sys"));
 
     LayoutLayers();
@@ -84,12 +112,14 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     connect(engine_.get(), &CameraEngine::DeviceRemoved, this, &TVideoCameraDS::OnDeviceRemoved);
     connect(engine_.get(), &CameraEngine::StreamFailed, this, &TVideoCameraDS::OnStreamFailed);
     connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::OnSnapshotButton);
+    connect(engine_.get(), &CameraEngine::RecordingFailed, this, &TVideoCameraDS::OnRecordingFailed);
+    connect(engine_.get(), &CameraEngine::EndOfFile, this, &TVideoCameraDS::FilterGraphGraphComplete);
     Initial();
     engine_->StartDeviceMonitor();
 }
 
 TVideoCameraDS::~TVideoCameraDS() {
-    if (engine_) engine_->Stop();  // no frame arrives after this
+    if (engine_) engine_->Stop();  // no frame arrives after this; a recording is completed
 }
 
 void TVideoCameraDS::Initial() {
@@ -361,8 +391,6 @@ int TVideoCameraDS::GetFilterGraphState() const { return static_cast<int>(engine
 
 void TVideoCameraDS::ClearData() {}
 
-bool TVideoCameraDS::ClosePlayer() { return false; }
-
 void TVideoCameraDS::EntryMeasurementMode() {
     MeasureBackground = QImage(size(), QImage::Format_BGR888);
     MeasureBackground.fill(Qt::white);
@@ -435,8 +463,14 @@ void TVideoCameraDS::OnFrameArrived() {
 
 void TVideoCameraDS::OnDeviceRemoved(const CaptureDevice& device) {
     if (CamState().PreviewRunning && engine_->HasSource() && device.devicePath == engine_->SourcePath()) {
-        StopPreview();
-        emit PreviewLost(QStringLiteral("the camera was unplugged"));
+        const QString reason = QStringLiteral("the camera was unplugged");
+        const bool recording = GraphKind == 1;
+        StopPreview();  // completes a recording's file
+        if (recording) {
+            EndRecordingState();
+            emit RecordingFailed(reason);
+        }
+        emit PreviewLost(reason);
     }
     emit DeviceNodesChanged();
     emit DeviceRemoveComplete();
@@ -457,6 +491,16 @@ void TVideoCameraDS::OnSnapshotButton() {
 }
 
 void TVideoCameraDS::OnStreamFailed(const QString& reason) {
+    if (GraphKind == 2) {
+        // The player's file broke off: it counts as its end.
+        PlayerAtEnd = true;
+        SetPlayerMenu(true, false, false);
+        return;
+    }
+    if (GraphKind == 1) {
+        EndRecordingState();
+        emit RecordingFailed(reason);
+    }
     VideoWindow->SetFrame({});
     CamState().PreviewRunning = false;
     emit PreviewLost(reason);
@@ -474,6 +518,148 @@ void TVideoCameraDS::LayoutLayers() {
     StillImage->setGeometry(VideoWindow->rect());
     RulerImage->setGeometry(rect());
     MeasureImage->setGeometry(rect());
+    if (PlayerTrackBar) {
+        PlayerTrackBar->setGeometry(0, height() - kTrackBarHeight, width(), kTrackBarHeight);
+        PlayerTrackBar->raise();
+    }
+}
+
+// ---- Recording
+// ------------------------------------------------------------------------------
+
+bool TVideoCameraDS::FindCompressFilters() {
+    auto& s = CamState();
+    s.UseCompressor = CompressorIndex > 0;
+    return s.UseCompressor;
+}
+
+bool TVideoCameraDS::VideoCaptureAvi(const QString& fileName) {
+    LastRecordingError.clear();
+    if (!GraphConnected) {
+        LastRecordingError = QStringLiteral("no camera is connected");
+        return false;
+    }
+    if (!StopCapture()) return false;
+    if (!BuildCaptureGraph(fileName)) {
+        FailCapture();
+        return false;
+    }
+    if (CamState().UseCompressor) {
+        for (const VideoCompressor& c : VideoCompressors())
+            if (c.factoryName == CompressorFilter) CompressorConfigDlg(c);
+        request_.encoderSettings = CompressorSettings.value(CompressorFilter);
+    }
+    return StartCapture();
+}
+
+bool TVideoCameraDS::StopCapture() {
+    auto& s = CamState();
+    if (s.RecordArmed) {
+        LastRecordingError = QStringLiteral("a recording is being prepared");
+        return false;
+    }
+    engine_->Stop();  // the last frame stays shown until the new graph runs
+    s.PreviewRunning = false;
+    VideoWindow->update();
+    VmrMode = true;
+    CompressorFilter.clear();
+    if (FindCompressFilters()) {
+        const QList<VideoCompressor> all = VideoCompressors();
+        if (CompressorIndex - 1 < all.size()) CompressorFilter = all[CompressorIndex - 1].factoryName;
+    }
+    s.RecordArmed = true;
+    return true;
+}
+
+bool TVideoCameraDS::BuildCaptureGraph(const QString& fileName) {
+    request_ = RecordingRequest{fileName, CompressorFilter, {}};
+    if (CamState().UseCompressor && CompressorFilter.isEmpty()) {
+        LastRecordingError = QStringLiteral("compressor %1 is not installed").arg(CompressorIndex);
+        return false;
+    }
+    // The output must be creatable; the probe leaves nothing behind.
+    const bool existed = QFileInfo::exists(fileName);
+    QFile file(fileName);
+    if (fileName.isEmpty() || QFileInfo(fileName).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        LastRecordingError = QStringLiteral("the file %1 cannot be written").arg(fileName);
+        return false;
+    }
+    file.close();
+    if (!existed) file.remove();
+    return true;
+}
+
+bool TVideoCameraDS::StartCapture() {
+    auto& s = CamState();
+    if (!s.RecordArmed) return false;
+    QString why;
+    if (!engine_->StartRecording(request_, &why)) {
+        LastRecordingError = why;
+        FailCapture();
+        return false;
+    }
+    s.RecordArmed = false;
+    s.PreviewRunning = true;
+    LiveView = true;
+    RecordingOrPlaying = true;
+    CompressorActive = s.UseCompressor;
+    SetFlipMode(FlipMode);
+    GraphKind = 1;
+    return true;
+}
+
+bool TVideoCameraDS::FailCapture() {
+    auto& s = CamState();
+    if (s.UseCompressor) CompressorActive = true;  // the next StopGraph drops it
+    s.RecordArmed = false;
+    if (GraphConnected && StopGraph() && BuilderGraph() && StartGraph()) {
+        RecordingOrPlaying = false;
+        return true;
+    }
+    return false;
+}
+
+bool TVideoCameraDS::VideoCaptureAviStop() {
+    if (!GraphConnected) return false;
+    if (engine_->IsRecording()) engine_->StopRecording();
+    EndRecordingState();
+    return StopGraph() && BuilderGraph() && StartGraph();
+}
+
+bool TVideoCameraDS::IsRecording() const { return GraphKind == 1 && engine_->IsRecording(); }
+
+void TVideoCameraDS::EndRecordingState() {
+    if (GraphKind == 1) GraphKind = 0;
+    RecordingOrPlaying = false;
+    CompressorActive = false;
+}
+
+void TVideoCameraDS::OnRecordingFailed(const QString& reason) {
+    if (GraphKind != 1) return;
+    EndRecordingState();
+    CamState().PreviewRunning = false;
+    emit RecordingFailed(reason);
+    if (GraphConnected && !(StopGraph() && BuilderGraph() && StartGraph())) {
+        StopPreview();
+        emit PreviewLost(reason);
+    }
+}
+
+bool TVideoCameraDS::VideoCompressDlg() {
+    if (!compressorDlg_) compressorDlg_ = new TCompressorFilterDlg(OwnerWindow ? OwnerWindow : this);
+    const int before = CompressorIndex;
+    SetCompressorIndex(compressorDlg_->Execute(CompressorIndex));
+    return CompressorIndex != before;
+}
+
+bool TVideoCameraDS::CompressorConfigDlg(const VideoCompressor& compressor) {
+    const QList<EncoderProperty> properties = EncoderProperties(compressor.factoryName);
+    if (properties.isEmpty()) return false;
+    TCompressorConfigDlg dlg(OwnerWindow ? OwnerWindow : this, compressor.longName, properties,
+                             CompressorSettings.value(compressor.factoryName));
+    if (!dlg.Run()) return false;
+    CompressorSettings[compressor.factoryName] = dlg.Settings();
+    return true;
 }
 
 }  // namespace mivo

@@ -4,13 +4,18 @@
 // and the overlay bitmap. It reaches GStreamer only through CameraEngine.
 // Everything here runs on the user-interface thread.
 #include "CameraEngine.h"
+#include "Compressors.h"
 #include "DeviceList.h"
 
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QMap>
 #include <QMenu>
 #include <QWidget>
+
+class QSlider;
+class QTimer;
 
 #include <array>
 #include <cstdint>
@@ -19,6 +24,8 @@
 
 namespace mivo {
 
+class AviFrameReader;
+class TCompressorFilterDlg;
 class TStretchImage;
 class TVideoWindow;
 
@@ -91,9 +98,71 @@ public:
     // no controls.
     bool VideoSourceDlg();
 
-    // ---- Measurement and player hooks ---------------------------------------
-    void ClearData();  // measurement data (kept by the measurement subsystem)
+    // ---- Recording ------------------------------------------------------------
+    // Recording rebuilds the live graph with a branch into an AVI file; the
+    // live picture and snapshots go on. CompressorIndex 0 writes the camera's
+    // frames as delivered (raw frames, or the JPEG frames of an MJPEG camera);
+    // n >= 1 encodes them with entry n - 1 of VideoCompressors().
+    void SetCompressorIndex(int index) { CompressorIndex = index; }
+    // Starts recording into fileName (only while connected). With a
+    // compressor that has settings, its configuration dialog is shown first.
+    // False when not connected, a recording is being prepared, the file
+    // cannot be written, the compressor is missing or the graph does not
+    // run; the live preview then runs again (when it can) and the main
+    // window reports "CannotRecordVideo_MsgBox". LastRecordingError tells why.
+    bool VideoCaptureAvi(const QString& fileName);
+    // Ends a recording: the file is completed (index written) and the live
+    // preview rebuilt. False when not connected or the preview does not run
+    // again. While connected without a recording it just rebuilds the preview.
+    bool VideoCaptureAviStop();
+    // The steps of VideoCaptureAvi: prepare (stop the preview, pick the
+    // compressor, arm), name the output (false when the file cannot be
+    // created), run; FailCapture goes back to the preview (true when it runs).
+    bool StopCapture();
+    bool BuildCaptureGraph(const QString& fileName);
+    bool StartCapture();
+    bool FailCapture();
+    // UseCompressor from CompressorIndex; returns it.
+    bool FindCompressFilters();
+    // A recording runs now.
+    bool IsRecording() const;
+    // Setting > Video Compress: the compressor dialog, then SetCompressorIndex
+    // with the number in force (unchanged on Cancel). True when it changed.
+    bool VideoCompressDlg();
+    // The compressor's configuration dialog (also shown by VideoCaptureAvi);
+    // false when the compressor has nothing to configure or on Cancel.
+    bool CompressorConfigDlg(const VideoCompressor& compressor);
+    // The settings each compressor records with, by element name.
+    QMap<QString, EncoderSettings> CompressorSettings;
+    // The encoder element of the armed or running recording; empty: none.
+    QString CompressorFilter;
+    QString LastRecordingError;
+
+    // ---- Player ------------------------------------------------------------
+    // Plays an AVI file in the video widget (the live graph is stopped
+    // first). False when a player is open or the file cannot be played (no
+    // picture in it, not an AVI, damaged); LiveView is then false and the
+    // player closed.
+    bool OpenPlayer(const QString& fileName);
+    // Closes the player; false when none was open. Otherwise goes back to
+    // the live preview when connected and returns whether it runs.
     bool ClosePlayer();
+    // Transport (only while the player is open, else false). VideoStop goes
+    // back to the first frame and shows frame 8 of the file over it.
+    bool VideoPlay();
+    bool VideoPause();
+    bool VideoStop();
+    // Toggles repeating at the end of the file (the RePlay item's check).
+    bool ReVideoPlay();
+    // The end of the file: again from the start when repeating, else stop.
+    void FilterGraphGraphComplete();
+    bool GetPlayerEndState() const { return PlayerAtEnd; }
+    // The position bar along the bottom while the player is open
+    // (milliseconds; dragging it seeks).
+    QSlider* PlayerTrackBar = nullptr;
+
+    // ---- Measurement hooks ----------------------------------------------------
+    void ClearData();  // measurement data (kept by the measurement subsystem)
     void EntryMeasurementMode();
     void ExitMeasurementMode();
 
@@ -183,6 +252,15 @@ signals:
     // A message box the main window should show (text and caption keys of the
     // language file), e.g. "CannotStartVideo_MsgBox", "AttentionTitle_MsgBox".
     void MessageBoxRequested(const QString& textKey, const QString& captionKey);
+    // A running recording ended by itself (the file could not be written,
+    // e.g. the disk is full; the camera was lost): what was written is a
+    // complete file as far as it could be finished, and the recording state
+    // is cleared. After a write failure the live preview runs again (or
+    // PreviewLost follows); after losing the camera PreviewLost follows.
+    void RecordingFailed(const QString& reason);
+    // The player menu's Exit: the main window leaves the player
+    // (ExitMediaPlayer, which calls ClosePlayer).
+    void PlayerExitRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -193,7 +271,20 @@ private:
     void OnDeviceRemoved(const CaptureDevice& device);
     void OnStreamFailed(const QString& reason);
     void OnSnapshotButton();
+    void OnRecordingFailed(const QString& reason);
     void LayoutLayers();
+    // Clears the state of a recording that is over.
+    void EndRecordingState();
+    // The player's menu items and tool bar state after a transport step.
+    void SetPlayerMenu(bool play, bool pause, bool stop);
+    void UpdateTrackBar();
+    // Stops the player at its first frame (VideoStop without the still).
+    void CueFirstFrame();
+
+    RecordingRequest request_;  // the armed recording
+    TCompressorFilterDlg* compressorDlg_ = nullptr;
+    std::unique_ptr<AviFrameReader> frameReader_;
+    QTimer* trackTimer_ = nullptr;
 
     std::unique_ptr<CameraEngine> engine_;
     bool alignedToParent_ = false;

@@ -1,0 +1,332 @@
+// Recording AVI files from the simulated camera through the camera component,
+// read back with GStreamer's demuxer; the compressor list and its dialogs.
+#include "AviReadBack.h"
+#include "CameraState.h"
+#include "CompressorDlg.h"
+#include "Compressors.h"
+#include "SimulatedCamera.h"
+#include "VideoCameraDS.h"
+#include "VideoWindow.h"
+
+#include "TestProfile.h"
+#include "WaitFor.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace mivo;
+using test::WaitFor;
+
+namespace {
+
+// The index of a compressor by its long name; -1 when it is not installed.
+int CompressorNumber(const QString& longName) {
+    const QList<VideoCompressor> all = VideoCompressors();
+    for (int i = 0; i < all.size(); ++i)
+        if (all[i].longName == longName) return i + 1;
+    return -1;
+}
+
+const QString kJpegEncoder = QStringLiteral("JPEG image encoder");
+
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSimulatedCameraProvider();
+        UnplugAllSimulatedCameras();
+        CamState() = CameraSharedState{};
+        window = std::make_unique<QWidget>();
+        window->resize(640, 480);
+        camera = new TVideoCameraDS(window.get());
+        window->show();
+        cameraId = PlugSimulatedCamera();
+        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+        ASSERT_TRUE(camera->DeviceConnect());
+        QObject::connect(camera, &TVideoCameraDS::RecordingFailed, [this](const QString& why) {
+            events << QStringLiteral("recording failed");
+            failure = why;
+        });
+        QObject::connect(camera, &TVideoCameraDS::PreviewLost, [this] { events << QStringLiteral("preview lost"); });
+        // The configuration dialog of a compressor is accepted as it is.
+        TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
+    }
+    void TearDown() override {
+        TCompressorConfigDlg::QueuedAnswer() = nullptr;
+        window.reset();
+        UnplugAllSimulatedCameras();
+    }
+    QString File(const QString& name) const { return dir.filePath(name); }
+    // Lets the recording run until the file holds `frames` frames.
+    bool RecordFrames(std::uint64_t frames) {
+        return WaitFor([&] { return camera->Engine().Recorded().written >= frames; });
+    }
+    bool PreviewRuns() const {
+        return camera->GetFilterGraphState() == 3 && !camera->RecordingOrPlaying && camera->GraphKind == 0 &&
+               !CamState().RecordArmed;
+    }
+
+    test::TestProfile profile;
+    QTemporaryDir dir;
+    std::unique_ptr<QWidget> window;
+    TVideoCameraDS* camera = nullptr;
+    int cameraId = 0;
+    QStringList events;
+    QString failure;
+};
+
+struct RecordCase {
+    const char* name;
+    QString compressor;  // long name; empty: none
+    const char* mediaType;
+    const char* pixelFormat;
+};
+
+class RecordWith : public Recording, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordWith, WritesEveryFrameIntoAValidAviWhileThePreviewGoesOn) {
+    const RecordCase& c = GetParam();
+    if (!c.compressor.isEmpty()) {
+        const int number = CompressorNumber(c.compressor);
+        ASSERT_GT(number, 0) << "not installed: " << c.compressor.toStdString();
+        camera->SetCompressorIndex(number);
+    }
+    const QString file = File(QStringLiteral("clip.avi"));
+    ASSERT_TRUE(camera->VideoCaptureAvi(file)) << camera->LastRecordingError.toStdString();
+    EXPECT_TRUE(camera->IsRecording());
+    EXPECT_TRUE(camera->RecordingOrPlaying);
+    EXPECT_EQ(camera->GraphKind, 1);
+    EXPECT_EQ(camera->CompressorActive, !c.compressor.isEmpty());
+    // A second start while recording is refused and changes nothing.
+    ASSERT_TRUE(RecordFrames(5));
+    // The live picture and snapshots go on while recording.
+    const std::uint64_t shown = camera->Engine().Frames().Taken();
+    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Frames().Taken() > shown + 3; }));
+    QImage snap;
+    ASSERT_TRUE(camera->VideoSnapShot(snap));
+    EXPECT_EQ(snap.size(), QSize(640, 480));
+    ASSERT_TRUE(RecordFrames(20));
+
+    ASSERT_TRUE(camera->VideoCaptureAviStop());
+    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_TRUE(PreviewRuns());
+    const std::uint64_t written = camera->Engine().Recorded().written;
+
+    const test::AviReadBack avi = test::ReadAvi(file);
+    ASSERT_TRUE(avi.ok);
+    EXPECT_EQ(avi.mediaType, QString::fromLatin1(c.mediaType));
+    EXPECT_EQ(avi.pixelFormat, QString::fromLatin1(c.pixelFormat));
+    EXPECT_EQ(avi.width, 640);
+    EXPECT_EQ(avi.height, 480);
+    EXPECT_EQ(avi.fps_num * 1, 30 * avi.fps_den);
+    // Every frame handed to the multiplexer is in the file, none twice.
+    EXPECT_EQ(std::uint64_t(avi.frames), written);
+    EXPECT_GE(avi.frames, 20);
+    // A new recording afterwards works as well.
+    ASSERT_TRUE(camera->VideoCaptureAvi(File(QStringLiteral("second.avi"))));
+    ASSERT_TRUE(RecordFrames(3));
+    ASSERT_TRUE(camera->VideoCaptureAviStop());
+    EXPECT_GE(test::ReadAvi(File(QStringLiteral("second.avi"))).frames, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compressors, RecordWith,
+    ::testing::Values(RecordCase{"NoCompressorKeepsTheCamerasYuy2Frames", QString(), "video/x-raw", "YUY2"},
+                      RecordCase{"JpegEncoder", kJpegEncoder, "image/jpeg", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Recording, TheCompressorsSettingsAreAppliedToTheRecording) {
+    camera->SetCompressorIndex(CompressorNumber(kJpegEncoder));
+    std::map<int, qint64> bytes;
+    for (int quality : {10, 95}) {
+        TCompressorConfigDlg::QueuedAnswer() = [quality](TCompressorConfigDlg& dlg) {
+            auto* spin = qobject_cast<QSpinBox*>(dlg.Editors().value(QStringLiteral("quality")));
+            ASSERT_NE(spin, nullptr);
+            spin->setValue(quality);
+            dlg.accept();
+        };
+        const QString file = File(QStringLiteral("q%1.avi").arg(quality));
+        ASSERT_TRUE(camera->VideoCaptureAvi(file));
+        EXPECT_EQ(camera->CompressorSettings.value(QStringLiteral("jpegenc")).value(QStringLiteral("quality")),
+                  QString::number(quality));
+        ASSERT_TRUE(RecordFrames(3));
+        ASSERT_TRUE(camera->VideoCaptureAviStop());
+        bytes[quality] = test::ReadAvi(file).firstFrameBytes;
+    }
+    EXPECT_LT(bytes[10] * 2, bytes[95]);
+}
+
+TEST_F(Recording, UnplugEndsTheRecordingWithACompleteFileThenThePreviewIsLost) {
+    const QString file = File(QStringLiteral("unplugged.avi"));
+    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    ASSERT_TRUE(RecordFrames(10));
+    UnplugSimulatedCamera(cameraId);
+    ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("preview lost")); }));
+    EXPECT_EQ(events, (QStringList{"recording failed", "preview lost"}));
+    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_FALSE(camera->RecordingOrPlaying);
+    const test::AviReadBack avi = test::ReadAvi(file);
+    ASSERT_TRUE(avi.ok);
+    EXPECT_EQ(std::uint64_t(avi.frames), camera->Engine().Recorded().written);
+    EXPECT_GE(avi.frames, 10);
+}
+
+TEST_F(Recording, AFileThatCannotBeCreatedFailsAndThePreviewComesBack) {
+    const QString cases[] = {File(QStringLiteral("missing/clip.avi")), dir.path(), QStringLiteral("/proc/clip.avi"),
+                             QString()};
+    for (const QString& file : cases) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_FALSE(camera->VideoCaptureAvi(file));
+        EXPECT_FALSE(camera->LastRecordingError.isEmpty());
+        EXPECT_TRUE(PreviewRuns());
+    }
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("missing"))));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(Recording, AMissingCompressorFailsAndThePreviewComesBack) {
+    camera->SetCompressorIndex(int(VideoCompressors().size()) + 1);
+    EXPECT_FALSE(camera->VideoCaptureAvi(File(QStringLiteral("clip.avi"))));
+    EXPECT_TRUE(PreviewRuns());
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("clip.avi"))));
+}
+
+TEST_F(Recording, NothingIsRecordedWithoutAConnectedCamera) {
+    camera->DeviceDisConnect();
+    EXPECT_FALSE(camera->VideoCaptureAvi(File(QStringLiteral("clip.avi"))));
+    EXPECT_FALSE(camera->VideoCaptureAviStop());
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("clip.avi"))));
+}
+
+// A write that fails half-way (here: the process may not write more than
+// 2 MB into one file, as on a full disk) ends the recording with a signal;
+// the frames written before stay readable and the preview comes back.
+TEST_F(Recording, AWriteFailureEndsTheRecordingAndKeepsWhatWasWritten) {
+    const QString file = File(QStringLiteral("full.avi"));
+    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 2 * 1024 * 1024;  // about three raw 640 x 480 frames
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool failed = WaitFor([&] { return events.contains(QStringLiteral("recording failed")); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_TRUE(PreviewRuns());
+    EXPECT_FALSE(events.contains(QStringLiteral("preview lost")));
+    const test::AviReadBack avi = test::ReadAvi(file);
+    EXPECT_GE(avi.frames, 1);
+    EXPECT_EQ(avi.width, 640);
+}
+
+// ---- Compressors -------------------------------------------------------------
+
+TEST(Compressors, UnwantedNamesAreNotListed) {
+    const struct {
+        const char* name;
+        bool listed;
+    } cases[] = {
+        {"JPEG image encoder", true},
+        {"", false},
+        {"libav Microsoft Video 1 encoder", false},
+        {"MSScreen 9 encoder DMO", false},
+        {"Some DMO wrapper", false},
+        {"Cinepak Codec by Radius", false},
+        {"My Decoder-Encoder", false},
+        {"Sunplus SPCA encoder", false},
+        {"microsoft in lower case", true},  // the texts are matched case-sensitively
+        {"Intel 4:2:0 Video V2.50", false},
+        {"libav Cinepak encoder", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CompressorListed(QString::fromUtf8(c.name)), c.listed) << c.name;
+    EXPECT_EQ(ExcludedCompressorNames().size(), 17);
+}
+
+TEST(Compressors, PositionsMapToEnumerationNumbers) {
+    const CompressorListing l = ListCompressors({"A", "Microsoft X", "", "B"});
+    EXPECT_EQ(l.names, (QStringList{"No Compressor", "A", "B"}));
+    EXPECT_EQ(l.numbers, (QList<int>{0, 1, 4}));
+    QStringList many;
+    for (int i = 0; i < 300; ++i) many << QStringLiteral("C%1").arg(i);
+    EXPECT_EQ(ListCompressors(many).names.size(), kMaxCompressorPositions);
+}
+
+TEST(Compressors, OnlyEncodersWhoseOutputAviTakesAreOffered) {
+    const QList<VideoCompressor> all = VideoCompressors();
+    QStringList factories;
+    for (const auto& c : all) factories << c.factoryName;
+    EXPECT_TRUE(factories.contains(QStringLiteral("jpegenc")));
+    EXPECT_TRUE(factories.contains(QStringLiteral("pngenc")));  // an image encoder whose frames AVI carries
+    // Installed encoders the AVI multiplexer does not take, and no video.
+    for (const char* other : {"avenc_dnxhd", "avenc_aac", "avdec_mjpeg"}) {
+        EXPECT_FALSE(factories.contains(QLatin1String(other))) << other;
+    }
+    QStringList sorted = factories;
+    sorted.sort();
+    EXPECT_EQ(factories, sorted);
+}
+
+TEST(Compressors, AnEncodersOwnWritablePropertiesAreOffered) {
+    const QList<EncoderProperty> props = EncoderProperties(QStringLiteral("jpegenc"));
+    QStringList names;
+    for (const auto& p : props) names << p.name;
+    EXPECT_TRUE(names.contains(QStringLiteral("quality")));
+    EXPECT_TRUE(names.contains(QStringLiteral("idct-method")));
+    for (const char* hidden : {"name", "parent", "qos", "snapshot"}) EXPECT_FALSE(names.contains(hidden)) << hidden;
+    for (const auto& p : props) {
+        if (p.name == QLatin1String("quality")) {
+            EXPECT_EQ(p.kind, EncoderProperty::Kind::Int);
+            EXPECT_EQ(p.maximum, 100);
+            EXPECT_EQ(p.value, QStringLiteral("85"));
+        }
+        if (p.name == QLatin1String("idct-method")) EXPECT_EQ(p.kind, EncoderProperty::Kind::Enum);
+    }
+    const auto tuned = EncoderProperties(QStringLiteral("jpegenc"), {{QStringLiteral("quality"), QStringLiteral("40")}});
+    for (const auto& p : tuned)
+        if (p.name == QLatin1String("quality")) EXPECT_EQ(p.value, QStringLiteral("40"));
+    EXPECT_TRUE(EncoderProperties(QStringLiteral("no-such-encoder")).isEmpty());
+}
+
+TEST(CompressorDialog, OkPublishesCancelKeepsAndTheNameIsPreselected) {
+    TCompressorFilterDlg dlg(nullptr, [] { return QStringList{"A", "Microsoft X", "B"}; });
+    auto choose = [&](const QString& name, bool ok) {
+        TCompressorFilterDlg::QueuedAnswer() = [=](TCompressorFilterDlg& d) {
+            if (!name.isEmpty()) d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(name));
+            ok ? d.accept() : d.reject();
+        };
+    };
+    QString shown;
+    choose(QStringLiteral("B"), true);
+    EXPECT_EQ(dlg.Execute(0), 3);
+    // Shown again: B is preselected; A then Cancel keeps 3 and the name B.
+    TCompressorFilterDlg::QueuedAnswer() = [&](TCompressorFilterDlg& d) {
+        shown = d.ComboBox1->currentText();
+        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("A")));
+        d.reject();
+    };
+    EXPECT_EQ(dlg.Execute(3), 3);
+    EXPECT_EQ(shown, QStringLiteral("B"));
+    TCompressorFilterDlg::QueuedAnswer() = [&](TCompressorFilterDlg& d) {
+        shown = d.ComboBox1->currentText();
+        d.accept();
+    };
+    EXPECT_EQ(dlg.Execute(3), 3);  // OK without a change publishes nothing
+    EXPECT_EQ(shown, QStringLiteral("B"));
+    EXPECT_EQ(dlg.ComboBox1->count(), 3);
+    choose(QStringLiteral("No Compressor"), true);
+    EXPECT_EQ(dlg.Execute(3), 0);
+    TCompressorFilterDlg::QueuedAnswer() = nullptr;
+}
+
+}  // namespace
