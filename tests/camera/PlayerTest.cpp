@@ -1,0 +1,243 @@
+// The player of the camera component on real recordings of the simulated
+// camera: playing to the end with and without repeating, pause, stop on
+// frame 8, the menu and the position bar, closing, and files it must refuse.
+#include "AviFrameReader.h"
+#include "AviReadBack.h"
+#include "CameraState.h"
+#include "SimulatedCamera.h"
+#include "VideoCameraDS.h"
+#include "VideoWindow.h"
+
+#include "TestProfile.h"
+#include "WaitFor.h"
+
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mivo;
+using test::WaitFor;
+
+namespace {
+
+class Player : public ::testing::Test {
+protected:
+    // One recording of about 1.5 seconds for the whole suite.
+    static void SetUpTestSuite() {
+        RegisterSimulatedCameraProvider();
+        UnplugAllSimulatedCameras();
+        dir_ = new QTemporaryDir;
+        clip_ = dir_->filePath(QStringLiteral("clip.avi"));
+        QWidget window;
+        auto* camera = new TVideoCameraDS(&window);
+        PlugSimulatedCamera();
+        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+        ASSERT_TRUE(camera->DeviceConnect());
+        ASSERT_TRUE(camera->VideoCaptureAvi(clip_));
+        ASSERT_TRUE(WaitFor([&] { return camera->Engine().Recorded().written >= 45; }));
+        ASSERT_TRUE(camera->VideoCaptureAviStop());
+        camera->DeviceDisConnect();
+        UnplugAllSimulatedCameras();
+        clipFrames_ = test::ReadAvi(clip_).frames;
+    }
+    static void TearDownTestSuite() { delete dir_; }
+
+    void SetUp() override {
+        ASSERT_GE(clipFrames_, 45);
+        CamState() = CameraSharedState{};
+        window = std::make_unique<QWidget>();
+        window->resize(640, 480);
+        camera = new TVideoCameraDS(window.get());
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        UnplugAllSimulatedCameras();
+    }
+    QList<bool> MenuEnabled() const {
+        const auto items = camera->PlayerMenu->actions();
+        return {items[0]->isEnabled(), items[1]->isEnabled(), items[2]->isEnabled()};
+    }
+    QImage Frame8() const {
+        AviFrameReader reader;
+        QImage frame;
+        EXPECT_TRUE(reader.GetAviFrame(clip_, &frame, kAviStillFrame));
+        return frame;
+    }
+    bool PlaysOn() {
+        const std::uint64_t shown = camera->Engine().Frames().Taken();
+        return WaitFor([&] { return camera->Engine().Frames().Taken() > shown + 3; }, 3000);
+    }
+
+    static inline QTemporaryDir* dir_ = nullptr;
+    static inline QString clip_;
+    static inline int clipFrames_ = 0;
+    test::TestProfile profile;
+    std::unique_ptr<QWidget> window;
+    TVideoCameraDS* camera = nullptr;
+};
+
+TEST_F(Player, OpensAndPlaysThroughTheVideoWidgetWithMenuAndPositionBar) {
+    ASSERT_TRUE(camera->OpenPlayer(clip_));
+    EXPECT_TRUE(CamState().PlayerOpen);
+    EXPECT_EQ(camera->GraphKind, 2);
+    EXPECT_FALSE(camera->LiveView);
+    EXPECT_TRUE(camera->RecordingOrPlaying);
+    EXPECT_EQ(camera->PlayerFileName, clip_);
+    EXPECT_EQ(MenuEnabled(), (QList<bool>{false, true, true}));
+    EXPECT_EQ(camera->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_TRUE(camera->PlayerTrackBar->isVisible());
+    EXPECT_EQ(camera->PlayerTrackBar->geometry().bottom(), camera->rect().bottom());
+    ASSERT_TRUE(PlaysOn());
+    EXPECT_EQ(camera->VideoWindow->CurrentFrame().size(), camera->size());
+    // The position bar follows the file.
+    ASSERT_TRUE(WaitFor([&] { return camera->PlayerTrackBar->value() > 200; }));
+    EXPECT_NEAR(camera->PlayerTrackBar->maximum(), clipFrames_ * 1000 / 30, 100);
+    // A second file while one is open is refused.
+    EXPECT_FALSE(camera->OpenPlayer(clip_));
+}
+
+TEST_F(Player, WithoutRepeatTheEndStopsOnFrame8UntilPlayedAgain) {
+    ASSERT_TRUE(camera->OpenPlayer(clip_));
+    ASSERT_TRUE(WaitFor([&] { return camera->GetPlayerEndState(); }));
+    EXPECT_TRUE(camera->StillImage->isVisible());
+    EXPECT_EQ(camera->StillImage->Picture(), Frame8());
+    EXPECT_EQ(MenuEnabled(), (QList<bool>{true, false, false}));
+    EXPECT_EQ(camera->Engine().Position_ms(), 0);
+    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(camera->GetPlayerEndState());  // stays at the end
+    ASSERT_TRUE(camera->VideoPlay());
+    EXPECT_FALSE(camera->GetPlayerEndState());
+    EXPECT_FALSE(camera->StillImage->isVisible());
+    ASSERT_TRUE(PlaysOn());
+    ASSERT_TRUE(WaitFor([&] { return camera->GetPlayerEndState(); }));
+}
+
+TEST_F(Player, WithRepeatPlaybackStartsOverAtTheEnd) {
+    ASSERT_TRUE(camera->OpenPlayer(clip_));
+    ASSERT_TRUE(camera->ReVideoPlay());
+    EXPECT_TRUE(CamState().RepeatPlay);
+    EXPECT_TRUE(camera->PlayerMenu->actions()[3]->isChecked());
+    // The position runs past most of the file, then starts over.
+    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Position_ms() > clipFrames_ * 1000 / 30 - 300; }));
+    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Position_ms() >= 0 && camera->Engine().Position_ms() < 500; }));
+    EXPECT_FALSE(camera->GetPlayerEndState());
+    ASSERT_TRUE(PlaysOn());
+    ASSERT_TRUE(camera->ReVideoPlay());
+    EXPECT_FALSE(camera->PlayerMenu->actions()[3]->isChecked());
+    ASSERT_TRUE(WaitFor([&] { return camera->GetPlayerEndState(); }));
+}
+
+TEST_F(Player, PauseHoldsThePictureStopCuesTheStartAndShowsFrame8) {
+    ASSERT_TRUE(camera->OpenPlayer(clip_));
+    ASSERT_TRUE(PlaysOn());
+    ASSERT_TRUE(camera->VideoPause());
+    EXPECT_EQ(camera->GetFilterGraphState(), 2);
+    EXPECT_EQ(MenuEnabled(), (QList<bool>{true, false, true}));
+    EXPECT_TRUE(camera->StillImage->isVisible());
+    EXPECT_EQ(camera->StillImage->Picture().size(), QSize(640, 480));
+    const qint64 at = camera->Engine().Position_ms();
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(camera->Engine().Position_ms(), at);
+    // Dragging the position bar seeks.
+    camera->PlayerTrackBar->setSliderDown(true);
+    camera->PlayerTrackBar->setSliderPosition(900);
+    camera->PlayerTrackBar->setSliderDown(false);
+    EXPECT_NEAR(double(camera->Engine().Position_ms()), 900, 40);
+    ASSERT_TRUE(camera->VideoStop());
+    EXPECT_EQ(camera->Engine().Position_ms(), 0);
+    EXPECT_EQ(camera->StillImage->Picture(), Frame8());
+    EXPECT_EQ(MenuEnabled(), (QList<bool>{true, false, false}));
+    EXPECT_FALSE(camera->GetPlayerEndState());
+    ASSERT_TRUE(camera->VideoPlay());
+    ASSERT_TRUE(PlaysOn());
+}
+
+TEST_F(Player, MenuItemsRunTheTransportAndExitAsksTheMainWindow) {
+    ASSERT_TRUE(camera->OpenPlayer(clip_));
+    bool exitAsked = false;
+    QObject::connect(camera, &TVideoCameraDS::PlayerExitRequested, [&] { exitAsked = true; });
+    const auto items = camera->PlayerMenu->actions();
+    items[1]->trigger();
+    EXPECT_EQ(camera->GetFilterGraphState(), 2);
+    items[0]->trigger();
+    EXPECT_EQ(camera->GetFilterGraphState(), 3);
+    items[3]->trigger();
+    EXPECT_TRUE(CamState().RepeatPlay);
+    items[2]->trigger();
+    EXPECT_EQ(camera->StillImage->Picture(), Frame8());
+    items[5]->trigger();
+    EXPECT_TRUE(exitAsked);
+    EXPECT_TRUE(camera->StillImage->Picture().isNull());
+}
+
+TEST_F(Player, CloseReturnsWhetherTheLivePreviewRunsAgain) {
+    EXPECT_FALSE(camera->ClosePlayer());  // none open
+    ASSERT_TRUE(camera->OpenPlayer(clip_));
+    ASSERT_TRUE(camera->ReVideoPlay());
+    EXPECT_FALSE(camera->ClosePlayer());  // no camera connected
+    EXPECT_FALSE(CamState().PlayerOpen);
+    EXPECT_FALSE(CamState().RepeatPlay);
+    EXPECT_TRUE(camera->LiveView);
+    EXPECT_FALSE(camera->RecordingOrPlaying);
+    EXPECT_FALSE(camera->PlayerTrackBar->isVisible());
+    EXPECT_FALSE(camera->StillImage->isVisible());
+    EXPECT_EQ(camera->contextMenuPolicy(), Qt::DefaultContextMenu);
+    EXPECT_EQ(camera->GetFilterGraphState(), 1);
+    for (bool (TVideoCameraDS::*step)() : {&TVideoCameraDS::VideoPlay, &TVideoCameraDS::VideoPause,
+                                           &TVideoCameraDS::VideoStop, &TVideoCameraDS::ReVideoPlay})
+        EXPECT_FALSE((camera->*step)());
+
+    PlugSimulatedCamera();
+    ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(camera->OpenPlayer(clip_));
+    EXPECT_FALSE(CamState().PreviewRunning);
+    ASSERT_TRUE(camera->ClosePlayer());
+    EXPECT_EQ(camera->GetFilterGraphState(), 3);
+    EXPECT_EQ(camera->GraphKind, 0);
+}
+
+TEST_F(Player, FilesWithoutAPlayablePictureAreRefusedQuickly) {
+    QTemporaryDir bad;
+    QFile original(clip_);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray avi = original.readAll();
+    const QByteArray random = QByteArray::fromHex("52494646ffffff7f41564920") + QByteArray(5000, '\x5a');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty.avi", {}},
+        {"text.avi", "This is no video at all.\n"},
+        {"header-cut.avi", avi.left(300)},
+        {"garbage-after-riff.avi", random},
+        {"zeroed-header.avi", QByteArray(2048, '\0') + avi.mid(2048)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = bad.filePath(QString::fromLatin1(c.name));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_FALSE(camera->OpenPlayer(file));
+        EXPECT_FALSE(CamState().PlayerOpen);
+        EXPECT_FALSE(camera->LiveView);
+        EXPECT_EQ(camera->GetFilterGraphState(), 1);
+        EXPECT_EQ(camera->contextMenuPolicy(), Qt::DefaultContextMenu);
+    }
+    EXPECT_FALSE(camera->OpenPlayer(bad.filePath(QStringLiteral("missing.avi"))));
+    // A recording cut off half-way still holds frames: it plays up to the cut.
+    const QString half = bad.filePath(QStringLiteral("half.avi"));
+    QFile h(half);
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+    h.write(avi.left(avi.size() / 2));
+    h.close();
+    ASSERT_TRUE(camera->OpenPlayer(half));
+    ASSERT_TRUE(WaitFor([&] { return camera->GetPlayerEndState(); }));
+}
+
+}  // namespace
