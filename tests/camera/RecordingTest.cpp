@@ -104,7 +104,6 @@ TEST_P(RecordWith, WritesEveryFrameIntoAValidAviWhileThePreviewGoesOn) {
     EXPECT_TRUE(camera->RecordingOrPlaying);
     EXPECT_EQ(camera->GraphKind, 1);
     EXPECT_EQ(camera->CompressorActive, !c.compressor.isEmpty());
-    // A second start while recording is refused and changes nothing.
     ASSERT_TRUE(RecordFrames(5));
     // The live picture and snapshots go on while recording.
     const std::uint64_t shown = camera->Engine().Frames().Taken();
