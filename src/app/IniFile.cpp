@@ -13,13 +13,27 @@ constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// UTF-16 text may hold a surrogate without its partner, which no UTF-8 file can
+// hold: it would be written as something else and read back as another name or
+// value. It becomes U+FFFD, as a malformed UTF-8 sequence does.
+QString WithoutLoneSurrogates(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
 }  // namespace
 
 QString IniFile::DecodeText(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                                    : QStringDecoder::Utf16BE);
-        return decoder.decode(bytes.mid(2));
+        return WithoutLoneSurrogates(decoder.decode(bytes.mid(2)));
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
     return QString::fromUtf8(bytes);

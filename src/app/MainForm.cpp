@@ -63,6 +63,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // C9: button pictures.
     MainButtonFolder = QStringLiteral("Bitmap/MainButton/");
     InitialRun();
+    ConnectVideoHandlers();
 
     // C10
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -262,6 +263,8 @@ void TMainForm::VideoRestore() {
     if (VideoCameraDS1->VMR9RepaintVideoAtWindowless()) return;
     // The video could not be shown again: stop what was running, in this order.
     if (State.CameraConnected) Connect_BtnClick();
+    if (State.Playing) PlayVideo_BtnClick();
+    if (State.Recording) RecordVideo_BtnClick();
 }
 
 void TMainForm::AboutClick() { AboutMivoDlg->exec(); }

@@ -88,6 +88,11 @@ public:
     bool CameraSnapShot(QImage& frame);
     int SnapshotFromRenderer = 0;  // the comparison's setting: 1 takes the shown picture
     void StillButtonPressed();
+    // Video
+    void StopRecording();
+    void RecordingStopped();
+    void RecordingFailed(const QString& reason);
+    void ConnectVideoHandlers();
     void ClearStillPending();
     void SnapshotStep();
     void CaptureImageCom();

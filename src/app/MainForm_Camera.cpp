@@ -23,8 +23,7 @@ void TMainForm::ClearStillPending() {
     CamState().StillPending = false;
 }
 
-// The component cannot play files yet.
-bool TMainForm::CameraOpenPlayer(const QString&) { return false; }
-bool TMainForm::CameraPlayerAtEnd() { return false; }
+bool TMainForm::CameraOpenPlayer(const QString& file) { return VideoCameraDS1->OpenPlayer(file); }
+bool TMainForm::CameraPlayerAtEnd() { return VideoCameraDS1->GetPlayerEndState(); }
 
 }  // namespace mivo

@@ -15,6 +15,7 @@ namespace mivo {
 
 void TMainForm::Connect_BtnClick() {
     if (State.CameraConnected || !State.DevicePresent) {
+        if (State.Recording) StopRecording();
         DisconnectRoutine();
         return;
     }

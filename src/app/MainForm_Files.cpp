@@ -256,11 +256,4 @@ bool TMainForm::FormKeyUp(QKeyEvent* key) {
     return true;
 }
 
-void TMainForm::RecordVideo_BtnClick() {
-    // Recording comes with the recording pipeline; until then no recording
-    // can start and the user is told so.
-    ShowMessage(QStringLiteral("CannotRecordVideo_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
-                kIconError);
-}
-
 }  // namespace mivo

@@ -36,6 +36,7 @@ void TMainForm::PlayVideo_BtnClick() {
 
 void TMainForm::PlayerVideoCom(const QString& file) {
     if (State.CameraConnected) Connect_BtnClick();
+    if (State.Recording) RecordVideo_BtnClick();
     if (State.Playing) VideoCameraDS1->ClosePlayer();
     if (!CameraOpenPlayer(file)) {
         ShowMessage(QStringLiteral("CannotPlayVideo_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,

@@ -5,15 +5,21 @@
 
 namespace mivo::test {
 
-TestProfile::TestProfile() : oldProfile_(qgetenv("USERPROFILE")), oldHome_(qgetenv("HOME")) {
+TestProfile::TestProfile()
+    : oldProfile_(qgetenv("USERPROFILE")), oldHome_(qgetenv("HOME")), oldDataHome_(qgetenv("XDG_DATA_HOME")) {
     qputenv("USERPROFILE", dir_.path().toUtf8());
     qputenv("HOME", dir_.path().toUtf8());
+    const QString dataHome = dir_.path() + QStringLiteral("/.local/share");
+    QDir().mkpath(dataHome);  // the trash is made below it
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
 }
 
 TestProfile::~TestProfile() {
     if (oldProfile_.isNull()) qunsetenv("USERPROFILE");
     else qputenv("USERPROFILE", oldProfile_);
     qputenv("HOME", oldHome_);
+    if (oldDataHome_.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", oldDataHome_);
 }
 
 QString TestProfile::ReadSettings() const {

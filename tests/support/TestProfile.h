@@ -1,6 +1,7 @@
 #pragma once
 // A temporary profile folder for one test: USERPROFILE and HOME point at it
-// while the object lives, so no test touches the real user's data.
+// while the object lives, so no test touches the real user's data; the
+// desktop trash lies inside it too.
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,7 +20,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray oldProfile_, oldHome_;
+    QByteArray oldProfile_, oldHome_, oldDataHome_;
 };
 
 }  // namespace mivo::test

@@ -1,0 +1,111 @@
+// Recording and playing videos: the Record button and V key, the player's
+// tool bar and the orientation buttons of the live picture and the player.
+#include "AppTexts.h"
+#include "CaptureNames.h"
+#include "FileDialogs.h"
+#include "Gallery.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "VideoCameraDS.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace mivo {
+
+void TMainForm::RecordVideo_BtnClick() {
+    if (State.Recording) {
+        StopRecording();
+        return;
+    }
+    const QDateTime stamp = QDateTime::currentDateTime();
+    QString file;
+    if (MenuItem(QStringLiteral("AutoSave"))->isChecked()) {
+        file = AutomaticRecordingFile(CurrentListPath[kListAvi], stamp, FileExistsOnDisk);
+    } else {
+        file = FileDialogs::SaveVideo(this, CurrentListPath[kListAvi], RecordingBaseName(stamp)).Path;
+        if (file.isEmpty()) return;
+    }
+    if (!VideoCameraDS1->VideoCaptureAvi(file)) {
+        ShowMessage(QStringLiteral("CannotRecordVideo_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
+                    kIconError);
+        return;
+    }
+    ListGallery(kListAvi, file);
+    State.Recording = true;
+    SetButtonPicture(RecordVideo_Btn, QStringLiteral("stopvideo.bmp"));
+    RecordVideo_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("RecordStopVideo_Btn")]);
+    RequestActionUpdate();
+}
+
+void TMainForm::StopRecording() {
+    VideoCameraDS1->VideoCaptureAviStop();
+    RecordingStopped();
+}
+
+void TMainForm::RecordingStopped() {
+    SetButtonPicture(RecordVideo_Btn, QStringLiteral("videorecord.bmp"));
+    RecordVideo_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("RecordVideo_Btn")]);
+    State.Recording = false;
+    ListGallery(kListAvi);
+    RequestActionUpdate();
+}
+
+void TMainForm::RecordingFailed(const QString& reason) {
+    if (!State.Recording) return;
+    RecordingStopped();
+    // What was written stays a complete file; the user learns why it ended.
+    ShowErrorText(reason);
+}
+
+// --- player tool bar ---
+
+void TMainForm::ConnectVideoHandlers() {
+    connect(VideoCameraDS1, &TVideoCameraDS::RecordingFailed, this, &TMainForm::RecordingFailed);
+    connect(VideoCameraDS1, &TVideoCameraDS::PlayerExitRequested, this, &TMainForm::ExitMediaPlayer);
+    // Each transport button, and which of Play, Pause, Stop are offered after it.
+    const struct {
+        const char* button;
+        bool (TVideoCameraDS::*action)();
+        bool play, pause, stop;
+    } transport[] = {{"MediaPlay_Btn", &TVideoCameraDS::VideoPlay, false, true, true},
+                     {"MediaPause_Btn", &TVideoCameraDS::VideoPause, true, false, true},
+                     {"MediaStop_Btn", &TVideoCameraDS::VideoStop, true, false, false}};
+    for (const auto& t : transport) {
+        QToolButton* button = ToolButton(QLatin1String(t.button));
+        const auto action = t.action;
+        const bool play = t.play, pause = t.pause, stop = t.stop;
+        connect(button, &QToolButton::clicked, this, [this, button, action, play, pause, stop] {
+            if (!button->isEnabled() || !(VideoCameraDS1->*action)()) return;
+            ToolButton(QStringLiteral("MediaPlay_Btn"))->setEnabled(play);
+            ToolButton(QStringLiteral("MediaPause_Btn"))->setEnabled(pause);
+            ToolButton(QStringLiteral("MediaStop_Btn"))->setEnabled(stop);
+            if (button->objectName() == QLatin1String("MediaStop_Btn"))
+                ToolButton(QStringLiteral("MediaRewind_Btn"))->setChecked(false);
+        });
+    }
+    connect(ToolButton(QStringLiteral("MediaRewind_Btn")), &QToolButton::clicked, this,
+            [this] { VideoCameraDS1->ReVideoPlay(); });
+    // The player's and the live picture's orientation buttons use different
+    // modes for their two left buttons.
+    const struct {
+        const char* button;
+        int mode;
+    } flips[] = {{"MediaRightOthers_Btn", 3}, {"MediaRightSelf_Btn", 2}, {"MediaLeftOthers_Btn", 0},
+                 {"MediaLeftSelf_Btn", 1},    {"VideoCtrlTB_RightOthers", 3}, {"VideoCtrlTB_RightSelf", 2},
+                 {"VideoCtrlTB_LeftOthers", 1}, {"VideoCtrlTB_LeftSelf", 0}};
+    for (const auto& f : flips) {
+        const int mode = f.mode;
+        connect(ToolButton(QLatin1String(f.button)), &QToolButton::clicked, this,
+                [this, mode] { VideoCameraDS1->SetFlipMode(mode); });
+    }
+    for (int i = 0; i < 4; ++i)
+        connect(FloatFlipButtons[i], &QPushButton::clicked, ToolButton(QLatin1String(flips[4 + i].button)),
+                &QToolButton::click);
+    connect(MenuItem(QStringLiteral("VideoCompress")), &QAction::triggered, this,
+            [this] { VideoCameraDS1->VideoCompressDlg(); });
+}
+
+}  // namespace mivo

@@ -1,0 +1,143 @@
+// Recording and playing videos through the main window's real handlers,
+// with the simulated camera and real files.
+#include "AppTexts.h"
+#include "AppWindows.h"
+#include "AviHeaders.h"
+#include "FileDialogs.h"
+#include "Globalvar.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "SimulatedCamera.h"
+#include "TestProfile.h"
+#include "VideoCameraDS.h"
+#include "WaitFor.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace mivo;
+using test::WaitFor;
+
+namespace {
+class MainFormVideo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSimulatedCameraProvider();
+        UnplugAllSimulatedCameras();
+        cameraId = PlugSimulatedCamera();
+        TMessageBoxDlg::ResetSeam();
+        FileDialogs::ResetSeam();
+        CreateAppWindows();
+        MainForm->show();
+        if (!MainForm->MenuItem("AutoSave")->isChecked()) MainForm->MenuItem("AutoSave")->trigger();
+        MainForm->Connect_BtnClick();
+    }
+    void TearDown() override {
+        DestroyAppWindows();
+        UnplugAllSimulatedCameras();
+        TMessageBoxDlg::ResetSeam();
+        FileDialogs::ResetSeam();
+    }
+    static QStringList Videos() { return QDir(CurrentListPath[kListAvi]).entryList({"*.avi"}, QDir::Files); }
+    static void RecordFor(int ms) {
+        MainForm->RecordVideo_BtnClick();
+        WaitFor([] { return false; }, ms);
+    }
+    static bool Visible(QWidget* w) { return w->isVisibleTo(MainForm); }
+    test::TestProfile profile;
+    int cameraId = 0;
+};
+}  // namespace
+
+TEST_F(MainFormVideo, RecordThenStopLeavesACompleteAviInTheListFolder) {
+    ASSERT_TRUE(State.CameraConnected);
+    RecordFor(1500);
+    ASSERT_TRUE(State.Recording);
+    EXPECT_EQ(MainForm->RecordVideo_Btn->toolTip(), Texts().ButtonHintData["RecordStopVideo_Btn"]);
+    MainForm->RecordVideo_BtnClick();
+    EXPECT_FALSE(State.Recording);
+    EXPECT_TRUE(State.CameraConnected);  // the live picture goes on
+    const QStringList videos = Videos();
+    ASSERT_EQ(videos.size(), 1);
+    EXPECT_TRUE(videos[0].startsWith("Video_"));
+    AviStreamInfo info;
+    ASSERT_TRUE(ReadAviHeaders(CurrentListPath[kListAvi] + "/" + videos[0], &info));
+    EXPECT_EQ(info.Width, 640);
+    EXPECT_EQ(info.Height, 480);
+    EXPECT_GT(info.FrameCount, 10);
+    EXPECT_EQ(MainForm->RecordVideo_Btn->toolTip(), Texts().ButtonHintData["RecordVideo_Btn"]);
+}
+
+TEST_F(MainFormVideo, AFolderThatCannotTakeTheFileTellsTheUserAndThePreviewGoesOn) {
+    CurrentListPath[kListAvi] = profile.Path() + "/missing";
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->RecordVideo_BtnClick();
+    EXPECT_FALSE(State.Recording);
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["CannotRecordVideo_MsgBox"]);
+    EXPECT_TRUE(State.CameraConnected);
+    EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GetFilterGraphState() == 3; }));
+}
+
+TEST_F(MainFormVideo, UnplugWhileRecordingEndsTheRecordingWithAPlayableFile) {
+    RecordFor(1000);
+    ASSERT_TRUE(State.Recording);
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    UnplugSimulatedCamera(cameraId);
+    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    EXPECT_FALSE(State.Recording);
+    EXPECT_FALSE(State.CameraConnected);
+    const QStringList videos = Videos();
+    ASSERT_EQ(videos.size(), 1);
+    AviStreamInfo info;
+    EXPECT_TRUE(ReadAviHeaders(CurrentListPath[kListAvi] + "/" + videos[0], &info));
+}
+
+TEST_F(MainFormVideo, PlayingARecordingStopsThePreviewFirstAndExitShowsTheLogo) {
+    RecordFor(1000);
+    MainForm->RecordVideo_BtnClick();
+    ASSERT_EQ(Videos().size(), 1);
+    const QString file = CurrentListPath[kListAvi] + "/" + Videos()[0];
+
+    MainForm->PlayerVideoCom(file);
+    ASSERT_TRUE(State.Playing);
+    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_TRUE(Visible(MainForm->ToolBar("MideaPlay_ToolBar")));
+    EXPECT_FALSE(Visible(MainForm->LogoPanel));
+    EXPECT_FALSE(MainForm->ToolButton("MediaPlay_Btn")->isEnabled());
+    EXPECT_TRUE(MainForm->ToolButton("MediaRightOthers_Btn")->isChecked());
+
+    MainForm->ToolButton("MediaPause_Btn")->click();
+    EXPECT_TRUE(MainForm->ToolButton("MediaPlay_Btn")->isEnabled());
+    EXPECT_FALSE(MainForm->ToolButton("MediaPause_Btn")->isEnabled());
+    MainForm->ToolButton("MediaStop_Btn")->click();
+    EXPECT_FALSE(MainForm->ToolButton("MediaStop_Btn")->isEnabled());
+
+    MainForm->ExitMediaPlayer();
+    EXPECT_FALSE(State.Playing);
+    EXPECT_FALSE(Visible(MainForm->ToolBar("MideaPlay_ToolBar")));
+    EXPECT_TRUE(Visible(MainForm->LogoPanel));  // no live picture to go back to
+}
+
+TEST_F(MainFormVideo, TheVKeyStartsAndStopsARecording) {
+    QWidget* target = MainForm->centralWidget();
+    auto press = [&] {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, "v");
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_V, Qt::NoModifier, "v");
+        QCoreApplication::sendEvent(target, &down);
+        QCoreApplication::sendEvent(target, &up);
+    };
+    press();
+    EXPECT_TRUE(State.Recording);
+    WaitFor([] { return false; }, 500);
+    press();
+    EXPECT_FALSE(State.Recording);
+    EXPECT_EQ(Videos().size(), 1);
+}
