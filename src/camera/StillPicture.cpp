@@ -9,6 +9,13 @@
 
 namespace mivo {
 
+namespace {
+// Largest picture decoded, in pixels: the limit of the picture file loaders
+// (kMaxLoadPixels). A header claiming more is a damaged file or a
+// decompression bomb, refused before its pixels are allocated.
+constexpr qint64 kMaxStillPixels = 100'000'000;
+}  // namespace
+
 QImage DecodeJpeg(const QByteArray& data) {
     std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitDecompress(), tjDestroy);
     if (!tj || data.isEmpty()) return {};
@@ -16,6 +23,7 @@ QImage DecodeJpeg(const QByteArray& data) {
     auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     if (tjDecompressHeader3(tj.get(), bytes, static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) != 0)
         return {};
+    if (w <= 0 || h <= 0 || qint64{w} * h > kMaxStillPixels) return {};
     QImage img(w, h, QImage::Format_BGR888);
     if (img.isNull()) return {};
     if (tjDecompress2(tj.get(), bytes, static_cast<unsigned long>(data.size()), img.bits(), w,

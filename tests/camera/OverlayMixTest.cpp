@@ -20,14 +20,14 @@ int Diff(QRgb a, QRgb b) {
 }
 }  // namespace
 
-struct FlipCase {
+struct FlipPixelsCase {
     int mode;
     QRgb topLeft, topRight, bottomLeft, bottomRight;
 };
-class Flip : public ::testing::TestWithParam<FlipCase> {};
+class Flip : public ::testing::TestWithParam<FlipPixelsCase> {};
 
 TEST_P(Flip, ImageAndTransformAgree) {
-    const FlipCase c = GetParam();
+    const FlipPixelsCase c = GetParam();
     const QImage out = FlipImage(Quad(), c.mode);
     EXPECT_EQ(out.pixel(0, 0) & 0xFFFFFF, c.topLeft);
     EXPECT_EQ(out.pixel(1, 0) & 0xFFFFFF, c.topRight);
@@ -39,12 +39,12 @@ TEST_P(Flip, ImageAndTransformAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Flip,
-                         ::testing::Values(FlipCase{0, 0x00FF00, 0xFF0000, 0x000000, 0x0000FF},
-                                           FlipCase{1, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000},
-                                           FlipCase{2, 0x0000FF, 0x000000, 0xFF0000, 0x00FF00},
-                                           FlipCase{3, 0xFF0000, 0x00FF00, 0x0000FF, 0x000000},
-                                           FlipCase{5, 0xFF0000, 0x00FF00, 0x0000FF, 0x000000},
-                                           FlipCase{-1, 0xFF0000, 0x00FF00, 0x0000FF, 0x000000}));
+                         ::testing::Values(FlipPixelsCase{0, 0x00FF00, 0xFF0000, 0x000000, 0x0000FF},
+                                           FlipPixelsCase{1, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000},
+                                           FlipPixelsCase{2, 0x0000FF, 0x000000, 0xFF0000, 0x00FF00},
+                                           FlipPixelsCase{3, 0xFF0000, 0x00FF00, 0x0000FF, 0x000000},
+                                           FlipPixelsCase{5, 0xFF0000, 0x00FF00, 0x0000FF, 0x000000},
+                                           FlipPixelsCase{-1, 0xFF0000, 0x00FF00, 0x0000FF, 0x000000}));
 
 TEST(Flip, ModeRange) {
     for (int m : {0, 1, 2, 3}) EXPECT_TRUE(IsFlipMode(m));

@@ -1,0 +1,139 @@
+// Snapshot to JPEG file: a 2592 x 1944 camera frame saved by SaveJpgFile at
+// quality 90, measured in one run against TurboJPEG compressing the same
+// pixels at the same quality and subsampling into memory (its own handle and
+// buffer kept from one call to the next, as fast as the library goes):
+//   SaveJpgFile / tjCompress2   goal <= 1.15
+// The difference is what saving adds: the temporary file, the write and the
+// rename into place.
+#include "PictureFiles.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+using namespace mivo;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 2592;
+constexpr int kHeight = 1944;
+constexpr int kQuality = 90;
+constexpr double kGoal = 1.15;
+
+std::map<std::string, double>& Results() {
+    static std::map<std::string, double> results;
+    return results;
+}
+
+// A photograph-like frame: smooth light, colour and fine texture, so the
+// entropy-coded data is as large as a real microscope picture's.
+const QImage& Frame() {
+    static const QImage frame = [] {
+        QImage picture(kWidth, kHeight, QImage::Format_BGR888);
+        std::uint32_t noise = 2463534242u;
+        for (int y = 0; y < kHeight; ++y) {
+            uchar* row = picture.scanLine(y);
+            for (int x = 0; x < kWidth; ++x) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                const int grain = static_cast<int>(noise & 15u);
+                row[3 * x] = static_cast<uchar>((x * 255 / kWidth + grain) & 255);
+                row[3 * x + 1] = static_cast<uchar>(((y * 255 / kHeight) ^ (x / 64 % 2 * 32)) + grain / 2);
+                row[3 * x + 2] = static_cast<uchar>(((x + y) / 24 % 200) + grain);
+            }
+        }
+        return picture;
+    }();
+    return frame;
+}
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+std::int64_t g_baselineBytes = 0;
+std::int64_t g_fileBytes = 0;
+
+// The baseline: TurboJPEG alone, 4:2:0 at quality 90, into a buffer it keeps.
+void BM_TurboJpegCompress(benchmark::State& state) {
+    const QImage& frame = Frame();
+    tjhandle handle = tjInitCompress();
+    unsigned long capacity = tjBufSize(kWidth, kHeight, TJSAMP_420);
+    unsigned char* buffer = tjAlloc(static_cast<int>(capacity));
+    double total = 0;
+    for (auto _ : state) {
+        unsigned long size = capacity;
+        const auto start = Clock::now();
+        const int rc = tjCompress2(handle, frame.constBits(), kWidth, static_cast<int>(frame.bytesPerLine()), kHeight,
+                                   TJPF_BGR, &buffer, &size, TJSAMP_420, kQuality, TJFLAG_NOREALLOC);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (rc != 0) state.SkipWithError(tjGetErrorStr2(handle));
+        benchmark::DoNotOptimize(buffer[0]);
+        g_baselineBytes = static_cast<std::int64_t>(size);
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    tjFree(buffer);
+    tjDestroy(handle);
+    Results()["turbojpeg"] = total / static_cast<double>(state.iterations());
+}
+
+// The snapshot as the program saves it: one file after another in the folder.
+void BM_SaveJpgFile(benchmark::State& state) {
+    const QImage& frame = Frame();
+    const QString path = Folder().filePath(QStringLiteral("Jpg_20240101120000.jpg"));
+    QString error;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool ok = SaveJpgFile(path, frame, kQuality, &error);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!ok) state.SkipWithError(error.toUtf8().constData());
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    g_fileBytes = QFileInfo(path).size();
+    Results()["save"] = total / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!Folder().isValid()) return 1;
+    Frame();
+
+    benchmark::RegisterBenchmark("TurboJpegCompress", BM_TurboJpegCompress)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SaveJpgFile", BM_SaveJpgFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    auto& r = Results();
+    if (!r.count("turbojpeg") || !r.count("save")) return 0;  // a filter left one out
+    const double base = r["turbojpeg"];
+    const double save = r["save"];
+    const double ratio = save / base;
+    std::printf("\nSnapshot of a %d x %d BGR frame to JPEG, quality %d, 4:2:0 (%.2f MB file; TurboJPEG alone %.2f MB)\n",
+                kWidth, kHeight, kQuality, g_fileBytes / 1e6, g_baselineBytes / 1e6);
+    std::printf("%-34s %9s %9s %6s\n", "", "ms", "x base", "goal");
+    std::printf("%-34s %9.2f %9.3f %6s\n", "tjCompress2 into memory (base)", base * 1e3, 1.0, "-");
+    std::printf("%-34s %9.2f %9.3f %6s\n", "SaveJpgFile to a file", save * 1e3, ratio, ratio <= kGoal ? "met" : "MISSED");
+    return 0;
+}
