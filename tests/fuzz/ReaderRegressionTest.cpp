@@ -1,6 +1,9 @@
 // Inputs the fuzz targets once failed on (their files are in regressions/<target>/
 // and are also replayed by CTest), each with the outcome the reader must give.
 #include "IniFile.h"
+#include "PictureFiles.h"
+#include "StillPicture.h"
+#include "Thumbnails.h"
 
 #include <QFile>
 
@@ -9,6 +12,8 @@
 using namespace mivo;
 
 namespace {
+QString InputPath(const char* relative) { return QStringLiteral(MIVO_FUZZ_INPUTS "/") + QLatin1String(relative); }
+
 QByteArray Input(const char* relative) {
     QFile file(QStringLiteral(MIVO_FUZZ_INPUTS "/") + QLatin1String(relative));
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -69,3 +74,47 @@ TEST(ReaderRegression, IniSectionWithLoneSurrogateSurvivesSaving) {
     EXPECT_EQ(second.Sections(), first.Sections());
     EXPECT_EQ(second.ToText(), first.ToText());
 }
+
+// A 728-byte JPEG whose header claims 60000 x 60000 pixels (10.8 GB as BGR): every
+// JPEG reader refuses it before allocating the picture. The still picture loader
+// once allocated it in full.
+struct BombCase {
+    const char* name;
+    const char* file;
+    bool (*load)(const QString& path);
+};
+
+class JpegHeaderClaimsHugeSize : public ::testing::TestWithParam<BombCase> {};
+
+TEST_P(JpegHeaderClaimsHugeSize, IsRefusedBeforeAllocating) {
+    const BombCase& c = GetParam();
+    ASSERT_TRUE(QFile::exists(InputPath(c.file))) << c.file;
+    EXPECT_FALSE(c.load(InputPath(c.file))) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, JpegHeaderClaimsHugeSize,
+    ::testing::Values(
+        BombCase{"LoadJpgFile", "regressions/jpg_file/header_claims_60000x60000.jpg",
+                 [](const QString& path) {
+                     QImage out;
+                     QString error;
+                     const bool ok = LoadJpgFile(path, &out, &error);
+                     return ok || !error.contains(QStringLiteral("too large")) || !out.isNull();
+                 }},
+        BombCase{"DecodeJpegThumbnail", "regressions/jpeg_thumbnail/header_claims_60000x60000.jpg",
+                 [](const QString& path) {
+                     QImage out;
+                     return DecodeJpegThumbnail(path, &out) || !out.isNull();
+                 }},
+        BombCase{"LoadStillPicture", "regressions/still_picture/header_claims_60000x60000.jpg",
+                 [](const QString& path) {
+                     QImage out(2, 2, QImage::Format_BGR888);
+                     return LoadStillPicture(path, out) != StillLoad::Failed || out.size() != QSize(2, 2);
+                 }},
+        BombCase{"DecodeJpeg", "regressions/still_picture/header_claims_60000x60000.jpg",
+                 [](const QString& path) {
+                     QFile file(path);
+                     return !file.open(QIODevice::ReadOnly) || !DecodeJpeg(file.readAll()).isNull();
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
