@@ -93,6 +93,10 @@ public:
     void RecordingStopped();
     void RecordingFailed(const QString& reason);
     void ConnectVideoHandlers();
+    void SetPlayerButtons(bool play, bool pause, bool stop);
+    void MediaPlay_BtnClick();
+    void MediaPause_BtnClick();
+    void MediaStop_BtnClick();
     void ClearStillPending();
     void SnapshotStep();
     void CaptureImageCom();

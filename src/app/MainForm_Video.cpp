@@ -65,27 +65,10 @@ void TMainForm::RecordingFailed(const QString& reason) {
 void TMainForm::ConnectVideoHandlers() {
     connect(VideoCameraDS1, &TVideoCameraDS::RecordingFailed, this, &TMainForm::RecordingFailed);
     connect(VideoCameraDS1, &TVideoCameraDS::PlayerExitRequested, this, &TMainForm::ExitMediaPlayer);
-    // Each transport button, and which of Play, Pause, Stop are offered after it.
-    const struct {
-        const char* button;
-        bool (TVideoCameraDS::*action)();
-        bool play, pause, stop;
-    } transport[] = {{"MediaPlay_Btn", &TVideoCameraDS::VideoPlay, false, true, true},
-                     {"MediaPause_Btn", &TVideoCameraDS::VideoPause, true, false, true},
-                     {"MediaStop_Btn", &TVideoCameraDS::VideoStop, true, false, false}};
-    for (const auto& t : transport) {
-        QToolButton* button = ToolButton(QLatin1String(t.button));
-        const auto action = t.action;
-        const bool play = t.play, pause = t.pause, stop = t.stop;
-        connect(button, &QToolButton::clicked, this, [this, button, action, play, pause, stop] {
-            if (!button->isEnabled() || !(VideoCameraDS1->*action)()) return;
-            ToolButton(QStringLiteral("MediaPlay_Btn"))->setEnabled(play);
-            ToolButton(QStringLiteral("MediaPause_Btn"))->setEnabled(pause);
-            ToolButton(QStringLiteral("MediaStop_Btn"))->setEnabled(stop);
-            if (button->objectName() == QLatin1String("MediaStop_Btn"))
-                ToolButton(QStringLiteral("MediaRewind_Btn"))->setChecked(false);
-        });
-    }
+    connect(ToolButton(QStringLiteral("MediaPlay_Btn")), &QToolButton::clicked, this, &TMainForm::MediaPlay_BtnClick);
+    connect(ToolButton(QStringLiteral("MediaPause_Btn")), &QToolButton::clicked, this,
+            &TMainForm::MediaPause_BtnClick);
+    connect(ToolButton(QStringLiteral("MediaStop_Btn")), &QToolButton::clicked, this, &TMainForm::MediaStop_BtnClick);
     connect(ToolButton(QStringLiteral("MediaRewind_Btn")), &QToolButton::clicked, this,
             [this] { VideoCameraDS1->ReVideoPlay(); });
     // The player's and the live picture's orientation buttons use different
@@ -106,6 +89,29 @@ void TMainForm::ConnectVideoHandlers() {
                 &QToolButton::click);
     connect(MenuItem(QStringLiteral("VideoCompress")), &QAction::triggered, this,
             [this] { VideoCameraDS1->VideoCompressDlg(); });
+}
+
+// Which of Play, Pause and Stop are offered after each transport step.
+void TMainForm::SetPlayerButtons(bool play, bool pause, bool stop) {
+    ToolButton(QStringLiteral("MediaPlay_Btn"))->setEnabled(play);
+    ToolButton(QStringLiteral("MediaPause_Btn"))->setEnabled(pause);
+    ToolButton(QStringLiteral("MediaStop_Btn"))->setEnabled(stop);
+}
+
+void TMainForm::MediaPlay_BtnClick() {
+    if (ToolButton(QStringLiteral("MediaPlay_Btn"))->isEnabled() && VideoCameraDS1->VideoPlay())
+        SetPlayerButtons(false, true, true);
+}
+
+void TMainForm::MediaPause_BtnClick() {
+    if (ToolButton(QStringLiteral("MediaPause_Btn"))->isEnabled() && VideoCameraDS1->VideoPause())
+        SetPlayerButtons(true, false, true);
+}
+
+void TMainForm::MediaStop_BtnClick() {
+    if (!ToolButton(QStringLiteral("MediaStop_Btn"))->isEnabled() || !VideoCameraDS1->VideoStop()) return;
+    SetPlayerButtons(true, false, false);
+    ToolButton(QStringLiteral("MediaRewind_Btn"))->setChecked(false);
 }
 
 }  // namespace mivo

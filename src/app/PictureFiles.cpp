@@ -1,5 +1,7 @@
 #include "PictureFiles.h"
 
+#include "JpegDecompressor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -257,24 +259,6 @@ private:
     unsigned long size_ = 0;
 };
 
-// One decompressor per thread. A handle that stopped on an error is dropped:
-// after a failed header read TurboJPEG keeps the half-read state and misreads
-// the next file given to the same handle.
-class JpegDecompressor {
-public:
-    ~JpegDecompressor() { Reset(); }
-    tjhandle Handle() {
-        if (!handle_) handle_ = tjInitDecompress();
-        return handle_;
-    }
-    void Reset() {
-        if (handle_) tjDestroy(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    tjhandle handle_ = nullptr;
-};
 
 }  // namespace
 

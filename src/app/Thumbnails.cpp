@@ -2,6 +2,7 @@
 
 #include "AviFrameReader.h"
 #include "Globalvar.h"
+#include "JpegDecompressor.h"
 #include "PictureFiles.h"
 #include "UserFolders.h"
 
@@ -25,23 +26,6 @@ QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 // Rounds up, as the decoder sizes a scaled picture.
 int Scaled(int dimension, JpegScale scale) { return (dimension * scale.Num + scale.Denom - 1) / scale.Denom; }
 
-// One decompressor per thread. A handle that stopped on an error is dropped:
-// TurboJPEG keeps the half-read state and misreads the next file.
-class ThumbDecompressor {
-public:
-    ~ThumbDecompressor() { Reset(); }
-    tjhandle Handle() {
-        if (!handle_) handle_ = tjInitDecompress();
-        return handle_;
-    }
-    void Reset() {
-        if (handle_) tjDestroy(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    tjhandle handle_ = nullptr;
-};
 
 QImage Stretched(const QImage& picture) {
     QImage thumb = picture.scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -68,7 +52,7 @@ bool DecodeJpegThumbnail(const QString& path, QImage* out, JpegScale* used, QStr
     if (file.error() != QFileDevice::NoError)
         return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), file.errorString()));
 
-    thread_local ThumbDecompressor decompressor;
+    thread_local JpegDecompressor decompressor;
     tjhandle handle = decompressor.Handle();
     if (!handle) return Fail(error, QString::fromUtf8(tjGetErrorStr2(nullptr)));
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());

@@ -186,9 +186,10 @@ TEST_F(Player, CloseReturnsWhetherTheLivePreviewRunsAgain) {
     EXPECT_FALSE(camera->StillImage->isVisible());
     EXPECT_EQ(camera->contextMenuPolicy(), Qt::DefaultContextMenu);
     EXPECT_EQ(camera->GetFilterGraphState(), 1);
-    for (bool (TVideoCameraDS::*step)() : {&TVideoCameraDS::VideoPlay, &TVideoCameraDS::VideoPause,
-                                           &TVideoCameraDS::VideoStop, &TVideoCameraDS::ReVideoPlay})
-        EXPECT_FALSE((camera->*step)());
+    EXPECT_FALSE(camera->VideoPlay());
+    EXPECT_FALSE(camera->VideoPause());
+    EXPECT_FALSE(camera->VideoStop());
+    EXPECT_FALSE(camera->ReVideoPlay());
 
     PlugSimulatedCamera();
     ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
