@@ -3,8 +3,9 @@
 // pixels at the same quality and subsampling into memory (its own handle and
 // buffer kept from one call to the next, as fast as the library goes):
 //   SaveJpgFile / tjCompress2   goal <= 1.15
-// The difference is what saving adds: the temporary file, the write and the
-// rename into place.
+// The difference is what saving adds: the temporary file, the write, its sync
+// to disk and the rename into place. The CPU time of each is printed too, so
+// the encoder's own overhead shows apart from the wait for the disk.
 #include "PictureFiles.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -64,6 +66,13 @@ QTemporaryDir& Folder() {
     return dir;
 }
 
+// CPU time of this thread: the wall time less any wait for the disk.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 std::int64_t g_baselineBytes = 0;
 std::int64_t g_fileBytes = 0;
 
@@ -74,6 +83,7 @@ void BM_TurboJpegCompress(benchmark::State& state) {
     unsigned long capacity = tjBufSize(kWidth, kHeight, TJSAMP_420);
     unsigned char* buffer = tjAlloc(static_cast<int>(capacity));
     double total = 0;
+    const double cpu0 = ThreadCpuSeconds();
     for (auto _ : state) {
         unsigned long size = capacity;
         const auto start = Clock::now();
@@ -86,6 +96,7 @@ void BM_TurboJpegCompress(benchmark::State& state) {
         state.SetIterationTime(seconds);
         total += seconds;
     }
+    Results()["turbojpeg_cpu"] = (ThreadCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
     tjFree(buffer);
     tjDestroy(handle);
     Results()["turbojpeg"] = total / static_cast<double>(state.iterations());
@@ -97,6 +108,7 @@ void BM_SaveJpgFile(benchmark::State& state) {
     const QString path = Folder().filePath(QStringLiteral("Jpg_20240101120000.jpg"));
     QString error;
     double total = 0;
+    const double cpu0 = ThreadCpuSeconds();
     for (auto _ : state) {
         const auto start = Clock::now();
         const bool ok = SaveJpgFile(path, frame, kQuality, &error);
@@ -105,6 +117,7 @@ void BM_SaveJpgFile(benchmark::State& state) {
         state.SetIterationTime(seconds);
         total += seconds;
     }
+    Results()["save_cpu"] = (ThreadCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
     g_fileBytes = QFileInfo(path).size();
     Results()["save"] = total / static_cast<double>(state.iterations());
 }
@@ -132,8 +145,13 @@ int main(int argc, char** argv) {
     const double ratio = save / base;
     std::printf("\nSnapshot of a %d x %d BGR frame to JPEG, quality %d, 4:2:0 (%.2f MB file; TurboJPEG alone %.2f MB)\n",
                 kWidth, kHeight, kQuality, g_fileBytes / 1e6, g_baselineBytes / 1e6);
-    std::printf("%-34s %9s %9s %6s\n", "", "ms", "x base", "goal");
-    std::printf("%-34s %9.2f %9.3f %6s\n", "tjCompress2 into memory (base)", base * 1e3, 1.0, "-");
-    std::printf("%-34s %9.2f %9.3f %6s\n", "SaveJpgFile to a file", save * 1e3, ratio, ratio <= kGoal ? "met" : "MISSED");
+    // The CPU columns leave out the wait for the disk: the file is synced to
+    // disk before it is renamed into place.
+    const double baseCpu = r["turbojpeg_cpu"], saveCpu = r["save_cpu"];
+    std::printf("%-34s %9s %9s %9s %9s %6s\n", "", "cpu ms", "x base", "ms", "x base", "goal");
+    std::printf("%-34s %9.2f %9.3f %9.2f %9.3f %6s\n", "tjCompress2 into memory (base)", baseCpu * 1e3, 1.0,
+                base * 1e3, 1.0, "-");
+    std::printf("%-34s %9.2f %9.3f %9.2f %9.3f %6s\n", "SaveJpgFile to a file", saveCpu * 1e3, saveCpu / baseCpu,
+                save * 1e3, ratio, ratio <= kGoal ? "met" : "MISSED");
     return 0;
 }
