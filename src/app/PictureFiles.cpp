@@ -1,12 +1,12 @@
 #include "PictureFiles.h"
 
+#include "AtomicFile.h"
 #include "JpegDecompressor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <turbojpeg.h>
@@ -293,23 +293,16 @@ bool SaveBmpFile(const QString& path, const QImage& image, QString* error) {
     Put<std::uint32_t>(at, 0);  // palette colours used
     Put<std::uint32_t>(at, 0);  // palette colours important
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(error, WriteError(path, file.errorString()));
-    bool ok = file.write(reinterpret_cast<const char*>(header.data()), header.size()) == qint64(header.size());
+    AtomicFile file(path);
+    bool ok = file.Open() && file.Write(reinterpret_cast<const char*>(header.data()), header.size());
     // A picture's own padding bytes may hold anything; the file's are zero.
     const qint64 pixelBytes = width * 3;
     const char zeros[4] = {};
     for (std::int64_t y = height - 1; ok && y >= 0; --y) {
-        ok = file.write(reinterpret_cast<const char*>(bgr.constScanLine(static_cast<int>(y))), pixelBytes) ==
-                 pixelBytes &&
-             file.write(zeros, rowBytes - pixelBytes) == rowBytes - pixelBytes;
+        ok = file.Write(reinterpret_cast<const char*>(bgr.constScanLine(static_cast<int>(y))), pixelBytes) &&
+             file.Write(zeros, rowBytes - pixelBytes);
     }
-    if (!ok) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Fail(error, WriteError(path, reason));
-    }
-    if (!file.commit()) return Fail(error, WriteError(path, file.errorString()));
+    if (!ok || !file.Commit()) return Fail(error, WriteError(path, file.ErrorString()));
     return true;
 }
 
@@ -324,15 +317,10 @@ bool SaveJpgFile(const QString& path, const QImage& image, int quality, QString*
         compressor.Trim();
         return Fail(error, WriteError(path, QStringLiteral("the picture cannot be encoded as JPEG: %1").arg(reason)));
     }
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(compressor.data(), compressor.size()) == compressor.size();
+    AtomicFile file(path);
+    const bool ok = file.Open() && file.Write(compressor.data(), compressor.size()) && file.Commit();
     compressor.Trim();
-    if (!ok) {
-        reason = file.errorString();
-        file.cancelWriting();
-        return Fail(error, WriteError(path, reason));
-    }
-    if (!file.commit()) return Fail(error, WriteError(path, file.errorString()));
+    if (!ok) return Fail(error, WriteError(path, file.ErrorString()));
     return true;
 }
 
