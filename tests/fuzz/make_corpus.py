@@ -97,6 +97,37 @@ def rle8(width, height):
     return bytes(data)
 
 
+# ---- AVI headers byte by byte ------------------------------------------------
+def chunk(fourcc, contents):
+    data = fourcc + struct.pack("<I", len(contents)) + contents
+    return data + b"\0" if len(contents) % 2 else data
+
+
+def lst(kind, contents):
+    return chunk(b"LIST", kind + contents)
+
+
+def video_strl(width, height, length, scale=1, rate=25, codec=b"MJPG", bits=24):
+    strh = b"vids" + codec + bytes(12) + struct.pack("<IIII", scale, rate, 0, length)
+    strh = strh.ljust(56, b"\0")
+    strf = struct.pack("<IiiHH", 40, width, height, 1, bits) + (codec if codec != b"DIB " else bytes(4))
+    return lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf.ljust(40, b"\0")))
+
+
+def audio_strl():
+    strh = (b"auds" + bytes(16) + struct.pack("<IIII", 1, 44100, 0, 99999)).ljust(56, b"\0")
+    return lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", bytes(18)))
+
+
+def avi(streams, us_per_frame=40000, frames=3, frame_bytes=b"\xff\xd8\xff\xd9"):
+    avih = struct.pack("<I", us_per_frame).ljust(56, b"\0")
+    movi = b"".join(chunk(b"00dc", frame_bytes) for _ in range(frames))
+    index = b"".join(b"00dc" + struct.pack("<III", 16, 4 + i * (8 + len(frame_bytes)), len(frame_bytes))
+                     for i in range(frames))
+    body = b"AVI " + lst(b"hdrl", chunk(b"avih", avih) + b"".join(streams)) + lst(b"movi", movi) + chunk(b"idx1", index)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 def write(target, name, data):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -154,6 +185,16 @@ def main():
           b"\xFE\xFF" + "[Menu]\nOpen=\u958b\u304f\n".encode("utf-16-be"))
     write("ini_file", "odd_lines.ini",
           b"key=before any section\n[ Spaced ]\n=no key\nno equals\n[unclosed\nA=1\na=2\n[spaced]\nB = x = y\n[]\nC=\n")
+
+    plain = avi([video_strl(320, 240, 9)])
+    write("avi_headers", "mjpg_320x240_25fps.avi", plain)
+    write("avi_headers", "raw_bottom_up_160x120.avi", avi([video_strl(160, 120, 9, codec=b"DIB ")]))
+    write("avi_headers", "raw_top_down_160x120.avi", avi([video_strl(160, -120, 9, codec=b"I420", bits=12)]))
+    write("avi_headers", "audio_first.avi", avi([audio_strl(), video_strl(64, 48, 12, 1001, 30000)]))
+    write("avi_headers", "rate_from_main_header.avi", avi([video_strl(64, 48, 10, 0, 0)], us_per_frame=100000))
+    write("avi_headers", "two_video_streams.avi", avi([video_strl(32, 32, 9), video_strl(640, 480, 99)]))
+    write("avi_headers", "no_video_stream.avi", avi([audio_strl()]))
+    write("avi_headers", "truncated.avi", plain[:-30])
 
     write("id_pairs", "pairs.txt", b"# our cameras\nvid_1e4e pid_0102\nVID_0C45,PID_6366\n; old\nvid_046d\tpid_0825\n")
     write("id_pairs", "bad_lines.txt", b"vid_12 pid_3456\nvid_zzzz pid_0000\n\n  vid_abcd ; pid_ef01  \nvid_1234pid_5678\n")
