@@ -4,6 +4,7 @@
 // each: frames written per frame delivered (goal >= 0.98) and process CPU
 // per delivered frame, with the live view alone at the same format as the
 // baseline measured in the same run.
+#include "CameraBench.h"
 #include "CameraState.h"
 #include "Compressors.h"
 #include "CompressorDlg.h"
@@ -11,34 +12,35 @@
 #include "VideoCameraDS.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <cstdio>
+#include <map>
+#include <string>
+
 
 using namespace mivo;
+using bench::ProcessCpu_s;
+using bench::RunEvents;
 
 namespace {
 
 constexpr int kSeconds = 10;
+constexpr double kWrittenGoal = 0.98;
 
-double ProcessCpu_s() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-void RunEvents(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+struct Figures {
+    double delivered = 0;
+    double written = 0;  // per delivered frame
+    double cpu_ms = 0;   // per delivered frame
+    double mb_per_s = 0;
+};
+// By format ("1920 x 1080 MJPEG"), then live view alone (0) or recording (1).
+std::map<std::string, std::map<int, Figures>>& Results() {
+    static std::map<std::string, std::map<int, Figures>> results;
+    return results;
 }
 
 int CompressorNumber(const QString& factory) {
@@ -87,12 +89,19 @@ void BM_Recording(benchmark::State& state) {
         const double written = double(c1.written - c0.written);
         if (record) camera->VideoCaptureAviStop();
         camera->DeviceDisConnect();
+        Figures f;
+        f.delivered = delivered;
+        f.cpu_ms = delivered ? cpu * 1000 / delivered : 0;
         state.counters["delivered"] = delivered;
         if (record) {
-            state.counters["written_per_delivered"] = delivered ? written / delivered : 0;
-            state.counters["MB_per_s"] = QFileInfo(file).size() / 1e6 / (kSeconds + 0.5);
+            f.written = delivered ? written / delivered : 0;
+            f.mb_per_s = QFileInfo(file).size() / 1e6 / (kSeconds + 0.5);
+            state.counters["written_per_delivered"] = f.written;
+            state.counters["MB_per_s"] = f.mb_per_s;
         }
-        state.counters["cpu_ms_per_frame"] = delivered ? cpu * 1000 / delivered : 0;
+        state.counters["cpu_ms_per_frame"] = f.cpu_ms;
+        Results()[std::to_string(width) + " x " + std::to_string(format.height) +
+                  (encode ? " MJPEG" : " as delivered")][record ? 1 : 0] = f;
     }
     TCompressorConfigDlg::QueuedAnswer() = nullptr;
 }
@@ -107,6 +116,21 @@ BENCHMARK(BM_Recording)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+void PrintTable() {
+    std::printf("\nRecording from the simulated camera, YUY2 at 30 frames per second, %d s each\n", kSeconds);
+    std::printf("%-48s %9s %8s %8s %8s %7s %6s\n", "", "cpu ms", "x base", "MB/s", "written", "goal", "");
+    for (const auto& [format, runs] : Results()) {
+        if (!runs.count(0) || !runs.count(1)) continue;  // a filter left one out
+        const Figures& live = runs.at(0);
+        const Figures& rec = runs.at(1);
+        std::printf("%-48s %9.3f %8.3f %8s %8s %7s %6s\n", ("live view alone, " + format + " (base)").c_str(),
+                    live.cpu_ms, 1.0, "-", "-", "-", "-");
+        std::printf("%-48s %9.3f %8.3f %8.2f %8.3f %7.2f %6s\n", ("recording " + format).c_str(), rec.cpu_ms,
+                    live.cpu_ms > 0 ? rec.cpu_ms / live.cpu_ms : 0, rec.mb_per_s, rec.written, kWrittenGoal,
+                    rec.written >= kWrittenGoal ? "met" : "MISSED");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,5 +140,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintTable();
     return 0;
 }
