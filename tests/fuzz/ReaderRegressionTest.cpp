@@ -118,3 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
                      return !file.open(QIODevice::ReadOnly) || !DecodeJpeg(file.readAll()).isNull();
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A 134-byte BMP whose header claims 10000 x 10000 pixels of 24 bits: the
+// picture to freeze on is refused from its header, before 300 MB are
+// allocated for rows the file does not hold.
+TEST(ReaderRegression, StillBmpClaimingFarMorePixelsThanItsBytesIsRefused) {
+    const QString path = InputPath("regressions/still_picture/header_claims_10000x10000.bmp");
+    ASSERT_TRUE(QFile::exists(path));
+    QImage out(2, 2, QImage::Format_BGR888);
+    out.fill(Qt::red);
+    const QImage before = out;
+    EXPECT_EQ(LoadStillPicture(path, out), StillLoad::Failed);
+    EXPECT_EQ(out, before);
+}
