@@ -4,6 +4,7 @@
 //   repeated listing (thumbnails cached)   / full decode   goal <= 0.05
 // and the listing of a folder of 10,000 files on its last page, whose cost may
 // grow only with the folder scan and the sort (only the page's files are opened).
+#include "CameraPicture.h"
 #include "GalleryList.h"
 #include "PictureFiles.h"
 #include "Thumbnails.h"
@@ -37,25 +38,7 @@ std::map<std::string, double>& Results() {
     return results;
 }
 
-// A photograph-like picture: smooth light, colour and fine texture, so the
-// entropy-coded data is as large as a real microscope picture's.
-QImage CameraPicture(int seed) {
-    QImage picture(kWidth, kHeight, QImage::Format_BGR888);
-    std::uint32_t noise = 2463534242u + static_cast<std::uint32_t>(seed);
-    for (int y = 0; y < kHeight; ++y) {
-        uchar* row = picture.scanLine(y);
-        for (int x = 0; x < kWidth; ++x) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const int grain = static_cast<int>(noise & 15u);
-            row[3 * x] = static_cast<uchar>((x * 255 / kWidth + grain + seed * 40) & 255);
-            row[3 * x + 1] = static_cast<uchar>(((y * 255 / kHeight) ^ (x / 64 % 2 * 32)) + grain / 2);
-            row[3 * x + 2] = static_cast<uchar>(((x + y) / 24 % 200) + grain);
-        }
-    }
-    return picture;
-}
+QImage CameraPicture(int seed) { return bench::CameraPicture(kWidth, kHeight, seed); }
 
 struct Fixture {
     QTemporaryDir dir;

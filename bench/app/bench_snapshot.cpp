@@ -7,6 +7,7 @@
 // rename into place (a new file is pushed to the disk in the background). The
 // CPU time of each is printed too, so the encoder's own overhead shows apart
 // from any wait for the disk.
+#include "CameraPicture.h"
 #include "PictureFiles.h"
 
 #include <QCoreApplication>
@@ -39,26 +40,8 @@ std::map<std::string, double>& Results() {
     return results;
 }
 
-// A photograph-like frame: smooth light, colour and fine texture, so the
-// entropy-coded data is as large as a real microscope picture's.
 const QImage& Frame() {
-    static const QImage frame = [] {
-        QImage picture(kWidth, kHeight, QImage::Format_BGR888);
-        std::uint32_t noise = 2463534242u;
-        for (int y = 0; y < kHeight; ++y) {
-            uchar* row = picture.scanLine(y);
-            for (int x = 0; x < kWidth; ++x) {
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                const int grain = static_cast<int>(noise & 15u);
-                row[3 * x] = static_cast<uchar>((x * 255 / kWidth + grain) & 255);
-                row[3 * x + 1] = static_cast<uchar>(((y * 255 / kHeight) ^ (x / 64 % 2 * 32)) + grain / 2);
-                row[3 * x + 2] = static_cast<uchar>(((x + y) / 24 % 200) + grain);
-            }
-        }
-        return picture;
-    }();
+    static const QImage frame = bench::CameraPicture(kWidth, kHeight);
     return frame;
 }
 

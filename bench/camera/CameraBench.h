@@ -1,7 +1,13 @@
 #pragma once
-// What the camera benchmarks share: CPU clocks and the event loop.
+// What the camera benchmarks share: CPU clocks, the event loop, and a main
+// that runs them with the simulated camera.
+#include "SimulatedCamera.h"
+
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <benchmark/benchmark.h>
 
 #include <ctime>
 
@@ -23,6 +29,19 @@ inline void RunEvents(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The body of main: a widget application (offscreen unless a platform is
+// chosen), the simulated camera, the benchmarks, then the benchmark's table.
+inline int RunWithSimulatedCamera(int argc, char** argv, void (*printTable)()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    EnableSimulatedCamera();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printTable();
+    return 0;
 }
 
 }  // namespace mivo::bench

@@ -152,13 +152,4 @@ void PrintTable() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    EnableSimulatedCamera();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintTable();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithSimulatedCamera(argc, argv, PrintTable); }

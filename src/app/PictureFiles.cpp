@@ -1,6 +1,7 @@
 #include "PictureFiles.h"
 
 #include "AtomicFile.h"
+#include "FileErrors.h"
 #include "JpegDecompressor.h"
 
 #include <QDir>
@@ -19,12 +20,8 @@
 namespace mivo {
 namespace {
 
-bool Fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
-
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+using file_errors::Fail;
+using file_errors::Shown;
 
 QString WriteError(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot write \"%1\": %2").arg(Shown(path), reason);

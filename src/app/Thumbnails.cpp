@@ -1,6 +1,7 @@
 #include "Thumbnails.h"
 
 #include "AviFrameReader.h"
+#include "FileErrors.h"
 #include "Globalvar.h"
 #include "JpegDecompressor.h"
 #include "PictureFiles.h"
@@ -16,12 +17,8 @@
 namespace mivo {
 namespace {
 
-bool Fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
-
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+using file_errors::Fail;
+using file_errors::Shown;
 
 // Rounds up, as the decoder sizes a scaled picture.
 int Scaled(int dimension, JpegScale scale) { return (dimension * scale.Num + scale.Denom - 1) / scale.Denom; }

@@ -1,6 +1,7 @@
 // The camera component over the real GStreamer pipeline with simulated
 // cameras: discovery, hot-plug events, live preview, flipping, freezing and
 // losing the camera while it previews.
+#include "CameraFixture.h"
 #include "CameraState.h"
 #include "Micrometer.h"
 #include "OverlayMix.h"
@@ -35,27 +36,17 @@ SimulatedCameraSpec Foreign() {
     return s;
 }
 
-class CameraComponent : public ::testing::Test {
+class CameraComponent : public test::CameraFixture {
 protected:
     void SetUp() override {
-        RegisterSimulatedCameraProvider();
-        UnplugAllSimulatedCameras();
-        CamState() = CameraSharedState{};
-        window = std::make_unique<QWidget>();
-        window->resize(640, 480);
-        camera = new TVideoCameraDS(window.get());
+        CameraFixture::SetUp();
         camera->setGeometry(0, 64, 400, 300);
-        window->show();
         QObject::connect(camera, &TVideoCameraDS::DeviceArrived, [this] { events << "arrived"; });
         QObject::connect(camera, &TVideoCameraDS::DeviceNodesChanged, [this] { events << "nodes"; });
         QObject::connect(camera, &TVideoCameraDS::DeviceRemoveComplete, [this] {
             events << "removed";
             stoppedAtRemoval = camera->GetFilterGraphState() != 3 && !CamState().PreviewRunning;
         });
-    }
-    void TearDown() override {
-        window.reset();
-        UnplugAllSimulatedCameras();
     }
     // Plugs a camera and waits until the component has heard of it.
     int Plug(const SimulatedCameraSpec& spec = {}) {
@@ -74,9 +65,6 @@ protected:
         return WaitFor([&] { return camera->Engine().Frames().Taken() >= start + n; });
     }
 
-    test::TestProfile profile;
-    std::unique_ptr<QWidget> window;
-    TVideoCameraDS* camera = nullptr;
     QStringList events;
     bool stoppedAtRemoval = false;
 };

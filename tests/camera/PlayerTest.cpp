@@ -1,6 +1,7 @@
 // The player of the camera component on real recordings of the simulated
 // camera: playing to the end with and without repeating, pause, stop on
 // frame 8, the menu and the position bar, closing, and files it must refuse.
+#include "CameraFixture.h"
 #include "AviFrameReader.h"
 #include "AviReadBack.h"
 #include "CameraState.h"
@@ -22,7 +23,7 @@ using test::WaitFor;
 
 namespace {
 
-class Player : public ::testing::Test {
+class Player : public test::CameraFixture {
 protected:
     // One recording of about 1.5 seconds for the whole suite.
     static void SetUpTestSuite() {
@@ -46,15 +47,7 @@ protected:
 
     void SetUp() override {
         ASSERT_GE(clipFrames_, 45);
-        CamState() = CameraSharedState{};
-        window = std::make_unique<QWidget>();
-        window->resize(640, 480);
-        camera = new TVideoCameraDS(window.get());
-        window->show();
-    }
-    void TearDown() override {
-        window.reset();
-        UnplugAllSimulatedCameras();
+        CameraFixture::SetUp();
     }
     QList<bool> MenuEnabled() const {
         const auto items = camera->PlayerMenu->actions();
@@ -74,9 +67,6 @@ protected:
     static inline QTemporaryDir* dir_ = nullptr;
     static inline QString clip_;
     static inline int clipFrames_ = 0;
-    test::TestProfile profile;
-    std::unique_ptr<QWidget> window;
-    TVideoCameraDS* camera = nullptr;
 };
 
 TEST_F(Player, OpensAndPlaysThroughTheVideoWidgetWithMenuAndPositionBar) {

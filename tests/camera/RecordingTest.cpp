@@ -1,5 +1,6 @@
 // Recording AVI files from the simulated camera through the camera component,
 // read back with GStreamer's demuxer; the compressor list and its dialogs.
+#include "CameraFixture.h"
 #include "AviReadBack.h"
 #include "CameraState.h"
 #include "CompressorDlg.h"
@@ -37,16 +38,10 @@ int CompressorNumber(const QString& longName) {
 
 const QString kJpegEncoder = QStringLiteral("JPEG image encoder");
 
-class Recording : public ::testing::Test {
+class Recording : public test::CameraFixture {
 protected:
     void SetUp() override {
-        RegisterSimulatedCameraProvider();
-        UnplugAllSimulatedCameras();
-        CamState() = CameraSharedState{};
-        window = std::make_unique<QWidget>();
-        window->resize(640, 480);
-        camera = new TVideoCameraDS(window.get());
-        window->show();
+        CameraFixture::SetUp();
         cameraId = PlugSimulatedCamera();
         ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
         ASSERT_TRUE(camera->DeviceConnect());
@@ -60,8 +55,7 @@ protected:
     }
     void TearDown() override {
         TCompressorConfigDlg::QueuedAnswer() = nullptr;
-        window.reset();
-        UnplugAllSimulatedCameras();
+        CameraFixture::TearDown();
     }
     QString File(const QString& name) const { return dir.filePath(name); }
     // Lets the recording run until the file holds `frames` frames.
@@ -73,10 +67,7 @@ protected:
                !CamState().RecordArmed;
     }
 
-    test::TestProfile profile;
     QTemporaryDir dir;
-    std::unique_ptr<QWidget> window;
-    TVideoCameraDS* camera = nullptr;
     int cameraId = 0;
     QStringList events;
     QString failure;
@@ -289,11 +280,16 @@ TEST(Compressors, AnEncodersOwnWritablePropertiesAreOffered) {
             EXPECT_EQ(p.maximum, 100);
             EXPECT_EQ(p.value, QStringLiteral("85"));
         }
-        if (p.name == QLatin1String("idct-method")) EXPECT_EQ(p.kind, EncoderProperty::Kind::Enum);
+        if (p.name == QLatin1String("idct-method")) {
+            EXPECT_EQ(p.kind, EncoderProperty::Kind::Enum);
+        }
     }
     const auto tuned = EncoderProperties(QStringLiteral("jpegenc"), {{QStringLiteral("quality"), QStringLiteral("40")}});
-    for (const auto& p : tuned)
-        if (p.name == QLatin1String("quality")) EXPECT_EQ(p.value, QStringLiteral("40"));
+    for (const auto& p : tuned) {
+        if (p.name == QLatin1String("quality")) {
+            EXPECT_EQ(p.value, QStringLiteral("40"));
+        }
+    }
     EXPECT_TRUE(EncoderProperties(QStringLiteral("no-such-encoder")).isEmpty());
 }
 

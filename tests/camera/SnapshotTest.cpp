@@ -2,6 +2,7 @@
 // widget's size, snapshots are the camera's full frame turned as shown, the
 // camera's own button takes one picture per pending still, and the file
 // helpers of the component.
+#include "CameraFixture.h"
 #include "CameraState.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
@@ -22,22 +23,12 @@ using test::WaitFor;
 
 namespace {
 
-class Snapshot : public ::testing::Test {
+class Snapshot : public test::CameraFixture {
 protected:
     void SetUp() override {
-        RegisterSimulatedCameraProvider();
-        UnplugAllSimulatedCameras();
-        CamState() = CameraSharedState{};
-        window = std::make_unique<QWidget>();
-        window->resize(640, 480);
-        camera = new TVideoCameraDS(window.get());
-        window->show();
+        CameraFixture::SetUp();
         id = PlugSimulatedCamera();
         ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
-    }
-    void TearDown() override {
-        window.reset();
-        UnplugAllSimulatedCameras();
     }
     void ConnectAndHoldStill() {
         ASSERT_TRUE(camera->DeviceConnect());
@@ -45,9 +36,6 @@ protected:
         ASSERT_TRUE(camera->Engine().Pause());  // the newest frame stays the same from here
     }
 
-    test::TestProfile profile;
-    std::unique_ptr<QWidget> window;
-    TVideoCameraDS* camera = nullptr;
     int id = 0;
 };
 
