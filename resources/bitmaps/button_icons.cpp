@@ -1,15 +1,12 @@
 #include "button_icons.h"
 
+#include "shapes.h"
 #include "style.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QRadialGradient>
-
-#include <cmath>
-#include <numbers>
 
 namespace mivo::bitmaps {
 
@@ -17,45 +14,12 @@ namespace {
 
 // ---- shared pieces -------------------------------------------------------
 
-void fillOutlined(QPainter& p, const QPainterPath& path, const QBrush& fill, qreal width = 2.0)
-{
-    p.setPen(outlinePen(width));
-    p.setBrush(fill);
-    p.drawPath(path);
-}
+// Arrow heads here are a little broader than on the tool icons.
+constexpr qreal kHeadSpread = 0.65;
 
-QPainterPath roundedRect(const QRectF& r, qreal radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
-    return path;
-}
-
-QPainterPath polygon(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    path.addPolygon(QPolygonF(points));
-    path.closeSubpath();
-    return path;
-}
-
-// Red disc with a white cross: "leave this mode". Shared by the exit forms.
-void drawExitBadge(QPainter& p, QPointF centre)
-{
-    constexpr qreal r = 10.5;
-    p.setPen(QPen(palette::paper, 2.0));
-    p.setBrush(palette::red);
-    p.drawEllipse(centre, r + 1.0, r + 1.0);
-    p.setPen(QPen(palette::redDark, 1.2));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(centre, r, r);
-    QPen cross(palette::paper, 3.0);
-    cross.setCapStyle(Qt::RoundCap);
-    p.setPen(cross);
-    constexpr qreal d = 4.5;
-    p.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
-    p.drawLine(centre + QPointF(-d, d), centre + QPointF(d, -d));
-}
+// The exit badge at button size.
+constexpr ExitBadgeSize kExitBadge{
+    .radius = 10.5, .ring = 1.0, .ringPen = 2.0, .rimPen = 1.2, .arm = 4.5, .crossPen = 3.0};
 
 // A pencil lying along the x axis of the current transform, tip at 0.
 void drawPencilShape(QPainter& p, qreal length, qreal width)
@@ -88,10 +52,7 @@ void drawPencil(QPainter& p, QPointF tip, qreal angleDeg, qreal length, qreal wi
 // Four-pointed sparkle.
 void drawSparkle(QPainter& p, QPointF c, qreal r)
 {
-    const qreal w = r * 0.28;
-    QPainterPath star = polygon({c + QPointF(0, -r), c + QPointF(w, -w), c + QPointF(r, 0), c + QPointF(w, w),
-                                 c + QPointF(0, r), c + QPointF(-w, w), c + QPointF(-r, 0), c + QPointF(-w, -w)});
-    fillOutlined(p, star, palette::yellow, 1.1);
+    fillOutlined(p, sparklePath(c, r, r * 0.28), palette::yellow, 1.1);
 }
 
 void drawWand(QPainter& p, QPointF handle, QPointF tip)
@@ -190,10 +151,7 @@ void drawOrientationScene(QPainter& p, bool mirror, bool upsideDown)
     p.save();
     p.translate(-2, 0);  // leave room for the indicator on the right
     p.setClipRect(frame);
-    QTransform flip;
-    flip.translate(frame.center().x(), frame.center().y());
-    flip.scale(mirror ? -1 : 1, upsideDown ? -1 : 1);
-    flip.translate(-frame.center().x(), -frame.center().y());
+    const QTransform flip = flipAbout(frame.center(), mirror, upsideDown);
     p.setTransform(flip, true);
     p.fillRect(frame, palette::blueLight);
     p.setPen(QPen(palette::ink, 1.2));
@@ -213,28 +171,14 @@ void drawOrientationScene(QPainter& p, bool mirror, bool upsideDown)
     p.restore();
 }
 
-QPainterPath arrowHead(QPointF tip, QPointF direction, qreal size)
-{
-    const qreal len = std::hypot(direction.x(), direction.y());
-    const QPointF d = direction / len;
-    const QPointF n(-d.y(), d.x());
-    const QPointF base = tip - d * size;
-    return polygon({tip, base + n * size * 0.65, base - n * size * 0.65});
-}
-
 void drawDoubleArrow(QPainter& p, QPointF a, QPointF b)
 {
-    const QPointF d = b - a;
-    const qreal len = std::hypot(d.x(), d.y());
-    const QPointF unit = d / len;
-    QPen shaft(palette::blueDark, 3.0);
-    shaft.setCapStyle(Qt::FlatCap);
-    p.setPen(shaft);
-    p.drawLine(a + unit * 5.0, b - unit * 5.0);
+    const QPointF along = unit(b - a);
+    stroke(p, a + along * 5.0, b - along * 5.0, palette::blueDark, 3.0, Qt::FlatCap);
     p.setPen(QPen(palette::blueDark, 1.0));
     p.setBrush(palette::blueDark);
-    p.drawPath(arrowHead(b, unit, 6.5));
-    p.drawPath(arrowHead(a, -unit, 6.5));
+    p.drawPath(arrowHead(b, along, 6.5, kHeadSpread));
+    p.drawPath(arrowHead(a, -along, 6.5, kHeadSpread));
 }
 
 void drawCheckMark(QPainter& p, QPointF c)
@@ -259,13 +203,14 @@ void drawTurnArrow(QPainter& p, QPointF c)
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawArc(box, 100 * 16, 260 * 16);
-    // Arrow head at the end of the arc (angle 0 deg = 3 o'clock, counter-clockwise).
-    const qreal endRad = (100.0 + 260.0) * std::numbers::pi / 180.0;
-    const QPointF end = c + QPointF(std::cos(endRad) * r, -std::sin(endRad) * r);
+    constexpr int startDeg = 100;
+    constexpr int spanDeg = 260;
+    p.drawArc(box, startDeg * 16, spanDeg * 16);
+    // Arrow head at the end of the arc.
+    const QPointF end = onCircle(c, r, startDeg + spanDeg);
     p.setPen(QPen(palette::blueDark, 1.0));
     p.setBrush(palette::blueDark);
-    p.drawPath(arrowHead(end + QPointF(0, -3.5), QPointF(0, -1), 7.5));
+    p.drawPath(arrowHead(end + QPointF(0, -3.5), QPointF(0, -1), 7.5, kHeadSpread));
 }
 
 } // namespace
@@ -340,7 +285,7 @@ void drawEdit(QPainter& p)
 void drawExitEdit(QPainter& p)
 {
     drawPencil(p, QPointF(13, 48), -42, 50, 11);
-    drawExitBadge(p, QPointF(58, 40));
+    drawExitBadge(p, QPointF(58, 40), kExitBadge);
 }
 
 void drawDelete(QPainter& p)
@@ -395,7 +340,7 @@ void drawImageProcess(QPainter& p)
 void drawImageProcessExit(QPainter& p)
 {
     drawWandWithSparkles(p, -5);
-    drawExitBadge(p, QPointF(61, 43));
+    drawExitBadge(p, QPointF(61, 43), kExitBadge);
 }
 
 void drawPrinter(QPainter& p)
@@ -468,13 +413,10 @@ void drawReturnToMain(QPainter& p)
     const struct { QPointF from, to; } arrows[] = {
         {{12, 10}, {26, 18}}, {{68, 10}, {54, 18}}, {{12, 50}, {26, 42}}, {{68, 50}, {54, 42}}};
     for (const auto& a : arrows) {
-        QPen shaft(palette::blueDark, 2.6);
-        shaft.setCapStyle(Qt::RoundCap);
-        p.setPen(shaft);
-        p.drawLine(a.from, a.to - (a.to - a.from) * 0.3);
+        stroke(p, a.from, a.to - (a.to - a.from) * 0.3, palette::blueDark, 2.6);
         p.setPen(QPen(palette::blueDark, 1.0));
         p.setBrush(palette::blueDark);
-        p.drawPath(arrowHead(a.to, a.to - a.from, 7.0));
+        p.drawPath(arrowHead(a.to, a.to - a.from, 7.0, kHeadSpread));
     }
 }
 

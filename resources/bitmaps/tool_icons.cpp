@@ -1,11 +1,11 @@
 #include "tool_icons.h"
 
+#include "shapes.h"
 #include "style.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -24,56 +24,17 @@ constexpr qreal kOutline = 1.3;
 const QColor kCheckerDark{0xb4, 0xbc, 0xc6};
 // The overlay marks start out red on the video.
 const QColor kOverlayRed = palette::red;
+// Warm tone that tells the reference picture from the live one.
+const QColor kReferenceTone{0xf6, 0xc0, 0x7a};
 
-QPainterPath rounded(const QRectF& r, qreal radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
-    return path;
-}
-
-QPainterPath poly(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    path.addPolygon(QPolygonF(points));
-    path.closeSubpath();
-    return path;
-}
-
-void shape(QPainter& p, const QPainterPath& path, const QBrush& fill, qreal width = kOutline)
-{
-    p.setPen(outlinePen(width));
-    p.setBrush(fill);
-    p.drawPath(path);
-}
-
-void stroke(QPainter& p, QPointF a, QPointF b, const QColor& colour, qreal width,
-            Qt::PenCapStyle cap = Qt::RoundCap)
-{
-    QPen pen(colour, width);
-    pen.setCapStyle(cap);
-    p.setPen(pen);
-    p.drawLine(a, b);
-}
-
-QPointF unit(QPointF d)
-{
-    return d / std::hypot(d.x(), d.y());
-}
-
-QPainterPath arrowHead(QPointF tip, QPointF direction, qreal size)
-{
-    const QPointF d = unit(direction);
-    const QPointF n(-d.y(), d.x());
-    const QPointF base = tip - d * size;
-    return poly({tip, base + n * size * 0.62, base - n * size * 0.62});
-}
+// Arrow heads a little narrower than on the big buttons.
+constexpr qreal kHeadSpread = 0.62;
 
 void fillHead(QPainter& p, QPointF tip, QPointF direction, qreal size, const QColor& colour)
 {
     p.setPen(QPen(colour, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(colour);
-    p.drawPath(arrowHead(tip, direction, size));
+    p.drawPath(arrowHead(tip, direction, size, kHeadSpread));
 }
 
 // Straight arrow from a to b, head at b; both ends when twoHeads.
@@ -85,13 +46,6 @@ void arrow(QPainter& p, QPointF a, QPointF b, const QColor& colour, qreal width,
     fillHead(p, b, d, head, colour);
     if (twoHeads)
         fillHead(p, a, -d, head, colour);
-}
-
-// Point on a circle; angles in degrees, counter-clockwise from 3 o'clock.
-QPointF onCircle(QPointF c, qreal r, qreal deg)
-{
-    const qreal rad = deg * std::numbers::pi / 180.0;
-    return c + QPointF(std::cos(rad) * r, -std::sin(rad) * r);
 }
 
 // Arc from startDeg over spanDeg (positive counter-clockwise) with a head at
@@ -115,19 +69,9 @@ void curvedArrow(QPainter& p, QPointF c, qreal r, qreal startDeg, qreal spanDeg,
     fillHead(p, end + tangent * head * 0.45, tangent, head, colour);
 }
 
-// Red disc with a white cross: "leave this tool bar", as on the big buttons.
-void exitBadge(QPainter& p, QPointF c, qreal r = 5.5)
-{
-    p.setPen(QPen(palette::paper, 1.2));
-    p.setBrush(palette::red);
-    p.drawEllipse(c, r + 0.6, r + 0.6);
-    p.setPen(QPen(palette::redDark, 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, r, r);
-    const qreal d = r * 0.42;
-    stroke(p, c + QPointF(-d, -d), c + QPointF(d, d), palette::paper, 1.8);
-    stroke(p, c + QPointF(-d, d), c + QPointF(d, -d), palette::paper, 1.8);
-}
+// The exit badge at icon size: "leave this tool bar".
+constexpr ExitBadgeSize kExitBadge{
+    .radius = 5.5, .ring = 0.6, .ringPen = 1.2, .rimPen = 1.0, .arm = 5.5 * 0.42, .crossPen = 1.8};
 
 // Checkerboard: the usual sign of "transparent".
 void checker(QPainter& p, const QRectF& r, qreal cell)
@@ -154,10 +98,10 @@ void paintLandscape(QPainter& p, const QRectF& r)
     p.fillRect(r, palette::blueLight);
     p.setPen(QPen(palette::ink, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(palette::metalDark);
-    p.drawPath(poly({at(0.12, 0.8), at(0.6, 0.22), at(0.78, 0.46), at(0.88, 0.36), at(1.1, 0.8)}));
+    p.drawPath(polygon({at(0.12, 0.8), at(0.6, 0.22), at(0.78, 0.46), at(0.88, 0.36), at(1.1, 0.8)}));
     p.setPen(Qt::NoPen);
     p.setBrush(palette::paper);
-    p.drawPath(poly({at(0.6, 0.24), at(0.69, 0.35), at(0.6, 0.33), at(0.52, 0.34)}));
+    p.drawPath(polygon({at(0.6, 0.24), at(0.69, 0.35), at(0.6, 0.33), at(0.52, 0.34)}));
     p.setPen(QPen(palette::ink, 0.9));
     p.setBrush(palette::green);
     p.drawRect(QRectF(at(-0.1, 0.74), at(1.1, 1.1)));
@@ -172,11 +116,7 @@ void framedLandscape(QPainter& p, const QRectF& frame, bool mirror = false, bool
 {
     p.save();
     p.setClipRect(frame);
-    QTransform flip;
-    flip.translate(frame.center().x(), frame.center().y());
-    flip.scale(mirror ? -1 : 1, upsideDown ? -1 : 1);
-    flip.translate(-frame.center().x(), -frame.center().y());
-    p.setTransform(flip, true);
+    p.setTransform(flipAbout(frame.center(), mirror, upsideDown), true);
     paintLandscape(p, frame);
     p.restore();
     p.setPen(outlinePen(kOutline));
@@ -265,12 +205,14 @@ void filteredPicture(QPainter& p, Filter filter)
 void sheet(QPainter& p, const QRectF& r, const QColor& fill = palette::paper)
 {
     const qreal fold = std::min(r.width(), r.height()) * 0.3;
-    shape(p, poly({r.topLeft(), r.topRight() - QPointF(fold, 0), r.topRight() + QPointF(0, fold),
-                   r.bottomRight(), r.bottomLeft()}),
-          fill, 1.1);
-    shape(p, poly({r.topRight() - QPointF(fold, 0), r.topRight() + QPointF(-fold, fold),
-                   r.topRight() + QPointF(0, fold)}),
-          palette::metal, 0.9);
+    fillOutlined(p,
+                 polygon({r.topLeft(), r.topRight() - QPointF(fold, 0), r.topRight() + QPointF(0, fold),
+                          r.bottomRight(), r.bottomLeft()}),
+                 fill, 1.1);
+    fillOutlined(p,
+                 polygon({r.topRight() - QPointF(fold, 0), r.topRight() + QPointF(-fold, fold),
+                          r.topRight() + QPointF(0, fold)}),
+                 palette::metal, 0.9);
 }
 
 // Lines of text on a sheet.
@@ -283,34 +225,36 @@ void sheetLines(QPainter& p, qreal x0, qreal x1, std::initializer_list<qreal> ys
 void floppy(QPainter& p, const QRectF& r)
 {
     const qreal cut = r.width() * 0.18;
-    shape(p, poly({r.topLeft(), r.topRight() - QPointF(cut, 0), r.topRight() + QPointF(0, cut),
-                   r.bottomRight(), r.bottomLeft()}),
-          palette::blue);
+    fillOutlined(p,
+                 polygon({r.topLeft(), r.topRight() - QPointF(cut, 0), r.topRight() + QPointF(0, cut),
+                          r.bottomRight(), r.bottomLeft()}),
+                 palette::blue, kOutline);
     const qreal w = r.width();
     const qreal h = r.height();
-    shape(p, rounded(QRectF(r.left() + w * 0.22, r.top(), w * 0.5, h * 0.33), 0.6),
-          palette::metal, 1.0);
+    fillOutlined(p, roundedRect(QRectF(r.left() + w * 0.22, r.top(), w * 0.5, h * 0.33), 0.6),
+                 palette::metal, 1.0);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::slate);
     p.drawRect(QRectF(r.left() + w * 0.52, r.top() + h * 0.06, w * 0.12, h * 0.2));
-    shape(p, rounded(QRectF(r.left() + w * 0.15, r.top() + h * 0.52, w * 0.7, h * 0.48), 0.6),
-          palette::paper, 1.0);
+    fillOutlined(p, roundedRect(QRectF(r.left() + w * 0.15, r.top() + h * 0.52, w * 0.7, h * 0.48), 0.6),
+                 palette::paper, 1.0);
 }
 
 void openFolder(QPainter& p)
 {
-    shape(p, poly({{2.5, 6}, {8.5, 6}, {10, 7.5}, {19.5, 7.5}, {19.5, 19.5}, {2.5, 19.5}}),
-          QColor(0xd9, 0x9a, 0x22));
+    fillOutlined(p, polygon({{2.5, 6}, {8.5, 6}, {10, 7.5}, {19.5, 7.5}, {19.5, 19.5}, {2.5, 19.5}}),
+                 QColor(0xd9, 0x9a, 0x22), kOutline);
     // A picture sticking out of the folder.
     framedLandscape(p, QRectF(6.5, 3.5, 12, 9));
-    shape(p, poly({{5, 11}, {22.5, 11}, {19.5, 19.5}, {2.5, 19.5}}), palette::yellow);
+    fillOutlined(p, polygon({{5, 11}, {22.5, 11}, {19.5, 19.5}, {2.5, 19.5}}), palette::yellow, kOutline);
 }
 
 void camera(QPainter& p, const QRectF& body)
 {
     const qreal w = body.width();
-    shape(p, rounded(QRectF(body.left() + w * 0.3, body.top() - 3, w * 0.36, 4), 1), palette::slate, 1.1);
-    shape(p, rounded(body, 2), QColor(0x55, 0x62, 0x75));
+    fillOutlined(p, roundedRect(QRectF(body.left() + w * 0.3, body.top() - 3, w * 0.36, 4), 1),
+                 palette::slate, 1.1);
+    fillOutlined(p, roundedRect(body, 2), QColor(0x55, 0x62, 0x75), kOutline);
     const QPointF c = body.center() + QPointF(0, 0.5);
     const qreal r = body.height() * 0.36;
     p.setPen(outlinePen(1.1));
@@ -353,12 +297,12 @@ void pencilShape(QPainter& p, qreal length, qreal width)
     const qreal cone = width * 1.1;
     const qreal eraser = width * 0.7;
     const qreal bodyEnd = length - eraser;
-    shape(p, poly({{0, 0}, {cone, -h}, {cone, h}}), palette::wood, 1.0);
+    fillOutlined(p, polygon({{0, 0}, {cone, -h}, {cone, h}}), palette::wood, 1.0);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::ink);
-    p.drawPath(poly({{0, 0}, {cone * 0.4, -h * 0.4}, {cone * 0.4, h * 0.4}}));
-    shape(p, rounded(QRectF(cone, -h, bodyEnd - cone, width), 0.3), palette::yellow, 1.1);
-    shape(p, rounded(QRectF(bodyEnd, -h, eraser, width), 1.2), palette::pink, 1.1);
+    p.drawPath(polygon({{0, 0}, {cone * 0.4, -h * 0.4}, {cone * 0.4, h * 0.4}}));
+    fillOutlined(p, roundedRect(QRectF(cone, -h, bodyEnd - cone, width), 0.3), palette::yellow, 1.1);
+    fillOutlined(p, roundedRect(QRectF(bodyEnd, -h, eraser, width), 1.2), palette::pink, 1.1);
 }
 
 void pencil(QPainter& p, QPointF tip, qreal angleDeg, qreal length, qreal width)
@@ -375,8 +319,8 @@ void eraser(QPainter& p)
     p.save();
     p.translate(12.5, 11);
     p.rotate(-35);
-    shape(p, rounded(QRectF(-8, -4, 9, 8), 1), palette::pink);
-    shape(p, rounded(QRectF(1, -4, 7, 8), 1), palette::paper);
+    fillOutlined(p, roundedRect(QRectF(-8, -4, 9, 8), 1), palette::pink, kOutline);
+    fillOutlined(p, roundedRect(QRectF(1, -4, 7, 8), 1), palette::paper, kOutline);
     p.restore();
     stroke(p, QPointF(3, 21), QPointF(20, 21), palette::metalDark, 1.2);
 }
@@ -389,7 +333,7 @@ void colourPalette(QPainter& p, const QRectF& r)
     QPainterPath hole;
     const qreal hr = r.height() * 0.14;
     hole.addEllipse(QPointF(r.left() + r.width() * 0.7, r.top() + r.height() * 0.68), hr, hr);
-    shape(p, board.subtracted(hole), palette::wood);
+    fillOutlined(p, board.subtracted(hole), palette::wood, kOutline);
     const qreal dr = r.height() * 0.12;
     const struct { qreal fx, fy; QColor colour; } dots[] = {
         {0.26, 0.52, palette::red}, {0.36, 0.26, palette::yellow},
@@ -458,12 +402,12 @@ void gear(QPainter& p, QPointF c, qreal outer, qreal inner, const QColor& fill)
     path.closeSubpath();
     QPainterPath hole;
     hole.addEllipse(c, inner * 0.42, inner * 0.42);
-    shape(p, path.subtracted(hole), fill, 1.1);
+    fillOutlined(p, path.subtracted(hole), fill, 1.1);
 }
 
 void ruler(QPainter& p, const QRectF& r)
 {
-    shape(p, rounded(r, 0.8), palette::yellow, 1.1);
+    fillOutlined(p, roundedRect(r, 0.8), palette::yellow, 1.1);
     QPen tick(palette::ink, 0.9);
     tick.setCapStyle(Qt::FlatCap);
     p.setPen(tick);
@@ -489,7 +433,7 @@ void padlock(QPainter& p, QPointF topLeft)
     pen.setWidthF(1.4);
     p.setPen(pen);
     p.drawPath(shackle);
-    shape(p, rounded(QRectF(topLeft + QPointF(0, 4.5), QSizeF(9, 7)), 1), palette::yellow, 1.1);
+    fillOutlined(p, roundedRect(QRectF(topLeft + QPointF(0, 4.5), QSizeF(9, 7)), 1), palette::yellow, 1.1);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::ink);
     p.drawEllipse(topLeft + QPointF(4.5, 7.5), 1.1, 1.1);
@@ -507,10 +451,7 @@ void wand(QPainter& p, QPointF handle, QPointF tip)
 
 void sparkle(QPainter& p, QPointF c, qreal r)
 {
-    const qreal w = r * 0.3;
-    shape(p, poly({c + QPointF(0, -r), c + QPointF(w, -w), c + QPointF(r, 0), c + QPointF(w, w),
-                   c + QPointF(0, r), c + QPointF(-w, w), c + QPointF(-r, 0), c + QPointF(-w, -w)}),
-          palette::yellow, 0.9);
+    fillOutlined(p, sparklePath(c, r, r * 0.3), palette::yellow, 0.9);
 }
 
 void sun(QPainter& p, QPointF c, qreal r, qreal rays)
@@ -528,9 +469,9 @@ void exposureSign(QPainter& p)
     const QRectF r(3.5, 3.5, 17, 17);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::paper);
-    p.drawPath(poly({r.topLeft(), r.topRight(), r.bottomLeft()}));
+    p.drawPath(polygon({r.topLeft(), r.topRight(), r.bottomLeft()}));
     p.setBrush(palette::slate);
-    p.drawPath(poly({r.topRight(), r.bottomRight(), r.bottomLeft()}));
+    p.drawPath(polygon({r.topRight(), r.bottomRight(), r.bottomLeft()}));
     p.setPen(outlinePen(kOutline));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r, 1.5, 1.5);
@@ -645,6 +586,32 @@ void overlayScreen(QPainter& p)
     p.drawRoundedRect(QRectF(1.5, 2.5, 21, 19), 1.5, 1.5);
 }
 
+// Brackets at the four corners of a square round the icon's centre: the
+// frame of an area or of the focus field.
+void cornerBrackets(QPainter& p, const QPen& pen, qreal halfSide, qreal arm)
+{
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+            const QPointF corner(12 + sx * halfSide, 12 + sy * halfSide);
+            QPainterPath bracket;
+            bracket.moveTo(corner - QPointF(sx * arm, 0));
+            bracket.lineTo(corner);
+            bracket.lineTo(corner - QPointF(0, sy * arm));
+            p.drawPath(bracket);
+        }
+    }
+}
+
+// The reference picture laid over the live one, see-through by opacity.
+void translucentReference(QPainter& p, const QRectF& r, qreal opacity)
+{
+    p.save();
+    p.setOpacity(opacity);
+    p.fillRect(r, kReferenceTone);
+    p.restore();
+}
 
 void tooth(QPainter& p, qreal rootLength)
 {
@@ -664,7 +631,7 @@ void tooth(QPainter& p, qreal rootLength)
     t.lineTo(7, neck + rootLength * 0.3);
     t.cubicTo(QPointF(6.5, neck), QPointF(5, neck - 2), QPointF(5, top + 3));
     t.closeSubpath();
-    shape(p, t, palette::paper);
+    fillOutlined(p, t, palette::paper, kOutline);
     p.setPen(QPen(palette::metal, 1.0));
     p.drawLine(QPointF(7.5, neck - 0.5), QPointF(16.5, neck - 0.5));
 }
@@ -678,7 +645,7 @@ void ear(QPainter& p)
     outer.cubicTo(QPointF(17, 15), QPointF(15, 15), QPointF(14.5, 18.5));
     outer.cubicTo(QPointF(14, 21.5), QPointF(10, 22), QPointF(8, 18));
     outer.closeSubpath();
-    shape(p, outer, QColor(0xf3, 0xc3, 0x9e));
+    fillOutlined(p, outer, QColor(0xf3, 0xc3, 0x9e), kOutline);
     QPainterPath inner;
     inner.moveTo(9.5, 9);
     inner.cubicTo(QPointF(9.5, 5.5), QPointF(16, 5), QPointF(16, 9));
@@ -696,10 +663,7 @@ void drawModeCompare(QPainter& p)
 {
     framedLandscape(p, QRectF(1.5, 2.5, 14, 11));
     // The reference laid over it, half transparent.
-    p.save();
-    p.setOpacity(0.55);
-    p.fillRect(QRectF(8.5, 10.5, 14, 11), QColor(0xf6, 0xc0, 0x7a));
-    p.restore();
+    translucentReference(p, QRectF(8.5, 10.5, 14, 11), 0.55);
     p.setPen(outlinePen(kOutline));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(8.5, 10.5, 14, 11));
@@ -755,7 +719,7 @@ void drawMediaPlay(QPainter& p)
 {
     p.setPen(QPen(QColor(0x1f, 0x6e, 0x2e), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(palette::green);
-    p.drawPath(poly({{6.5, 3.5}, {20, 12}, {6.5, 20.5}}));
+    p.drawPath(polygon({{6.5, 3.5}, {20, 12}, {6.5, 20.5}}));
 }
 
 void drawMediaPause(QPainter& p)
@@ -783,7 +747,7 @@ void drawMediaRepeat(QPainter& p)
 
 void drawFilmStrip(QPainter& p, const QRectF& r)
 {
-    shape(p, rounded(r, 1), palette::slate, 1.1);
+    fillOutlined(p, roundedRect(r, 1), palette::slate, 1.1);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::paper);
     for (qreal y = r.top() + 1.5; y < r.bottom() - 1; y += 3) {
@@ -798,7 +762,7 @@ void drawFilmStrip(QPainter& p, const QRectF& r)
 void drawMediaExit(QPainter& p)
 {
     drawFilmStrip(p, QRectF(2.5, 1.5, 12, 18));
-    exitBadge(p, QPointF(17, 17));
+    drawExitBadge(p, QPointF(17, 17), kExitBadge);
 }
 
 // ---- filters ---------------------------------------------------------------
@@ -817,7 +781,7 @@ void drawFilterExit(QPainter& p)
     wand(p, QPointF(2.5, 19), QPointF(12, 8.5));
     sparkle(p, QPointF(15, 5), 4);
     sparkle(p, QPointF(8, 3.5), 2.3);
-    exitBadge(p, QPointF(17, 17));
+    drawExitBadge(p, QPointF(17, 17), kExitBadge);
 }
 
 // ---- cross overlays --------------------------------------------------------
@@ -831,23 +795,10 @@ void drawCrossCross(QPainter& p)
 void drawCrossArea(QPainter& p)
 {
     overlayScreen(p);
-    const qreal a = 6.5;  // half side
-    const qreal c = 3.5;  // bracket arm
     QPen pen(kOverlayRed, 2.0);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    for (int sx : {-1, 1}) {
-        for (int sy : {-1, 1}) {
-            const QPointF corner(12 + sx * a, 12 + sy * a);
-            QPainterPath bracket;
-            bracket.moveTo(corner - QPointF(sx * c, 0));
-            bracket.lineTo(corner);
-            bracket.lineTo(corner - QPointF(0, sy * c));
-            p.drawPath(bracket);
-        }
-    }
+    cornerBrackets(p, pen, 6.5, 3.5);
 }
 
 void drawCrossRect(QPainter& p)
@@ -885,7 +836,7 @@ void drawCrossClear(QPainter& p)
 
 void drawAssignWindowPicture(QPainter& p)
 {
-    shape(p, rounded(QRectF(1.5, 2.5, 21, 18), 1.5), palette::paper);
+    fillOutlined(p, roundedRect(QRectF(1.5, 2.5, 21, 18), 1.5), palette::paper, kOutline);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::blue);
     p.drawRect(QRectF(2.2, 3.2, 19.6, 3.3));
@@ -901,10 +852,7 @@ void drawCompareOverlay(QPainter& p)
 {
     framedLandscape(p, QRectF(2.5, 4.5, 19, 15));
     // The whole reference laid over the live picture, half transparent.
-    p.save();
-    p.setOpacity(0.5);
-    p.fillRect(QRectF(3.2, 5.2, 17.6, 13.6), QColor(0xf6, 0xc0, 0x7a));
-    p.restore();
+    translucentReference(p, QRectF(3.2, 5.2, 17.6, 13.6), 0.5);
     QPen pen(palette::brown, 1.3);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -919,7 +867,7 @@ void drawSplitBottomTop(QPainter& p) { splitIcon(p, Split::BottomTop); }
 void drawKnockoutColour(QPainter& p)
 {
     // A colour swatch whose colour turns transparent.
-    shape(p, rounded(QRectF(1.5, 6.5, 11, 11), 1), palette::blue);
+    fillOutlined(p, roundedRect(QRectF(1.5, 6.5, 11, 11), 1), palette::blue, kOutline);
     checker(p, QRectF(12.5, 6.5, 10, 11), 2.5);
     p.setPen(outlinePen(kOutline));
     p.setBrush(Qt::NoBrush);
@@ -929,18 +877,15 @@ void drawKnockoutColour(QPainter& p)
     p.save();
     p.translate(7, 12);
     p.rotate(-45);
-    shape(p, rounded(QRectF(0, -1.3, 9, 2.6), 1), palette::metal, 1.0);
-    shape(p, rounded(QRectF(8, -2.4, 5, 4.8), 1.5), palette::slate, 1.0);
+    fillOutlined(p, roundedRect(QRectF(0, -1.3, 9, 2.6), 1), palette::metal, 1.0);
+    fillOutlined(p, roundedRect(QRectF(8, -2.4, 5, 4.8), 1.5), palette::slate, 1.0);
     p.restore();
 }
 
 void drawCombineNone(QPainter& p)
 {
     // The snapshot takes the picture as it is shown, overlay included.
-    p.save();
-    p.setOpacity(0.8);
-    p.fillRect(QRectF(11.5, 1.5, 11, 9), QColor(0xf6, 0xc0, 0x7a));
-    p.restore();
+    translucentReference(p, QRectF(11.5, 1.5, 11, 9), 0.8);
     p.setPen(outlinePen(1.0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(11.5, 1.5, 11, 9));
@@ -1032,7 +977,7 @@ void drawDrawStyle(QPainter& p)
     p.drawArc(QRectF(vertex.x() - 7, vertex.y() - 7, 14, 14), 0, 54 * 16);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::ink);
-    p.drawPath(poly({{15.5, 19.5}, {22.5, 19.5}, {19, 23}}));
+    p.drawPath(polygon({{15.5, 19.5}, {22.5, 19.5}, {19, 23}}));
 }
 
 void drawOverlap(QPainter& p)
@@ -1062,8 +1007,9 @@ void drawClearFrame(QPainter& p)
 
 void drawNormalMode(QPainter& p)
 {
-    shape(p, poly({{6, 2.5}, {6, 19}, {10, 15.2}, {13, 21.5}, {15.6, 20.3}, {12.7, 14.2}, {18, 14}}),
-          palette::paper, 1.3);
+    fillOutlined(p,
+                 polygon({{6, 2.5}, {6, 19}, {10, 15.2}, {13, 21.5}, {15.6, 20.3}, {12.7, 14.2}, {18, 14}}),
+                 palette::paper, 1.3);
 }
 
 void drawMove(QPainter& p)
@@ -1127,17 +1073,18 @@ void drawEditorColour(QPainter& p)
 
 void drawDeletePicture(QPainter& p)
 {
-    shape(p, poly({{5.5, 7}, {18.5, 7}, {17, 21.5}, {7, 21.5}}), QColor(0x9d, 0xab, 0xbb));
+    fillOutlined(p, polygon({{5.5, 7}, {18.5, 7}, {17, 21.5}, {7, 21.5}}), QColor(0x9d, 0xab, 0xbb),
+                 kOutline);
     stroke(p, QPointF(9.5, 10), QPointF(10, 19), palette::ink, 1.1);
     stroke(p, QPointF(14.5, 10), QPointF(14, 19), palette::ink, 1.1);
-    shape(p, rounded(QRectF(9.5, 2, 5, 3), 1), palette::metal, 1.1);
-    shape(p, rounded(QRectF(3.5, 4.5, 17, 2.8), 1), QColor(0x8a, 0x98, 0xa9), 1.2);
+    fillOutlined(p, roundedRect(QRectF(9.5, 2, 5, 3), 1), palette::metal, 1.1);
+    fillOutlined(p, roundedRect(QRectF(3.5, 4.5, 17, 2.8), 1), QColor(0x8a, 0x98, 0xa9), 1.2);
 }
 
 void drawExitEditor(QPainter& p)
 {
     pencil(p, QPointF(2, 21), -45, 19, 5);
-    exitBadge(p, QPointF(17, 17));
+    drawExitBadge(p, QPointF(17, 17), kExitBadge);
 }
 
 // ---- editor, second bar ----------------------------------------------------
@@ -1164,12 +1111,12 @@ void drawText(QPainter& p)
 void drawTextColour(QPainter& p)
 {
     letterA(p, QPointF(12, 16.5), 14, palette::ink, 2.4);
-    shape(p, rounded(QRectF(3.5, 18.5, 17, 4), 0.5), palette::red, 1.0);
+    fillOutlined(p, roundedRect(QRectF(3.5, 18.5, 17, 4), 0.5), palette::red, 1.0);
 }
 
 void drawTextBackground(QPainter& p)
 {
-    shape(p, rounded(QRectF(2.5, 2.5, 19, 19), 1.5), palette::yellow);
+    fillOutlined(p, roundedRect(QRectF(2.5, 2.5, 19, 19), 1.5), palette::yellow, kOutline);
     letterA(p, QPointF(12, 18.5), 13, palette::ink, 2.4);
 }
 
@@ -1241,8 +1188,8 @@ void drawCut(QPainter& p)
 
 void drawPaste(QPainter& p)
 {
-    shape(p, rounded(QRectF(3.5, 3.5, 14, 18), 1.5), palette::brown);
-    shape(p, rounded(QRectF(7, 1.5, 7, 4), 1), palette::metal, 1.1);
+    fillOutlined(p, roundedRect(QRectF(3.5, 3.5, 14, 18), 1.5), palette::brown, kOutline);
+    fillOutlined(p, roundedRect(QRectF(7, 1.5, 7, 4), 1), palette::metal, 1.1);
     sheet(p, QRectF(10.5, 9.5, 11, 13));
     sheetLines(p, 12.5, 19, {14.5, 17, 19.5});
 }
@@ -1260,7 +1207,7 @@ void drawRemote(QPainter& p)
     p.save();
     p.translate(9, 15);
     p.rotate(-35);
-    shape(p, rounded(QRectF(-4, -7, 8, 15), 2), palette::slate);
+    fillOutlined(p, roundedRect(QRectF(-4, -7, 8, 15), 2), palette::slate, kOutline);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::red);
     p.drawEllipse(QPointF(0, -4), 1.5, 1.5);
@@ -1285,22 +1232,9 @@ void drawSnapshot(QPainter& p)
 
 void drawAutoFocus(QPainter& p)
 {
-    const qreal a = 9;
-    const qreal c = 4;
     QPen pen(palette::ink, 2.0);
     pen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    for (int sx : {-1, 1}) {
-        for (int sy : {-1, 1}) {
-            const QPointF corner(12 + sx * a, 12 + sy * a);
-            QPainterPath bracket;
-            bracket.moveTo(corner - QPointF(sx * c, 0));
-            bracket.lineTo(corner);
-            bracket.lineTo(corner - QPointF(0, sy * c));
-            p.drawPath(bracket);
-        }
-    }
+    cornerBrackets(p, pen, 9, 4);
     p.setPen(QPen(palette::green, 1.8));
     p.drawEllipse(QPointF(12, 12), 4, 4);
     p.setPen(Qt::NoPen);
@@ -1358,8 +1292,8 @@ void drawLight(QPainter& p)
     bulb.cubicTo(QPointF(15.5, 3), QPointF(18.5, 5.4), QPointF(18.5, 9));
     bulb.cubicTo(QPointF(18.5, 12.5), QPointF(15, 13.5), QPointF(15, 17));
     bulb.closeSubpath();
-    shape(p, bulb, palette::yellow);
-    shape(p, rounded(QRectF(8.8, 17, 6.4, 4.6), 1), palette::metal, 1.1);
+    fillOutlined(p, bulb, palette::yellow, kOutline);
+    fillOutlined(p, roundedRect(QRectF(8.8, 17, 6.4, 4.6), 1), palette::metal, 1.1);
     stroke(p, QPointF(9.5, 19.3), QPointF(14.5, 19.3), palette::metalDark, 0.9);
 }
 
@@ -1378,7 +1312,7 @@ void drawAutoGainExposure(QPainter& p)
 void drawGain(QPainter& p)
 {
     // Amplifier: a triangle with rising bars after it.
-    shape(p, poly({{2.5, 4.5}, {12, 12}, {2.5, 19.5}}), palette::metal);
+    fillOutlined(p, polygon({{2.5, 4.5}, {12, 12}, {2.5, 19.5}}), palette::metal, kOutline);
     for (int i = 0; i < 3; ++i) {
         const qreal h = 5 + i * 4.5;
         p.setPen(QPen(palette::ink, 0.9));
