@@ -45,6 +45,12 @@ bool AtomicFile::Failed(const QString& reason) {
     return false;
 }
 
+bool AtomicFile::Abandon(const QString& reason) {
+    Failed(reason);
+    Discard();
+    return false;
+}
+
 void AtomicFile::Discard() {
     if (file_.isOpen()) file_.close();
     if (!temp_.isEmpty()) ::unlink(QFile::encodeName(temp_).constData());
@@ -66,8 +72,7 @@ bool AtomicFile::Open() {
         temp_ = candidate;
         if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            Discard();
-            return Failed(file_.errorString());
+            return Abandon(file_.errorString());
         }
         return true;
     }
@@ -82,16 +87,9 @@ bool AtomicFile::Write(const char* data, qint64 size) {
 }
 
 bool AtomicFile::Commit() {
-    if (failed_ || !file_.isOpen()) {
-        if (!failed_) Failed(QStringLiteral("the file is not open"));
-        Discard();
-        return false;
-    }
-    if (!file_.flush()) {
-        Failed(file_.errorString());
-        Discard();
-        return false;
-    }
+    if (failed_) return Abandon(error_);
+    if (!file_.isOpen()) return Abandon(QStringLiteral("the file is not open"));
+    if (!file_.flush()) return Abandon(file_.errorString());
     const QByteArray finalName = QFile::encodeName(path_);
     struct stat old {};
     const bool replacing = ::stat(finalName.constData(), &old) == 0;
@@ -99,23 +97,11 @@ bool AtomicFile::Commit() {
         // The replaced file keeps its permissions, and the new data are on the
         // disk before the old ones are let go.
         ::fchmod(file_.handle(), old.st_mode & 07777);
-        if (::fdatasync(file_.handle()) != 0) {
-            Failed(ErrnoText(errno));
-            Discard();
-            return false;
-        }
+        if (::fdatasync(file_.handle()) != 0) return Abandon(ErrnoText(errno));
     }
     file_.close();
-    if (file_.error() != QFileDevice::NoError) {
-        Failed(file_.errorString());
-        Discard();
-        return false;
-    }
-    if (::rename(QFile::encodeName(temp_).constData(), finalName.constData()) != 0) {
-        Failed(ErrnoText(errno));
-        Discard();
-        return false;
-    }
+    if (file_.error() != QFileDevice::NoError) return Abandon(file_.errorString());
+    if (::rename(QFile::encodeName(temp_).constData(), finalName.constData()) != 0) return Abandon(ErrnoText(errno));
     temp_.clear();
     if (!replacing) SyncInBackground(path_);
     return true;

@@ -33,6 +33,8 @@ public:
 
 private:
     bool Failed(const QString& reason);
+    // Fails and removes the temporary file.
+    bool Abandon(const QString& reason);
     void Discard();
 
     QString path_;

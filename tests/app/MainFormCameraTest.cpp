@@ -1,5 +1,6 @@
 // The main window with the simulated microscope camera: connecting,
 // unplugging and the renderer check, through the real handlers.
+#include "MainFormFixture.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "Globalvar.h"
@@ -22,34 +23,18 @@ using namespace mivo;
 using test::WaitFor;
 
 namespace {
-class MainFormCamera : public ::testing::Test {
+class MainFormCamera : public test::MainFormFixture {
 protected:
+    MainFormCamera() : MainFormFixture(Camera::Plugged) {}
     void SetUp() override {
-        RegisterSimulatedCameraProvider();
-        UnplugAllSimulatedCameras();
-        cameraId = PlugSimulatedCamera();
-        TMessageBoxDlg::ResetSeam();
-        CreateAppWindows();
+        MainFormFixture::SetUp();
         MainForm->show();
         Refresh();
     }
-    void TearDown() override {
-        DestroyAppWindows();
-        UnplugAllSimulatedCameras();
-        TMessageBoxDlg::ResetSeam();
-    }
-    static void Refresh() {
-        QCoreApplication::processEvents();
-        MainForm->UpdateActions();
-    }
-    static bool Visible(QWidget* w) { return w->isVisibleTo(MainForm); }
-    static bool BarShown(const char* name) { return Visible(MainForm->ToolBar(name)); }
     void Connect() {
         MainForm->Connect_BtnClick();
         Refresh();
     }
-    test::TestProfile profile;
-    int cameraId = 0;
 };
 }  // namespace
 

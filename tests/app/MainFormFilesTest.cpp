@@ -1,5 +1,6 @@
 // Snapshots and picture files through the main window's real handlers, with
 // the simulated camera and real files in a temporary profile.
+#include "MainFormFixture.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "FileDialogs.h"
@@ -23,23 +24,13 @@
 using namespace mivo;
 
 namespace {
-class MainFormFiles : public ::testing::Test {
+class MainFormFiles : public test::MainFormFixture {
 protected:
+    MainFormFiles() : MainFormFixture(Camera::Plugged) {}
     void SetUp() override {
-        RegisterSimulatedCameraProvider();
-        UnplugAllSimulatedCameras();
-        PlugSimulatedCamera();
-        TMessageBoxDlg::ResetSeam();
-        FileDialogs::ResetSeam();
-        CreateAppWindows();
+        MainFormFixture::SetUp();
         MainForm->show();
         QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        DestroyAppWindows();
-        UnplugAllSimulatedCameras();
-        TMessageBoxDlg::ResetSeam();
-        FileDialogs::ResetSeam();
     }
     void ConnectCamera() {
         MainForm->Connect_BtnClick();
@@ -55,7 +46,6 @@ protected:
         image.fill(QColor(30, 120, 200));
         return image;
     }
-    test::TestProfile profile;
 };
 }  // namespace
 

@@ -1,4 +1,5 @@
 // Interface languages applied to the main window.
+#include "MainFormFixture.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "Globalvar.h"
@@ -23,18 +24,12 @@
 using namespace mivo;
 
 namespace {
-class MainFormLanguage : public ::testing::Test {
+class MainFormLanguage : public test::MainFormFixture {
 protected:
-    void SetUp() override {
-        TMessageBoxDlg::ResetSeam();
-        CreateAppWindows();
-    }
     void TearDown() override {
-        DestroyAppWindows();
+        MainFormFixture::TearDown();
         SetProgramFolder({});
-        TMessageBoxDlg::ResetSeam();
     }
-    test::TestProfile profile;
 };
 
 // Every control the program names its texts by.

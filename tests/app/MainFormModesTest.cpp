@@ -1,4 +1,5 @@
 // The main window's modes, driven through its real handlers.
+#include "MainFormFixture.h"
 #include "AppWindows.h"
 #include "Globalvar.h"
 #include "MainForm.h"
@@ -17,30 +18,18 @@
 using namespace mivo;
 
 namespace {
-class MainFormModes : public ::testing::Test {
+class MainFormModes : public test::MainFormFixture {
 protected:
     void SetUp() override {
-        TMessageBoxDlg::ResetSeam();
-        CreateAppWindows();
+        MainFormFixture::SetUp();
         MainForm->show();
         Refresh();
     }
-    void TearDown() override {
-        DestroyAppWindows();
-        TMessageBoxDlg::ResetSeam();
-    }
-    static void Refresh() {
-        QCoreApplication::processEvents();
-        MainForm->UpdateActions();
-    }
-    static bool Visible(QWidget* w) { return w->isVisibleTo(MainForm); }
-    static bool BarShown(const char* name) { return Visible(MainForm->ToolBar(name)); }
     static QImage Picture(int w, int h) {
         QImage image(w, h, QImage::Format_BGR888);
         image.fill(Qt::darkCyan);
         return image;
     }
-    test::TestProfile profile;
 };
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "MainFormFixture.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "Globalvar.h"
@@ -19,18 +20,12 @@
 using namespace mivo;
 
 namespace {
-class MainFormStart : public ::testing::Test {
+class MainFormStart : public test::MainFormFixture {
 protected:
     void SetUp() override {
         qputenv("LANG", "en_US.UTF-8");
-        TMessageBoxDlg::ResetSeam();
-        CreateAppWindows();
+        MainFormFixture::SetUp();
     }
-    void TearDown() override {
-        DestroyAppWindows();
-        TMessageBoxDlg::ResetSeam();
-    }
-    test::TestProfile profile;
 };
 }  // namespace
 

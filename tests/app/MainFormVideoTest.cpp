@@ -1,5 +1,6 @@
 // Recording and playing videos through the main window's real handlers,
 // with the simulated camera and real files.
+#include "MainFormFixture.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "AviHeaders.h"
@@ -26,33 +27,20 @@ using namespace mivo;
 using test::WaitFor;
 
 namespace {
-class MainFormVideo : public ::testing::Test {
+class MainFormVideo : public test::MainFormFixture {
 protected:
+    MainFormVideo() : MainFormFixture(Camera::Plugged) {}
     void SetUp() override {
-        RegisterSimulatedCameraProvider();
-        UnplugAllSimulatedCameras();
-        cameraId = PlugSimulatedCamera();
-        TMessageBoxDlg::ResetSeam();
-        FileDialogs::ResetSeam();
-        CreateAppWindows();
+        MainFormFixture::SetUp();
         MainForm->show();
         if (!MainForm->MenuItem("AutoSave")->isChecked()) MainForm->MenuItem("AutoSave")->trigger();
         MainForm->Connect_BtnClick();
-    }
-    void TearDown() override {
-        DestroyAppWindows();
-        UnplugAllSimulatedCameras();
-        TMessageBoxDlg::ResetSeam();
-        FileDialogs::ResetSeam();
     }
     static QStringList Videos() { return QDir(CurrentListPath[kListAvi]).entryList({"*.avi"}, QDir::Files); }
     static void RecordFor(int ms) {
         MainForm->RecordVideo_BtnClick();
         WaitFor([] { return false; }, ms);
     }
-    static bool Visible(QWidget* w) { return w->isVisibleTo(MainForm); }
-    test::TestProfile profile;
-    int cameraId = 0;
 };
 }  // namespace
 

@@ -3,6 +3,8 @@
 // formats, and pictures shared with another owner.
 #include "Editorimage.h"
 
+#include "BgrPixel.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -17,17 +19,8 @@
 namespace mivo {
 namespace {
 
-struct Bgr {
-    int b, g, r;
-    bool operator==(const Bgr&) const = default;
-};
-
-void PrintTo(const Bgr& p, std::ostream* os) { *os << "(B" << p.b << " G" << p.g << " R" << p.r << ")"; }
-
-Bgr At(const QImage& picture, int x, int y) {
-    const uchar* p = picture.constScanLine(y) + 3 * x;
-    return {p[0], p[1], p[2]};
-}
+using test::At;
+using test::Bgr;
 
 // A BGR picture of random pixels; the padding bytes after each row hold junk.
 QImage RandomPicture(int width, int height, unsigned seed = 7) {

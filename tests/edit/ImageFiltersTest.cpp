@@ -2,6 +2,8 @@
 // pictures, wrap-around at the edges, row padding and degenerate sizes.
 #include "ImageFilters.h"
 
+#include "BgrPixel.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,12 +17,7 @@
 namespace mivo {
 namespace {
 
-struct Bgr {
-    int b, g, r;
-    bool operator==(const Bgr&) const = default;
-};
-
-void PrintTo(const Bgr& p, std::ostream* os) { *os << "(B" << p.b << " G" << p.g << " R" << p.r << ")"; }
+using test::Bgr;
 
 // A BGR picture from pixels given row by row. The padding bytes at the end of
 // each row are filled with junk so a filter that reads them shows it.

@@ -1,0 +1,58 @@
+#pragma once
+// Where each main window test starts: a test profile, the message box and
+// file dialog seams cleared, optionally one simulated camera plugged, and the
+// application's windows created (not yet shown). Tear-down destroys the
+// windows before unplugging the camera and clearing the seams again.
+#include "AppWindows.h"
+#include "FileDialogs.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "SimulatedCamera.h"
+#include "TestProfile.h"
+
+#include <QCoreApplication>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace mivo::test {
+
+class MainFormFixture : public ::testing::Test {
+protected:
+    enum class Camera { None, Plugged };
+    explicit MainFormFixture(Camera camera = Camera::None) : withCamera_(camera == Camera::Plugged) {}
+
+    void SetUp() override {
+        if (withCamera_) {
+            RegisterSimulatedCameraProvider();
+            UnplugAllSimulatedCameras();
+            cameraId = PlugSimulatedCamera();
+        }
+        TMessageBoxDlg::ResetSeam();
+        FileDialogs::ResetSeam();
+        CreateAppWindows();
+    }
+    void TearDown() override {
+        DestroyAppWindows();
+        if (withCamera_) UnplugAllSimulatedCameras();
+        TMessageBoxDlg::ResetSeam();
+        FileDialogs::ResetSeam();
+    }
+
+    // Lets queued events run, then refreshes the actions as the window does
+    // after every user input.
+    static void Refresh() {
+        QCoreApplication::processEvents();
+        MainForm->UpdateActions();
+    }
+    static bool Visible(QWidget* w) { return w->isVisibleTo(MainForm); }
+    static bool BarShown(const char* name) { return Visible(MainForm->ToolBar(name)); }
+
+    TestProfile profile;
+    int cameraId = 0;
+
+private:
+    bool withCamera_;
+};
+
+}  // namespace mivo::test
