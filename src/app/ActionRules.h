@@ -8,6 +8,10 @@ namespace mivo {
 
 // The mode buttons, in the order of the mode tool bar.
 enum ModeButton { kModeCompare = 0, kModeCross, kModeVideoCtrl, kModeDraw, kModeDeviceCtrl, kModeSceneCtrl, kModeCount };
+// The mode tool bar's buttons, in ModeButton order.
+inline constexpr const char* kModeButtonNames[kModeCount] = {"ChangeModeTB_Compare",   "ChangeModeTB_Cross",
+                                                             "ChangeModeTB_VideoCtrl", "ChangeModeTB_Draw",
+                                                             "ChangeModeTB_DeviceCtrl", "ChangeModeTB_SceneCtrl"};
 
 struct ActionInputs {
     bool CameraConnected = false;

@@ -1,7 +1,10 @@
 #include "Gallery.h"
 
+#include "FileTrash.h"
+
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "CameraState.h"
 #include "MessageBox.h"
 
 #include <QAction>
@@ -284,9 +287,9 @@ void TGalleryPanel::ListImage_TimerTimer() {
     const Tab& tab = Tabs[static_cast<std::size_t>(ActiveTab())];
     tab.NumLabel->setText(PageCounterText(tab.Record));
     if (hooks_.WatchScreenSize) hooks_.WatchScreenSize();
-    if (State.StillPending) {
+    if (CamState().StillPending) {
         emit StillTriggerDue();
-        State.StillPending = false;
+        CamState().StillPending = false;
     }
 }
 
@@ -340,7 +343,6 @@ void TGalleryPanel::OpenFile1Click() {
     // signal returns.
     emit OpenPicture(CommonData.SelectedFile, CommonData.SelectedTab);
     CommonData.SelectedThumb = QImage();
-    CommonData.ImageModified = false;
 }
 
 int TGalleryPanel::Ask(const QString& textKey, const QString& captionKey, int buttons, int icon) {
@@ -357,14 +359,18 @@ void TGalleryPanel::DeleteFile1Click() {
         const int answer = Ask(QStringLiteral("WhetherDeleteImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                                kMsgOkCancel, kIconInfo);
         if (answer == kMsgOk) {
-            // Into the trash, so the user can take it back; a failure is not reported
-            // and the tab is listed again all the same.
-            QFile::moveToTrash(CommonData.SelectedFile);
-            Cache.Forget(CommonData.SelectedFile);
-            CommonData.SelectedFile.clear();
+            // Into the trash, so the user can take it back.
+            const QString file = CommonData.SelectedFile;
+            QString error;
+            if (MoveFileToTrash(file, &error)) {
+                Cache.Forget(file);
+                CommonData.SelectedFile.clear();
+                if (kind != kListAvi) emit FileDeleted(file);
+            } else if (hooks_.ShowError) {
+                hooks_.ShowError(error);
+            }
         }
     }
-    if (kind != kListAvi) emit MainPictureDiscarded();
     FileList(kind);
 }
 

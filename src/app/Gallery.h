@@ -93,6 +93,8 @@ struct GalleryHooks {
     std::function<void()> WatchScreenSize;
     // Opens a folder in the desktop's file browser. Empty: QDesktopServices.
     std::function<void(const QString& folder)> OpenFolder;
+    // Shows an error whose text names the file (TMainForm::ShowErrorText).
+    std::function<void(const QString& text)> ShowError;
 };
 
 class TGalleryPanel : public QObject {
@@ -175,12 +177,12 @@ signals:
     // "Delete File" on the AVI tab while a video plays: leave the player first
     // so the file is not in use. Emitted before the question.
     void StopPlayerRequested();
-    // "Delete File" on the BMP or JPG tab, whatever the answer: the main
-    // picture is emptied, unchanged, and the editor and filter mode are left.
-    void MainPictureDiscarded();
+    // "Delete File" moved a BMP or JPG file into the trash; a main picture
+    // linked to that file follows.
+    void FileDeleted(const QString& path);
     // The user selected a tab (not ActivateTab).
     void ActiveTabChanged(int kind);
-    // StillPending was found set: run the snapshot step now. State.StillPending
+    // The camera's StillPending was found set: run the snapshot step now. It
     // is cleared after the signal returns, so the step still sees it set.
     void StillTriggerDue();
 

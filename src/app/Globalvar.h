@@ -25,7 +25,6 @@ struct TCommonData {
     int SelectedTab = 0;  // 0 BMP, 1 JPG, 2 AVI
     QImage SelectedThumb;
     bool UndoPending = false;
-    bool ImageModified = false;
     QString Language;
 };
 
@@ -37,7 +36,6 @@ struct TStateFlags {
     bool Playing = false;
     bool ImageEditing = false;
     bool ImageProcessing = false;
-    bool StillPending = false;
     bool MagnifierHidden = true;
     bool KeyHeld = false;
     bool Activated = false;

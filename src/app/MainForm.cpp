@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -106,7 +107,12 @@ void TMainForm::LoadUserSettings() {
     SettingsFile = Folders.SettingsFile;
     DefaultListPath = Folders.DefaultListPath;
     CurrentListPath = Folders.DefaultListPath;
-    LoadSettings(DefaultData, Folders, CurrentListPath);
+    QString error;
+    if (!LoadSettings(DefaultData, Folders, CurrentListPath, &error)) {
+        // The message box exists once start-up is over; the rest runs on
+        // without the file.
+        QTimer::singleShot(0, this, [this, error] { ShowErrorText(error); });
+    }
     MenuItems.value(QStringLiteral("AutoSave"))->setChecked(DefaultData.AutoSave);
     const LanguageChoice languages{[this](const QString& n) { return CheckLanguageExist(n); },
                                    [this] { return GetLocaleLanguage(); }};
@@ -131,7 +137,11 @@ void TMainForm::BuildPanels() {
     connect(VideoCameraDS1, &TVideoCameraDS::PreviewLost, this, &TMainForm::PreviewLost);
     connect(VideoCameraDS1, &TVideoCameraDS::StillButtonPressed, this, &TMainForm::StillButtonPressed);
     connect(VideoCameraDS1, &TVideoCameraDS::MessageBoxRequested, this,
-            [this](const QString& text, const QString& caption) { ShowMessage(text, caption, kMsgOkOnly, kIconAttention); });
+            [this](const QString& text, const QString& caption) {
+                // An error is shown as one; anything else calls for attention.
+                const bool error = caption == QLatin1String("ErrorTitle_MsgBox");
+                ShowMessage(text, caption, kMsgOkOnly, error ? kIconError : kIconAttention);
+            });
 
     LogoPanel = new QWidget(client);
     LogoPanel->setObjectName(QStringLiteral("LogoPanel"));
@@ -216,6 +226,7 @@ void TMainForm::FormCreate() {
 
 int TMainForm::ShowMessage(const QString& textKey, const QString& captionKey, int buttons, int icon) {
     const TextRecord& texts = Texts().MessgeBoxData;
+    ForgetHeldKeys();  // the message box takes the keyboard
     return MessageBoxDlg->Show(texts[textKey], texts[captionKey], buttons, icon);
 }
 
@@ -232,6 +243,9 @@ void TMainForm::FormActivate() {
 
 bool TMainForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && MessageBoxDlg != nullptr) FormActivate();
+    // A modal window opened over this one, or another window took the
+    // keyboard: a held key's release will not come here.
+    if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate) ForgetHeldKeys();
     return QMainWindow::event(e);
 }
 
@@ -275,7 +289,10 @@ void TMainForm::AutoSaveClick() {
 }
 
 void TMainForm::SysInfoUserSet() {
-    mivo::SysInfoUserSet(SettingsFile, DefaultData, CurrentListPath, CommonData.Language);
+    QString error;
+    if (!mivo::SysInfoUserSet(SettingsFile, DefaultData, CurrentListPath, CommonData.Language, &error) &&
+        MessageBoxDlg != nullptr)
+        ShowErrorText(error);
 }
 
 bool TMainForm::CheckLanguageExist(const QString& name) const {

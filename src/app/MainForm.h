@@ -3,6 +3,7 @@
 #include "ActionRules.h"
 #include "CaptureNames.h"
 #include "Globalvar.h"
+#include "MainPictureState.h"
 #include "ImageFilters.h"
 #include "TextRecords.h"
 #include "UserFolders.h"
@@ -70,24 +71,24 @@ public:
     QToolBar* ToolBar(const QString& name) const { return ToolBars.value(name); }
     QAction* MenuItem(const QString& name) const { return MenuItems.value(name); }
 
-    // The main picture and the copies of the editor and the filters.
-    QImage MainPicture;     // empty when no picture is shown
-    QImage WorkBitmap;
-    QImage OriginalBitmap;
-    bool PictureEmpty() const { return MainPicture.isNull(); }
-    bool PictureChanged() const { return EditStepCount > 1 || CommonData.ImageModified; }
-    // Shows a picture in the main view, fitted into Panel1.
-    void ShowMainPicture(const QImage& picture);
+    // The main picture: what it is and what it owes to a file live in
+    // PictureState; Image1 shows it.
+    MainPictureState PictureState;
+    const QImage& MainPicture() const { return PictureState.Picture(); }
+    bool PictureEmpty() const { return PictureState.Empty(); }
+    bool PictureChanged() const { return PictureState.HasUnsavedWork(); }
+    // Shows PictureState's picture in the main view, fitted into Panel1.
+    void ShowMainPicture();
     void Initial_Image1Parameter();
 
     // Snapshots and files
     bool SnapshotByUser = false;
     std::optional<ScaleSpans> MeasureSave;  // set while a measured picture is saved
-    QString MainPictureFile;                // the file the main picture belongs to, or empty
     int JpegQuality = 90;
     bool CameraSnapShot(QImage& frame);
     int SnapshotFromRenderer = 0;  // the comparison's setting: 1 takes the shown picture
     void StillButtonPressed();
+    QImage PendingStill;  // the camera button's picture, until the gallery timer takes it
     // Video
     void StopRecording();
     void RecordingStopped();
@@ -100,10 +101,13 @@ public:
     void ClearStillPending();
     void SnapshotStep();
     void CaptureImageCom();
+    // Saves a picture under a generated or chosen name; 1 when a file was
+    // written. Saving the main picture itself links it to the file.
     int Save_ImageFile(const QImage& picture);
     void ListGallery(ListKind kind, const QString& jumpFile = {});
     void OpenGalleryPicture(const QString& path, int kind);
     void DiscardMainPicture();
+    void MainPictureFileDeleted(const QString& file);
     void ConnectGallery();
     bool OpenBmpFileCom(const QString& file);
     bool OpenJpgFileCom(const QString& file);
@@ -111,11 +115,13 @@ public:
     void SetJpegQualityItem(const QString& item, int quality);
     bool FormKeyDown(QKeyEvent* key);
     bool FormKeyUp(QKeyEvent* key);
+    // A modal window or another window took the keyboard: the held key's
+    // release will not come here.
+    void ForgetHeldKeys();
 
     // Filters
     ImageFilter ActiveFilter = ImageFilter::None;
     QScrollBar* StrengthBar() const;
-    void Imageprocess_CopyTemp();
     void ImageProcess_Function();
     void ImaProToolBtn_Reset();
     void FilterButtonClick(const QString& name);
@@ -132,7 +138,6 @@ public:
     bool ArrivalPending = false;
     int ScreenWidth = 0;
     int ScreenHeight = 0;
-    int EditStepCount = 0;
 
     // Language
     bool CheckLanguageExist(const QString& name) const;
@@ -191,7 +196,10 @@ public slots:
     void ExitClick() { Exit_BtnClick(); }
     void AboutClick();
     void AutoSaveClick();
-    void WhetherSaveImageMessage();
+    // Asks whether to save a changed picture before it is replaced or
+    // dropped. False when the user wanted it saved and it was not: the
+    // caller then keeps the picture.
+    bool WhetherSaveImageMessage();
 
     // Devices
     bool ReSerachDevice();
@@ -222,6 +230,7 @@ private:
     void ConnectFilterHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool actionUpdatePending_ = false;
+    bool exitConfirmed_ = false;  // Exit asked its questions; closing asks none
     void ApplyModeBars(const ActionOutputs& out);
     void UpdateEditorToolBars();
     void BuildGallery();

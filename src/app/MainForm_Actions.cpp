@@ -19,9 +19,6 @@
 namespace mivo {
 
 namespace {
-const char* const kModeButtonNames[kModeCount] = {"ChangeModeTB_Compare", "ChangeModeTB_Cross",
-                                                   "ChangeModeTB_VideoCtrl", "ChangeModeTB_Draw",
-                                                   "ChangeModeTB_DeviceCtrl", "ChangeModeTB_SceneCtrl"};
 const char* const kModeBarNames[kModeCount] = {"Compare_ToolBar",   "Cross_ToolBar",
                                                 "VideoCtrl_ToolBar", "DrawRuler_ToolBar",
                                                 "DeviceControl_ToolBar", "SceneControl_ToolBar"};
@@ -59,8 +56,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::ShowMainPicture(const QImage& picture) {
-    MainPicture = picture;
+void TMainForm::ShowMainPicture() {
+    const QImage& picture = MainPicture();
     Image1->setPixmap(QPixmap::fromImage(picture));
     Image1->setVisible(!picture.isNull());
     Initial_Image1Parameter();
@@ -69,7 +66,7 @@ void TMainForm::ShowMainPicture(const QImage& picture) {
 
 void TMainForm::Initial_Image1Parameter() {
     Image1->setScaledContents(true);
-    Image1->setGeometry(FitPictureInPanel(MainPicture.width(), MainPicture.height(), Panel1->width(),
+    Image1->setGeometry(FitPictureInPanel(MainPicture().width(), MainPicture().height(), Panel1->width(),
                                           Panel1->height()));
     Panel1->update();
 }
@@ -160,7 +157,7 @@ void TMainForm::ApplyModeBars(const ActionOutputs& out) {
 }
 
 void TMainForm::UpdateEditorToolBars() {
-    const QSize picture = MainPicture.size();
+    const QSize picture = MainPicture().size();
     const QSize view = Image1->size();
     const QSize panel = Panel1->size();
     const bool oneToOne = !PictureEmpty() && view == picture;

@@ -13,14 +13,14 @@ bool TMainForm::CameraSnapShot(QImage& frame) {
 }
 
 void TMainForm::StillButtonPressed() {
-    // The component has taken the frame; the gallery timer finishes it.
-    MainPicture = VideoCameraDS1->StillButtonPicture;
-    State.StillPending = true;
+    // The component has taken the frame and set StillPending; the gallery
+    // timer puts it into the main view, after the save question.
+    PendingStill = VideoCameraDS1->StillButtonPicture;
 }
 
 void TMainForm::ClearStillPending() {
-    State.StillPending = false;
     CamState().StillPending = false;
+    PendingStill = QImage();
 }
 
 bool TMainForm::CameraOpenPlayer(const QString& file) { return VideoCameraDS1->OpenPlayer(file); }

@@ -9,28 +9,35 @@
 
 namespace mivo {
 
-void TMainForm::WhetherSaveImageMessage() {
+bool TMainForm::WhetherSaveImageMessage() {
     const bool pictureShown = !LargeView;
-    if (pictureShown && !PictureEmpty() && PictureChanged()) {
-        if (ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
-                        kMsgOkCancel, kIconQuestion) == kMsgOk)
-            Save_ImageFile(MainPicture);
-    }
+    if (!pictureShown || !PictureChanged()) return true;
+    if (ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
+                    kIconQuestion) != kMsgOk)
+        return true;  // the user lets the picture go
+    // Wanted saved: a cancelled or failed save keeps it (the error was shown).
+    return Save_ImageFile(MainPicture()) == 1;
 }
 
 void TMainForm::Exit_BtnClick() {
-    WhetherSaveImageMessage();
+    if (!WhetherSaveImageMessage()) return;
     RunPendingMessages();
     if (ShowMessage(QStringLiteral("WhetherExitMivo_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                     kMsgOkCancel, kIconAttention) != kMsgOk)
         return;
     RunPendingMessages();
-    close();
+    exitConfirmed_ = true;
+    if (!close()) exitConfirmed_ = false;
     RunPendingMessages();
 }
 
+// The title bar's close box asks the same save question as Exit; Exit has
+// asked it already.
 void TMainForm::closeEvent(QCloseEvent* e) {
-    // Closing is always allowed and asks nothing.
+    if (!State.Closing && !exitConfirmed_ && !WhetherSaveImageMessage()) {
+        e->ignore();
+        return;
+    }
     if (!State.Closing) FormClose();
     e->accept();
 }

@@ -1,6 +1,6 @@
 // Snapshots and still-picture files: taking a picture, saving it under its
 // generated or chosen name, deleting it, opening a file, the JPEG quality and
-// the two keys of the main window (Space, V).
+// deleting the linked file.
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "CaptureNames.h"
@@ -8,6 +8,7 @@
 #include "Gallery.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "FileTrash.h"
 #include "PictureFiles.h"
 #include "VideoCameraDS.h"
 
@@ -23,6 +24,7 @@
 namespace mivo {
 
 void TMainForm::ShowErrorText(const QString& text) {
+    ForgetHeldKeys();  // the message box takes the keyboard
     MessageBoxDlg->Show(text, Texts().MessgeBoxData[QStringLiteral("ErrorTitle_MsgBox")], kMsgOkOnly, kIconError);
 }
 
@@ -35,28 +37,29 @@ void TMainForm::CaptureImage_BtnClick() {
     SnapshotByUser = false;
 }
 
+// Takes a picture from the camera (or the camera button's pending one) into
+// the main view. A changed picture there is offered for saving first; when
+// the user wanted it saved and it was not, nothing is replaced.
 void TMainForm::SnapshotStep() {
-    if (!State.StillPending) {
-        QImage frame;
-        if (!CameraSnapShot(frame)) {
-            ShowMessage(QStringLiteral("CannotSnapShot_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
-                        kIconError);
-            return;
-        }
-        MainPicture = frame;
+    QImage frame = PendingStill;
+    PendingStill = QImage();
+    if (frame.isNull() && !CameraSnapShot(frame)) {
+        ShowMessage(QStringLiteral("CannotSnapShot_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
+                    kIconError);
+        return;
     }
+    if (!WhetherSaveImageMessage()) return;
+    PictureState.TakeSnapshot(frame);
     CaptureImageCom();
 }
 
 void TMainForm::CaptureImageCom() {
-    if (MenuItem(QStringLiteral("AutoSave"))->isChecked() && SnapshotByUser) Save_ImageFile(MainPicture);
-    ShowMainPicture(MainPicture);
-    MainPictureFile.clear();  // a snapshot is not linked to a file, even when saved automatically
-    WorkBitmap = MainPicture;
-    EditStepCount = 1;  // a fresh history with its first step
-    Imageprocess_CopyTemp();
+    ShowMainPicture();
+    Image1->setToolTip(QString());
     ImaProToolBtn_Reset();
-    if (!MenuItem(QStringLiteral("AutoSave"))->isChecked()) EditStepCount = 2;
+    // An automatic save leaves the snapshot unlinked; a failed one leaves it
+    // unsaved, with the error shown.
+    if (MenuItem(QStringLiteral("AutoSave"))->isChecked() && SnapshotByUser) Save_ImageFile(MainPicture());
     RequestActionUpdate();
 }
 
@@ -67,8 +70,10 @@ int TMainForm::Save_ImageFile(const QImage& picture) {
     const PictureSavePlan plan = PlanPictureSave(tab, CurrentListPath, QDateTime::currentDateTime(), MeasureSave);
     if (plan.ShowJpgTabFirst) ListGallery(kListJpg);
     PictureSaveTarget target;
+    bool automatic = false;
     if (MenuItem(QStringLiteral("AutoSave"))->isChecked() && SnapshotByUser && !MeasureSave) {
         target = {plan.Type, AutomaticPictureFile(plan, FileExistsOnDisk), false};
+        automatic = true;
     } else {
         const FileChoice choice = FileDialogs::SavePicture(
             this, plan.InitialFolder, plan.DialogDefault, int(plan.Type),
@@ -87,25 +92,27 @@ int TMainForm::Save_ImageFile(const QImage& picture) {
         ShowErrorText(error);
         return 0;
     }
-    MainPictureFile = target.Path;
-    Image1->setToolTip(target.Path);
+    // Only the main picture itself is linked to its file; an automatic
+    // snapshot is saved but stays unlinked, so Delete never removes its file.
+    if (!MeasureSave && picture.cacheKey() == MainPicture().cacheKey()) {
+        PictureState.Saved(target.Path, !automatic);
+        Image1->setToolTip(automatic ? QString() : target.Path);
+    }
     ListGallery(target.Type == PictureType::Bmp ? kListBmp : kListJpg, target.Path);
-    EditStepCount = 1;  // saved: a fresh history, unchanged
     RequestActionUpdate();
     return 1;
 }
 
 void TMainForm::SaveImage_BtnClick() {
     if (ToolBar(QStringLiteral("ToolBar_ImageProcess"))->isVisibleTo(this)) {
-        if (CommonData.ImageModified) OriginalBitmap = MainPicture.copy();
-        CommonData.ImageModified = false;
+        PictureState.AcceptFilter();  // the filter result shown is what is saved
         ImaProToolBtn_Reset();
     }
-    Save_ImageFile(MainPicture);
+    Save_ImageFile(MainPicture());
 }
 
 void TMainForm::SaveFileClick() {
-    if (!PictureEmpty()) Save_ImageFile(MainPicture);
+    if (!PictureEmpty()) Save_ImageFile(MainPicture());
 }
 
 void TMainForm::ListGallery(ListKind kind, const QString& jumpFile) {
@@ -122,22 +129,18 @@ void TMainForm::OpenGalleryPicture(const QString& path, int kind) {
         PlayerVideoCom(path);
         return;
     }
-    if (!PictureEmpty() && PictureChanged() &&
-        ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
-                    kIconQuestion) == kMsgOk)
-        Save_ImageFile(MainPicture);
+    if (!WhetherSaveImageMessage()) return;
     if (kind == kListBmp) OpenBmpFileCom(path);
     else OpenJpgFileCom(path);
 }
 
 void TMainForm::DiscardMainPicture() {
-    CommonData.ImageModified = false;
-    EditStepCount = 1;
-    MainPictureFile.clear();
-    Image1->setToolTip(QString());
-    ShowMainPicture(QImage());
     ExitImageEdit();
+    ImaProToolBtn_Reset();
     ExitImageProcess();
+    PictureState.Clear();
+    Image1->setToolTip(QString());
+    ShowMainPicture();
 }
 
 void TMainForm::ConnectGallery() {
@@ -146,13 +149,11 @@ void TMainForm::ConnectGallery() {
         return ShowMessage(text, caption, buttons, icon);
     };
     hooks.SaveSettings = [this] { SysInfoUserSet(); };
+    hooks.ShowError = [this](const QString& text) { ShowErrorText(text); };
     Gallery->SetHooks(std::move(hooks));
     connect(Gallery, &TGalleryPanel::OpenPicture, this, &TMainForm::OpenGalleryPicture);
     connect(Gallery, &TGalleryPanel::StopPlayerRequested, this, &TMainForm::ExitMediaPlayer);
-    connect(Gallery, &TGalleryPanel::MainPictureDiscarded, this, [this] {
-        // Only a picture linked to the deleted file is emptied.
-        if (!MainPictureFile.isEmpty() && !QFile::exists(MainPictureFile)) DiscardMainPicture();
-    });
+    connect(Gallery, &TGalleryPanel::FileDeleted, this, &TMainForm::MainPictureFileDeleted);
     connect(Gallery, &TGalleryPanel::StillTriggerDue, this, [this] {
         SnapshotByUser = true;
         SnapshotStep();
@@ -171,13 +172,26 @@ void TMainForm::ConnectGallery() {
 
 // --- deleting ---
 
+// A file the gallery deleted: a main picture linked to it goes too, unless it
+// holds unsaved work, which stays (no longer linked).
+void TMainForm::MainPictureFileDeleted(const QString& file) {
+    if (PictureState.File().isEmpty() || PictureState.File() != file) return;
+    PictureState.FileRemoved();
+    Image1->setToolTip(QString());
+    if (PictureState.Empty()) DiscardMainPicture();
+    RequestActionUpdate();
+}
+
 void TMainForm::DeleteImage() {
-    const QString file = MainPictureFile;
+    const QString file = PictureState.File();
     if (ShowMessage(QStringLiteral("WhetherDeleteImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                     kMsgOkCancel, kIconInfo) != kMsgOk)
         return;
-    // A failed delete is not reported; the picture is emptied all the same.
-    if (!file.isEmpty()) QFile::moveToTrash(file);
+    QString error;
+    if (!file.isEmpty() && !MoveFileToTrash(file, &error)) {
+        ShowErrorText(error);  // the file and the picture stay
+        return;
+    }
     DiscardMainPicture();
     Gallery->FileList(kListBmp);
     Gallery->FileList(kListJpg);
@@ -201,10 +215,7 @@ void TMainForm::OpenFileClick() {
         if (!choice.Path.isEmpty()) PlayerVideoCom(choice.Path);
         return;
     }
-    if (!PictureEmpty() && PictureChanged() &&
-        ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
-                    kIconQuestion) == kMsgOk)
-        Save_ImageFile(MainPicture);
+    if (!WhetherSaveImageMessage()) return;
     const PictureType type = tab == kListBmp ? PictureType::Bmp : PictureType::Jpg;
     const FileChoice choice = FileDialogs::OpenPicture(this, OpenPictureFolder(type, Folders.UserDataFolder), int(type));
     if (choice.Path.isEmpty()) return;
@@ -223,36 +234,12 @@ bool TMainForm::OpenPictureFile(const QString& file, bool (*load)(const QString&
         ShowErrorText(error);
         return false;
     }
-    ShowMainPicture(picture);
-    WorkBitmap = MainPicture;
-    MainPictureFile = file;
-    Image1->setToolTip(file);
-    EditStepCount = 1;
-    Imageprocess_CopyTemp();
     ImaProToolBtn_Reset();
+    PictureState.Open(picture, file);
+    ShowMainPicture();
+    Image1->setToolTip(file);
     QApplication::clipboard()->clear();
-    CommonData.ImageModified = false;
     RequestActionUpdate();
-    return true;
-}
-
-// --- keys ---
-
-bool TMainForm::FormKeyDown(QKeyEvent* key) {
-    if (State.KeyHeld || key->isAutoRepeat()) return false;
-    if (key->key() == Qt::Key_Space) {
-        if (State.ImageEditing && (EditStepCount > 2 || CommonData.ImageModified)) WhetherSaveImageMessage();
-        CaptureImage_BtnClick();
-    } else if (key->key() == Qt::Key_V && key->modifiers() == Qt::NoModifier) {
-        RecordVideo_BtnClick();
-    }
-    State.KeyHeld = true;
-    return true;  // swallowed
-}
-
-bool TMainForm::FormKeyUp(QKeyEvent* key) {
-    if (!State.KeyHeld || key->isAutoRepeat()) return false;
-    State.KeyHeld = false;
     return true;
 }
 

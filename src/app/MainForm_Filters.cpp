@@ -24,30 +24,27 @@ QScrollBar* TMainForm::StrengthBar() const {
     return static_cast<QScrollBar*>(ToolControls.value(QStringLiteral("ScrollBar_ImageProcess")));
 }
 
-void TMainForm::Imageprocess_CopyTemp() {
-    if (!PictureEmpty()) ShowMainPicture(WorkBitmap);
-    OriginalBitmap = MainPicture.copy();
-}
-
+// Each filter result is computed afresh from the unfiltered picture.
 void TMainForm::ImageProcess_Function() {
-    if (OriginalBitmap.isNull()) return;
-    QImage result = MainPicture;
-    ApplyImageFilter(OriginalBitmap, ActiveFilter, StrengthBar()->value(), result);
-    ShowMainPicture(result);
-    WorkBitmap = MainPicture;
+    const QImage& original = PictureState.OriginalBitmap();
+    if (original.isNull()) return;
+    QImage result;
+    ApplyImageFilter(original, ActiveFilter, StrengthBar()->value(), result);
+    PictureState.ShowFilterResult(result);
+    ShowMainPicture();
 }
 
+// Releases the filter buttons; the picture is left as it is.
 void TMainForm::ImaProToolBtn_Reset() {
     for (const FilterButton& b : kFilterButtons) ToolButton(QLatin1String(b.Name))->setChecked(false);
     ActiveFilter = ImageFilter::None;
     StrengthBar()->setEnabled(false);
-    CommonData.ImageModified = false;
 }
 
 void TMainForm::ImaPro_Original_BtnClick() {
     StrengthBar()->setEnabled(false);
-    if (!OriginalBitmap.isNull()) ShowMainPicture(OriginalBitmap);
-    WorkBitmap = MainPicture;
+    PictureState.ShowOriginal();
+    ShowMainPicture();
     ImaProToolBtn_Reset();
 }
 
@@ -67,7 +64,6 @@ void TMainForm::FilterButtonClick(const QString& name) {
             StrengthBar()->setEnabled(false);
         }
         ImageProcess_Function();
-        CommonData.ImageModified = true;
     } else {
         ImaPro_Original_BtnClick();
     }

@@ -15,12 +15,6 @@
 
 namespace mivo {
 
-namespace {
-const char* const kModeButtonNames[kModeCount] = {"ChangeModeTB_Compare", "ChangeModeTB_Cross",
-                                                   "ChangeModeTB_VideoCtrl", "ChangeModeTB_Draw",
-                                                   "ChangeModeTB_DeviceCtrl", "ChangeModeTB_SceneCtrl"};
-}
-
 // --- player ---
 
 void TMainForm::PlayVideo_BtnClick() {
@@ -50,7 +44,9 @@ void TMainForm::PlayerVideoCom(const QString& file) {
     ToolButton(QStringLiteral("MediaPlay_Btn"))->setEnabled(false);
     ToolButton(QStringLiteral("MediaPause_Btn"))->setEnabled(true);
     ToolButton(QStringLiteral("MediaStop_Btn"))->setEnabled(true);
+    // The file plays as recorded: the pressed button and the picture agree.
     ToolButton(QStringLiteral("MediaRightOthers_Btn"))->setChecked(true);
+    VideoCameraDS1->SetFlipMode(3);
     State.Playing = true;
     RequestActionUpdate();
 }
@@ -72,14 +68,19 @@ void TMainForm::ExitMediaPlayer() {
 
 void TMainForm::EditorImage_BtnClick() {
     if (State.ImageEditing) {
-        if (EditStepCount > 1 && !PictureEmpty() &&
+        // Edits made in the editor are offered for saving; declined, they stay
+        // as unsaved work on the picture.
+        if (PictureState.EditStepCount() > 1 && !PictureEmpty() &&
             ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                         kMsgOkCancel, kIconQuestion) == kMsgOk)
-            Save_ImageFile(MainPicture);
+            Save_ImageFile(MainPicture());
         ExitImageEdit();
         return;
     }
-    WorkBitmap = MainPicture;
+    // The filters are left first, so a declined filter result never becomes
+    // the editor's picture.
+    ExitImageProcess();
+    PictureState.EnterEditor();
     ToolBar(QStringLiteral("ToolBar_ImageEdit1"))->move(400, 364);
     ToolBar(QStringLiteral("ToolBar_ImageEdit2"))->move(400, 392);
     SetButtonPicture(EditorImage_Btn, QStringLiteral("exitedit.bmp"));
@@ -87,8 +88,6 @@ void TMainForm::EditorImage_BtnClick() {
     State.ImageEditing = true;
     ToolBar(QStringLiteral("ToolBar_ImageEdit1"))->show();
     ToolBar(QStringLiteral("ToolBar_ImageEdit2"))->show();
-    EditStepCount = 1;  // the first step of a fresh history
-    ExitImageProcess();
     RequestActionUpdate();
 }
 
@@ -98,12 +97,12 @@ void TMainForm::ExitImageEdit() {
     if (bar1->isHidden() || bar2->isHidden()) return;
     SetButtonPicture(EditorImage_Btn, QStringLiteral("edit.bmp"));
     EditorImage_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("EditorImage_Btn")]);
-    Imageprocess_CopyTemp();
+    PictureState.LeaveEditor();
+    ShowMainPicture();
     State.ImageEditing = false;
     ImaProToolBtn_Reset();
     bar1->hide();
     bar2->hide();
-    if (ToolBar(QStringLiteral("ToolBar_ImageProcess"))->isHidden()) EditStepCount = 0;
     RequestActionUpdate();
 }
 
@@ -125,7 +124,7 @@ void TMainForm::ImageProcess_BtnClick() {
 void TMainForm::EntryImageProcess() {
     QToolBar* bar = ToolBar(QStringLiteral("ToolBar_ImageProcess"));
     if (bar->isVisibleTo(this)) return;
-    OriginalBitmap = MainPicture;
+    PictureState.EnterFilters();
     bar->move(400, 364);
     bar->show();
     ToolControls.value(QStringLiteral("ScrollBar_ImageProcess"))->setEnabled(false);
@@ -134,14 +133,13 @@ void TMainForm::EntryImageProcess() {
 void TMainForm::ExitImageProcess() {
     QToolBar* bar = ToolBar(QStringLiteral("ToolBar_ImageProcess"));
     if (bar->isHidden()) return;
-    if (CommonData.ImageModified && !LargeView) {
+    if (PictureState.ImageModified() && !LargeView) {
         if (ShowMessage(QStringLiteral("WhetherModifyImage"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
-                        kIconQuestion) == kMsgOk) {
-            OriginalBitmap = MainPicture;  // the filtered picture is kept
-            EditStepCount = 2;             // and counts as changed
-        } else {
-            ShowMainPicture(OriginalBitmap);
-        }
+                        kIconQuestion) == kMsgOk)
+            PictureState.AcceptFilter();  // kept, and unsaved
+        else
+            PictureState.DeclineFilter();  // the unfiltered picture, also for the editor
+        ShowMainPicture();
     }
     ImaProToolBtn_Reset();
     State.ImageProcessing = false;

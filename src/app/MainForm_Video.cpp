@@ -65,6 +65,7 @@ void TMainForm::RecordingFailed(const QString& reason) {
 void TMainForm::ConnectVideoHandlers() {
     connect(VideoCameraDS1, &TVideoCameraDS::RecordingFailed, this, &TMainForm::RecordingFailed);
     connect(VideoCameraDS1, &TVideoCameraDS::PlayerExitRequested, this, &TMainForm::ExitMediaPlayer);
+    connect(VideoCameraDS1, &TVideoCameraDS::GraphStateChanged, this, &TMainForm::RequestActionUpdate);
     connect(ToolButton(QStringLiteral("MediaPlay_Btn")), &QToolButton::clicked, this, &TMainForm::MediaPlay_BtnClick);
     connect(ToolButton(QStringLiteral("MediaPause_Btn")), &QToolButton::clicked, this,
             &TMainForm::MediaPause_BtnClick);

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "FileErrors.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -52,9 +54,14 @@ void IniFile::Parse(const QString& text) {
     sections_.clear();
     Section* current = nullptr;
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+    for (QString raw : lines) {
+        if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
+        // Blanks at the end of a line belong to its value: a folder's name
+        // may end in one.
+        qsizetype start = 0;
+        while (start < raw.size() && raw.at(start).isSpace()) ++start;
+        const QString line = raw.mid(start);
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
         if (line.startsWith(QLatin1Char('['))) {
             const qsizetype close = line.indexOf(QLatin1Char(']'));
             if (close < 0) continue;
@@ -64,7 +71,10 @@ void IniFile::Parse(const QString& text) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0 || current == nullptr) continue;
         const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
+        QString value = line.mid(eq + 1);
+        qsizetype lead = 0;
+        while (lead < value.size() && value.at(lead).isSpace()) ++lead;
+        value.remove(0, lead);
         bool found = false;
         for (Entry& e : current->entries) {
             if (SameName(e.key, key)) {  // the first occurrence wins, as on read
@@ -159,16 +169,14 @@ QString IniFile::ToText() const {
 }
 
 bool IniFile::Save(const QString& path, QString* error) const {
+    using file_errors::Fail;
+    using file_errors::Shown;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(Shown(path), file.errorString()));
     const QByteArray bytes = ToText().toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return Fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(Shown(path), file.errorString()));
     return true;
 }
 

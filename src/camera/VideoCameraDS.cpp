@@ -1,5 +1,7 @@
 #include "VideoCameraDS.h"
 
+#include "FileTrash.h"
+
 #include "AviFrameReader.h"  // the player's reader, owned here
 #include "CameraState.h"
 #include "CompressorDlg.h"
@@ -114,6 +116,14 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::OnSnapshotButton);
     connect(engine_.get(), &CameraEngine::RecordingFailed, this, &TVideoCameraDS::OnRecordingFailed);
     connect(engine_.get(), &CameraEngine::EndOfFile, this, &TVideoCameraDS::FilterGraphGraphComplete);
+    // Connected after the handlers above, so the state has changed when it is told.
+    CameraEngine* source = engine_.get();
+    connect(source, &CameraEngine::StreamFailed, this, &TVideoCameraDS::GraphStateChanged);
+    connect(source, &CameraEngine::RecordingFailed, this, &TVideoCameraDS::GraphStateChanged);
+    connect(source, &CameraEngine::EndOfFile, this, &TVideoCameraDS::GraphStateChanged);
+    connect(source, &CameraEngine::DeviceAdded, this, &TVideoCameraDS::GraphStateChanged);
+    connect(source, &CameraEngine::DeviceRemoved, this, &TVideoCameraDS::GraphStateChanged);
+    for (int i = 0; i < 4; ++i) connect(menuItems[i], &QAction::triggered, this, &TVideoCameraDS::GraphStateChanged);
     Initial();
     engine_->StartDeviceMonitor();
 }
@@ -315,6 +325,10 @@ bool TVideoCameraDS::eventFilter(QObject* watched, QEvent* event) {
 
 bool TVideoCameraDS::SetFlipMode(int mode) {
     if (!IsFlipMode(mode)) return false;
+    // A frozen or paused frame on show turns with the live picture. Each
+    // turn undoes itself, so turning back and then on gives the new mode.
+    if (stillIsShownFrame_ && mode != FlipMode && !StillImage->Picture().isNull())
+        StillImage->SetPicture(FlipImage(FlipImage(StillImage->Picture(), FlipMode), mode));
     FlipMode = mode;
     VideoWindow->SetFlipMode(mode);
     return true;
@@ -340,7 +354,7 @@ bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
     engine_->Pause();
     QImage picture = StillImage->Picture();
     if (!fromFile) {
-        const QImage shown = GetStreamImage();
+        const QImage shown = ShownPicture(GetStreamImage());  // frozen as the user saw it
         if (shown.isNull()) {
             engine_->Resume();
             return false;
@@ -351,6 +365,7 @@ bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
         return false;
     }
     StillImage->SetPicture(picture);
+    stillIsShownFrame_ = !fromFile;
     CamState().VideoWidth = picture.width();
     CamState().VideoHeight = picture.height();
     Frozen = true;
@@ -425,14 +440,20 @@ bool TVideoCameraDS::GetStreamImage(QImage& target) const {
 }
 
 bool TVideoCameraDS::VideoSnapShot(QImage& bitmap, int combine, int /*layout*/) {
-    if (RecordingOrPlaying) return GetStreamImage(bitmap);
-    if (!GraphConnected || !engine_->HasSource()) return false;
-    if (combine == 1) return GetStreamImage(bitmap);
+    // The renderer answers while recording or playing, and for the shown
+    // picture, even when it has none yet; the live graph needs its source.
+    const bool rendererAnswers = RecordingOrPlaying || combine == 1;
+    if (!rendererAnswers && (!GraphConnected || !engine_->HasSource())) return false;
     const QImage frame = GetStreamImage();
-    if (frame.isNull()) return false;
-    // The grabbed frame is as the camera sent it; the shown picture is turned.
-    bitmap = FlipImage(frame, FlipMode);
+    if (frame.isNull()) return rendererAnswers;
+    bitmap = ShownPicture(frame);
     return true;
+}
+
+QImage TVideoCameraDS::ShownPicture(const QImage& frame) const {
+    // Frames are grabbed as the camera or file delivers them; the video
+    // widget shows them turned by FlipMode, and so does every picture taken.
+    return frame.isNull() ? frame : FlipImage(frame, FlipMode);
 }
 
 void TVideoCameraDS::SetCompressionQ(int quality) { JpegQuality = std::clamp(quality, 1, 100); }
@@ -446,10 +467,9 @@ bool TVideoCameraDS::SaveJpgFile(const QString& fileName, const QImage& bitmap, 
 }
 
 bool TVideoCameraDS::DeleteFileA(const QString& fileName, bool toRecycleBin) {
+    if (toRecycleBin) return MoveFileToTrash(fileName);
     const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir()) return false;
-    QFile file(fileName);
-    return toRecycleBin ? file.moveToTrash() : file.remove();
+    return info.isFile() && QFile::remove(fileName);
 }
 
 // ---- Events
@@ -482,12 +502,13 @@ void TVideoCameraDS::OnSnapshotButton() {
     if (!LiveView) return;  // the player is open
     auto& s = CamState();
     if (s.StillPending) return;  // one picture per gallery timer period
-    const bool taken = VideoSnapShot(StillButtonPicture, StillButtonSource, 0);
-    s.StillPending = true;
-    if (taken)
-        emit StillButtonPressed();
-    else
+    if (!VideoSnapShot(StillButtonPicture, StillButtonSource, 0)) {
+        // Nothing is pending, so the next press tries again.
         emit MessageBoxRequested(QStringLiteral("CannotSnapShot_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"));
+        return;
+    }
+    s.StillPending = true;
+    emit StillButtonPressed();
 }
 
 void TVideoCameraDS::OnStreamFailed(const QString& reason) {

@@ -180,12 +180,14 @@ public:
     // The same into target; target keeps its content when there is no image.
     // Always true.
     bool GetStreamImage(QImage& target) const;
-    // Fills bitmap with the current picture as 24-bit BGR. While recording or
-    // playing: the renderer's image. Otherwise only with a running preview:
-    // combine 1 takes the renderer's image, any other value the newest
-    // grabbed frame turned by FlipMode as the picture is shown. layout is
-    // not used. False when there is no picture (bitmap unchanged).
+    // Fills bitmap with the current picture as 24-bit BGR, turned by FlipMode
+    // as the picture is shown. While recording or playing, and for combine 1,
+    // the renderer answers (true even before its first frame, bitmap then
+    // unchanged); otherwise only with a running preview. layout is not used.
+    // False when there is no picture (bitmap unchanged).
     bool VideoSnapShot(QImage& bitmap, int combine = 0, int layout = 0);
+    // A grabbed frame as the video widget shows it: turned by FlipMode.
+    QImage ShownPicture(const QImage& frame) const;
     // Snapshots can be taken now (VmrMode).
     bool GetCanSnapShot() const { return VmrMode; }
     // JpegQuality, clamped to 1..100.
@@ -247,7 +249,7 @@ signals:
     // picture on its gallery timer and clears StillPending. Presses while
     // StillPending is set, or while the player is open, are ignored. A press
     // whose picture could not be taken asks for "CannotSnapShot_MsgBox"
-    // instead (StillPending is set all the same).
+    // instead and leaves nothing pending, so the next press tries again.
     void StillButtonPressed();
     // A message box the main window should show (text and caption keys of the
     // language file), e.g. "CannotStartVideo_MsgBox", "AttentionTitle_MsgBox".
@@ -261,6 +263,10 @@ signals:
     // The player menu's Exit: the main window leaves the player
     // (ExitMediaPlayer, which calls ClosePlayer).
     void PlayerExitRequested();
+    // The graph changed by itself or through the player menu (end of file, a
+    // failure, a device came or went, a transport item): the main window
+    // refreshes its controls.
+    void GraphStateChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -288,6 +294,7 @@ private:
 
     std::unique_ptr<CameraEngine> engine_;
     bool alignedToParent_ = false;
+    bool stillIsShownFrame_ = false;  // StillImage holds a frame turned by FlipMode
     mutable QImage streamImage_;  // GetStreamImage's picture of frame streamImageFrame_
     mutable std::uint64_t streamImageFrame_ = 0;
 };

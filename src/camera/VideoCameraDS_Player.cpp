@@ -53,7 +53,8 @@ bool TVideoCameraDS::VideoPlay() {
 
 bool TVideoCameraDS::VideoPause() {
     if (!CamState().PlayerOpen || !engine_->Pause()) return false;
-    StillImage->SetPicture(GetStreamImage());
+    StillImage->SetPicture(ShownPicture(GetStreamImage()));  // paused as it was shown
+    stillIsShownFrame_ = true;
     StillImage->show();
     StillImage->raise();
     SetPlayerMenu(true, false, true);
@@ -74,7 +75,8 @@ bool TVideoCameraDS::VideoStop() {
     // leaves the still picture as it was.
     if (!frameReader_) frameReader_ = std::make_unique<AviFrameReader>();
     QImage still = StillImage->Picture();
-    if (frameReader_->GetAviFrame(PlayerFileName, &still, kAviStillFrame)) StillImage->SetPicture(still);
+    if (frameReader_->GetAviFrame(PlayerFileName, &still, kAviStillFrame)) StillImage->SetPicture(ShownPicture(still));
+    stillIsShownFrame_ = true;
     StillImage->show();
     StillImage->raise();
     return true;

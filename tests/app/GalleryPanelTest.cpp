@@ -4,6 +4,7 @@
 // folder choice, Restore Default Path and the snapshot duty of the timer.
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "CameraState.h"
 #include "Gallery.h"
 #include "MessageBox.h"
 #include "PictureFiles.h"
@@ -71,7 +72,7 @@ protected:
         panel_->ListImage_Timer->stop();  // the tests tick it themselves
         QObject::connect(panel_, &TGalleryPanel::OpenPicture, panel_,
                          [this](const QString& path, int kind) { openedPictures_.append({path, kind}); });
-        QObject::connect(panel_, &TGalleryPanel::MainPictureDiscarded, panel_, [this] { ++discarded_; });
+        QObject::connect(panel_, &TGalleryPanel::FileDeleted, panel_, [this](const QString& file) { deleted_ << file; });
         QObject::connect(panel_, &TGalleryPanel::StopPlayerRequested, panel_, [this] { ++playerStops_; });
         TSelectImageDirectorDlg::ResetSeam();
         TMessageBoxDlg::ResetSeam();
@@ -123,7 +124,8 @@ protected:
     TGalleryPanel* panel_ = nullptr;
     int answer_ = kMsgOk;
     std::vector<Asked> asked_;
-    int settingsSaved_ = 0, screenChecks_ = 0, discarded_ = 0, playerStops_ = 0;
+    int settingsSaved_ = 0, screenChecks_ = 0, playerStops_ = 0;
+    QStringList deleted_;  // files the panel said it deleted
     QStringList opened_;
     QList<QPair<QString, int>> openedPictures_;
 };
@@ -268,11 +270,9 @@ TEST_F(GalleryPanelTest, RightClickFillsTheSelectionAndOpenFileUsesIt) {
     EXPECT_EQ(CommonData.SelectedFile, files[1]);
     EXPECT_EQ(CommonData.SelectedTab, kListJpg);
     EXPECT_EQ(CommonData.SelectedThumb, panel_->Tabs[kListJpg].Pictures[1]);
-    CommonData.ImageModified = true;
     panel_->OpenFile1->trigger();
     EXPECT_EQ(openedPictures_, (QList<QPair<QString, int>>{{files[1], kListJpg}}));
     EXPECT_TRUE(CommonData.SelectedThumb.isNull());
-    EXPECT_FALSE(CommonData.ImageModified);
 
     // On the AVI tab the thumbnail is not copied and the file goes to the player.
     QFile video(CurrentListPath[kListAvi] + QStringLiteral("/Video_1.avi"));
@@ -305,12 +305,12 @@ TEST_F(GalleryPanelTest, DeletingTheLastFileOfTheLastPageMovesItToTheTrash) {
     EXPECT_FALSE(QFile::exists(files.last()));
     EXPECT_TRUE(QFile::exists(profile_.Path() + QStringLiteral("/.local/share/Trash/files/Jpg_011.jpg")));
     EXPECT_TRUE(CommonData.SelectedFile.isEmpty());
-    EXPECT_EQ(discarded_, 1);
+    EXPECT_EQ(deleted_, QStringList{files.last()});
     EXPECT_EQ(Counter(), QStringLiteral("002/002"));
     EXPECT_EQ(FilledSlots(kListJpg), 5);
 }
 
-TEST_F(GalleryPanelTest, CancelledDeleteKeepsTheFileButDiscardsTheMainPicture) {
+TEST_F(GalleryPanelTest, CancelledDeleteKeepsTheFileAndTellsNothing) {
     const QStringList files = WriteJpegs(CurrentListPath[kListJpg], 2);
     panel_->FileList(kListJpg);
     panel_->ImageContextPopup(kListJpg, 0);
@@ -318,7 +318,7 @@ TEST_F(GalleryPanelTest, CancelledDeleteKeepsTheFileButDiscardsTheMainPicture) {
     panel_->DeleteFile1Click();
     EXPECT_TRUE(QFile::exists(files[0]));
     EXPECT_EQ(CommonData.SelectedFile, files[0]);
-    EXPECT_EQ(discarded_, 1);
+    EXPECT_TRUE(deleted_.isEmpty());
     EXPECT_EQ(playerStops_, 0);
 }
 
@@ -359,7 +359,7 @@ TEST_F(GalleryPanelTest, DeletingAPlayingVideoLeavesThePlayerFirst) {
     panel_->DeleteFile1Click();
     EXPECT_EQ(stopsWhenAsked, 1);
     EXPECT_FALSE(video.exists());
-    EXPECT_EQ(discarded_, 0);  // the main picture stays on the AVI tab
+    EXPECT_TRUE(deleted_.isEmpty());  // a video is never the main picture
     EXPECT_EQ(FilledSlots(kListAvi), 0);
 }
 
@@ -416,19 +416,19 @@ TEST_F(GalleryPanelTest, TimerWatchesTheScreenAndFinishesAButtonSnapshot) {
     int due = 0;
     QObject::connect(panel_, &TGalleryPanel::StillTriggerDue, panel_, [&] {
         ++due;
-        pendingDuringSignal = State.StillPending;
+        pendingDuringSignal = CamState().StillPending;
     });
     panel_->ListImage_TimerTimer();
     EXPECT_EQ(due, 0);
-    State.StillPending = true;
+    CamState().StillPending = true;
     panel_->ListImage_TimerTimer();
     EXPECT_EQ(due, 1);
     EXPECT_TRUE(pendingDuringSignal);
-    EXPECT_FALSE(State.StillPending);
+    EXPECT_FALSE(CamState().StillPending);
     EXPECT_EQ(screenChecks_, 2);
 
     // The running timer does the same on its own.
-    State.StillPending = true;
+    CamState().StillPending = true;
     panel_->ListImage_Timer->start();
     EXPECT_TRUE(test::WaitFor([&] { return due == 2; }, 5000));
 }

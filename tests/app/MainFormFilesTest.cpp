@@ -59,7 +59,7 @@ TEST_F(MainFormFiles, AutomaticSnapshotOnTheAviTabWritesAJpegIntoTheJpgFolder) {
     EXPECT_TRUE(QRegularExpression("^Jpg_\\d{14}\\.jpg$").match(jpgs[0]).hasMatch()) << jpgs[0].toStdString();
     EXPECT_EQ(MainForm->PageControl1->currentIndex(), kListJpg);
     EXPECT_FALSE(MainForm->PictureChanged());
-    EXPECT_TRUE(MainForm->MainPictureFile.isEmpty());  // not linked to its file
+    EXPECT_TRUE(MainForm->PictureState.File().isEmpty());  // not linked to its file
     QImageReader reader(CurrentListPath[kListJpg] + "/" + jpgs[0]);
     EXPECT_EQ(reader.read().size(), QSize(640, 480));
 }
@@ -77,36 +77,34 @@ TEST_F(MainFormFiles, SnapshotWithoutAutoSaveIsChangedAndSaveRedirectsAJpegFromT
     MainForm->CaptureImage_BtnClick();
     EXPECT_TRUE(MainForm->PictureChanged());
     FileDialogs::QueueAnswer({profile.DataFolder() + "DATA/Image/Bmp/typed.jpg", 2});
-    EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture), 1);
+    EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture()), 1);
     EXPECT_TRUE(Files(kListBmp).isEmpty());
     const QStringList jpgs = Files(kListJpg);
     ASSERT_EQ(jpgs.size(), 1);
     EXPECT_TRUE(jpgs[0].startsWith("Jpg_"));
     EXPECT_FALSE(MainForm->PictureChanged());
-    EXPECT_EQ(MainForm->MainPictureFile, CurrentListPath[kListJpg] + "/" + jpgs[0]);
+    EXPECT_EQ(MainForm->PictureState.File(), CurrentListPath[kListJpg] + "/" + jpgs[0]);
 }
 
 TEST_F(MainFormFiles, AJpegExtensionWritesNothingAndThePictureStaysChanged) {
-    MainForm->ShowMainPicture(Picture());
-    MainForm->EditStepCount = 2;
+    ShowUnsavedPicture(Picture());
     FileDialogs::QueueAnswer({profile.Path() + "/picture.jpeg", 2});
-    EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture), 0);
+    EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture()), 0);
     EXPECT_FALSE(QFile::exists(profile.Path() + "/picture.jpeg"));
     EXPECT_TRUE(MainForm->PictureChanged());
 }
 
 TEST_F(MainFormFiles, AFileThatCannotBeWrittenIsReportedByNameAndNothingChanges) {
-    MainForm->ShowMainPicture(Picture());
-    MainForm->EditStepCount = 2;
+    ShowUnsavedPicture(Picture());
     const QString target = profile.Path() + "/no-such-folder/picture.bmp";
     FileDialogs::QueueAnswer({target, 1});
     TMessageBoxDlg::QueueAnswer(kMsgOk);
-    EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture), 0);
+    EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture()), 0);
     ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
     EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("picture.bmp"));
     EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
     EXPECT_TRUE(MainForm->PictureChanged());
-    EXPECT_TRUE(MainForm->MainPictureFile.isEmpty());
+    EXPECT_TRUE(MainForm->PictureState.File().isEmpty());
 }
 
 TEST_F(MainFormFiles, LowQualityWritesSmallerJpegs) {
@@ -157,7 +155,7 @@ TEST_F(MainFormFiles, DeleteOfAnOpenedFileMovesItAway) {
 
 TEST_F(MainFormFiles, OpeningACorruptPictureKeepsTheMainPicture) {
     const QImage before = Picture();
-    MainForm->ShowMainPicture(before);
+    ShowPicture(before);
     const QString bad = profile.Path() + "/bad.jpg";
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -169,7 +167,7 @@ TEST_F(MainFormFiles, OpeningACorruptPictureKeepsTheMainPicture) {
     MainForm->OpenFileClick();
     ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
     EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("bad.jpg"));
-    EXPECT_EQ(MainForm->MainPicture, before);
+    EXPECT_EQ(MainForm->MainPicture(), before);
 }
 
 TEST_F(MainFormFiles, OpeningAPictureLinksItAndCountsAsUnchanged) {
@@ -178,8 +176,8 @@ TEST_F(MainFormFiles, OpeningAPictureLinksItAndCountsAsUnchanged) {
     MainForm->PageControl1->setCurrentIndex(kListJpg);
     FileDialogs::QueueAnswer({file, 2});
     MainForm->OpenFileClick();
-    EXPECT_EQ(MainForm->MainPicture.size(), QSize(64, 48));
-    EXPECT_EQ(MainForm->MainPictureFile, file);
+    EXPECT_EQ(MainForm->MainPicture().size(), QSize(64, 48));
+    EXPECT_EQ(MainForm->PictureState.File(), file);
     EXPECT_FALSE(MainForm->PictureChanged());
 }
 

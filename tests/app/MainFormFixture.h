@@ -45,6 +45,16 @@ protected:
         QCoreApplication::processEvents();
         MainForm->UpdateActions();
     }
+    // Puts a picture into the main view as if opened from a file (nothing to
+    // save) or taken from the camera (not saved yet).
+    static void ShowPicture(const QImage& picture) {
+        MainForm->PictureState.Open(picture, QString());
+        MainForm->ShowMainPicture();
+    }
+    static void ShowUnsavedPicture(const QImage& picture) {
+        MainForm->PictureState.TakeSnapshot(picture);
+        MainForm->ShowMainPicture();
+    }
     static bool Visible(QWidget* w) { return w->isVisibleTo(MainForm); }
     static bool BarShown(const char* name) { return Visible(MainForm->ToolBar(name)); }
 

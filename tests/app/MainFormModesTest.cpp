@@ -53,7 +53,7 @@ TEST_F(MainFormModes, NoCameraShowsOnlyPlayAndExit) {
 
 TEST_F(MainFormModes, APictureAddsEditorDeleteFiltersAndPrinter) {
     TMainForm* f = MainForm;
-    f->ShowMainPicture(Picture(640, 480));
+    ShowPicture(Picture(640, 480));
     Refresh();
     for (QPushButton* b : {f->EditorImage_Btn, f->DelViewVideo_Btn, f->ImageProcess_Btn, f->PrinterImage_Btn})
         EXPECT_TRUE(Visible(b)) << b->objectName().toStdString();
@@ -65,7 +65,7 @@ TEST_F(MainFormModes, APictureAddsEditorDeleteFiltersAndPrinter) {
 
 TEST_F(MainFormModes, EditorAndFiltersExcludeEachOther) {
     TMainForm* f = MainForm;
-    f->ShowMainPicture(Picture(200, 150));
+    ShowPicture(Picture(200, 150));
     f->EditorImage_BtnClick();
     Refresh();
     EXPECT_TRUE(State.ImageEditing);
@@ -92,7 +92,7 @@ TEST_F(MainFormModes, EditorAndFiltersExcludeEachOther) {
 
 TEST_F(MainFormModes, DrawingToolsWaitForOriginalFitOnAShrunkPicture) {
     TMainForm* f = MainForm;
-    f->ShowMainPicture(Picture(1280, 960));
+    ShowPicture(Picture(1280, 960));
     f->EditorImage_BtnClick();
     Refresh();
     for (const char* tool : {"ImgBar_Sketch", "ImgBar_Line", "ImgBar_Rect", "ImgBar_Ellipse", "ImgBar_SelectRang",
@@ -104,37 +104,35 @@ TEST_F(MainFormModes, DrawingToolsWaitForOriginalFitOnAShrunkPicture) {
 TEST_F(MainFormModes, LeavingFiltersAsksAndCancelRestoresTheOriginal) {
     TMainForm* f = MainForm;
     const QImage original = Picture(320, 240);
-    f->ShowMainPicture(original);
+    ShowPicture(original);
     f->ImageProcess_BtnClick();
     QImage filtered = original;
     filtered.fill(Qt::gray);
-    f->ShowMainPicture(filtered);
-    CommonData.ImageModified = true;
+    f->PictureState.ShowFilterResult(filtered); f->ShowMainPicture();
 
     TMessageBoxDlg::QueueAnswer(kMsgCancel);
     f->ImageProcess_BtnClick();
     Refresh();
     ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
     EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconQuestion);
-    EXPECT_EQ(f->MainPicture, original);
+    EXPECT_EQ(f->MainPicture(), original);
     EXPECT_FALSE(f->PictureChanged());
     EXPECT_FALSE(Visible(f->SaveImage_Btn));
 }
 
 TEST_F(MainFormModes, LeavingFiltersWithOkKeepsTheFilteredPictureAsChanged) {
     TMainForm* f = MainForm;
-    f->ShowMainPicture(Picture(320, 240));
+    ShowPicture(Picture(320, 240));
     f->ImageProcess_BtnClick();
     QImage filtered = Picture(320, 240);
     filtered.fill(Qt::gray);
-    f->ShowMainPicture(filtered);
-    CommonData.ImageModified = true;
+    f->PictureState.ShowFilterResult(filtered); f->ShowMainPicture();
 
     TMessageBoxDlg::QueueAnswer(kMsgOk);
     f->ImageProcess_BtnClick();
     Refresh();
-    EXPECT_EQ(f->MainPicture, filtered);
-    EXPECT_EQ(f->OriginalBitmap, filtered);
+    EXPECT_EQ(f->MainPicture(), filtered);
+    EXPECT_EQ(f->PictureState.OriginalBitmap(), filtered);
     EXPECT_TRUE(f->PictureChanged());
     EXPECT_TRUE(Visible(f->SaveImage_Btn));
 }
@@ -163,38 +161,38 @@ TEST_F(MainFormModes, FiltersRunFromTheUnfilteredPictureAndLeavingAsks) {
     TMainForm* f = MainForm;
     QImage original(4, 3, QImage::Format_BGR888);
     original.fill(QColor(10, 200, 255));  // red 10, green 200, blue 255
-    f->ShowMainPicture(original);
+    ShowPicture(original);
     f->ImageProcess_BtnClick();
 
     f->ToolButton("ImaPro_Complement_Btn")->click();
-    EXPECT_EQ(f->MainPicture.pixelColor(0, 0), QColor(245, 55, 0));
+    EXPECT_EQ(f->MainPicture().pixelColor(0, 0), QColor(245, 55, 0));
     EXPECT_TRUE(f->StrengthBar()->isEnabled());
-    EXPECT_TRUE(CommonData.ImageModified);
+    EXPECT_TRUE(f->PictureState.ImageModified());
 
     // Switching goes back to the original first: grey of (10, 200, 255) is 149.
     f->ToolButton("ImaPro_GrayLevel_Btn")->click();
     EXPECT_FALSE(f->ToolButton("ImaPro_Complement_Btn")->isChecked());
-    EXPECT_EQ(f->MainPicture.pixelColor(0, 0), QColor(149, 149, 149));
+    EXPECT_EQ(f->MainPicture().pixelColor(0, 0), QColor(149, 149, 149));
     EXPECT_FALSE(f->StrengthBar()->isEnabled());
 
     // Pressing it again shows the unfiltered picture.
     f->ToolButton("ImaPro_GrayLevel_Btn")->click();
-    EXPECT_EQ(f->MainPicture, original);
-    EXPECT_FALSE(CommonData.ImageModified);
+    EXPECT_EQ(f->MainPicture(), original);
+    EXPECT_FALSE(f->PictureState.ImageModified());
 
     f->ToolButton("ImaPro_Binary_Btn")->click();
     EXPECT_EQ(f->StrengthBar()->value(), 127);
     f->StrengthBar()->setValue(255);
-    EXPECT_EQ(f->MainPicture.pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(f->MainPicture().pixelColor(0, 0), QColor(0, 0, 0));
     TMessageBoxDlg::QueueAnswer(kMsgCancel);
     f->ToolButton("ImaPro_Exit_Btn")->click();
     EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(f->MainPicture, original);
+    EXPECT_EQ(f->MainPicture(), original);
     EXPECT_FALSE(State.ImageProcessing);
 }
 
 TEST_F(MainFormModes, LeavingFiltersUntouchedAsksNothing) {
-    MainForm->ShowMainPicture(Picture(8, 8));
+    ShowPicture(Picture(8, 8));
     MainForm->ImageProcess_BtnClick();
     MainForm->ToolButton("ImaPro_Exit_Btn")->click();
     EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());

@@ -65,10 +65,10 @@ TEST_P(SnapshotTurn, GrabbedFrameIsTurnedAsShown) {
     ASSERT_TRUE(camera->VideoSnapShot(shot, 0, 7));
     EXPECT_EQ(shot.format(), QImage::Format_BGR888);
     EXPECT_TRUE(shot == raw.mirrored(c.mirrored, c.upsideDown));
-    // The renderer's picture is never turned in software.
+    // The renderer's picture is the one shown, turned alike.
     QImage rendered;
     ASSERT_TRUE(camera->VideoSnapShot(rendered, 1));
-    EXPECT_TRUE(rendered == raw);
+    EXPECT_TRUE(rendered == shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SnapshotTurn,
@@ -123,6 +123,15 @@ TEST_F(Snapshot, CameraButtonTakesOnePicturePerPendingStill) {
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("CannotSnapShot_MsgBox")});
+    EXPECT_FALSE(CamState().StillPending);  // nothing waits for the gallery timer
+
+    // So the button keeps answering, and works again once the picture runs.
+    PressSimulatedSnapshotButton(id);
+    EXPECT_EQ(messages.size(), 2);
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(WaitFor([&] { return !camera->GetStreamImage().isNull(); }));
+    PressSimulatedSnapshotButton(id);
+    EXPECT_EQ(pressed, 2);
     EXPECT_TRUE(CamState().StillPending);
 }
 
