@@ -31,12 +31,18 @@ void TMainForm::Exit_BtnClick() {
     RunPendingMessages();
 }
 
-// The title bar's close box asks the same save question as Exit; Exit has
-// asked it already.
+// The title bar's close box asks the save question of Exit (Exit has asked
+// it already). With no exit question after it, Cancel keeps the window open,
+// and so does a save that did not happen.
 void TMainForm::closeEvent(QCloseEvent* e) {
-    if (!State.Closing && !exitConfirmed_ && !WhetherSaveImageMessage()) {
-        e->ignore();
-        return;
+    if (!State.Closing && !exitConfirmed_ && !LargeView && PictureChanged()) {
+        const bool saved = ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
+                                       kMsgOkCancel, kIconQuestion) == kMsgOk &&
+                           Save_ImageFile(MainPicture()) == 1;
+        if (!saved) {
+            e->ignore();
+            return;
+        }
     }
     if (!State.Closing) FormClose();
     e->accept();

@@ -386,6 +386,7 @@ bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
 
 bool TVideoCameraDS::FilterGraph_Play() {
     StillImage->hide();
+    stillIsShownFrame_ = false;
     MeasureImage->hide();
     RulerImage->setParent(this);
     MeasureImage->setParent(this);

@@ -72,7 +72,7 @@ TEST_F(MainFormStart, ExitOkClosesAndSavesTheSettings) {
     EXPECT_TRUE(profile.ReadSettings().contains("DefData.AutoSave=1"));
 }
 
-TEST_F(MainFormStart, CloseBoxAsksNothingAndSavesTheSettings) {
+TEST_F(MainFormStart, CloseBoxWithoutAPictureAsksNothingAndSavesTheSettings) {
     MainForm->show();
     QFile::remove(profile.SettingsFile());
     MainForm->close();

@@ -114,6 +114,30 @@ TEST_F(MainFormVideo, PlayingARecordingStopsThePreviewFirstAndExitShowsTheLogo) 
     EXPECT_TRUE(Visible(MainForm->LogoPanel));  // no live picture to go back to
 }
 
+TEST_F(MainFormVideo, AFilePlayedToItsEndOffersPlayAgainWithoutAClick) {
+    RecordFor(800);
+    MainForm->RecordVideo_BtnClick();
+    ASSERT_EQ(Videos().size(), 1);
+    MainForm->PlayerVideoCom(CurrentListPath[kListAvi] + "/" + Videos()[0]);
+    ASSERT_TRUE(State.Playing);
+    ASSERT_FALSE(MainForm->ToolButton("MediaPlay_Btn")->isEnabled());
+    // Only events run here, no input: the end of the file itself refreshes.
+    EXPECT_TRUE(WaitFor([] { return MainForm->ToolButton("MediaPlay_Btn")->isEnabled(); }, 10000));
+    EXPECT_FALSE(MainForm->ToolButton("MediaPause_Btn")->isEnabled());
+    EXPECT_FALSE(MainForm->ToolButton("MediaStop_Btn")->isEnabled());
+}
+
+TEST_F(MainFormVideo, ARecordingPlaysAsRecordedAfterTheLiveViewWasMirrored) {
+    RecordFor(800);
+    MainForm->RecordVideo_BtnClick();
+    ASSERT_EQ(Videos().size(), 1);
+    MainForm->VideoCameraDS1->SetFlipMode(0);
+    MainForm->PlayerVideoCom(CurrentListPath[kListAvi] + "/" + Videos()[0]);
+    ASSERT_TRUE(State.Playing);
+    EXPECT_TRUE(MainForm->ToolButton("MediaRightOthers_Btn")->isChecked());
+    EXPECT_EQ(MainForm->VideoCameraDS1->FlipMode, 3);
+}
+
 TEST_F(MainFormVideo, TheVKeyStartsAndStopsARecording) {
     QWidget* target = MainForm->centralWidget();
     auto press = [&] {

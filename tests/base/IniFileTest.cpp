@@ -22,6 +22,22 @@ TEST(IniFile, ValuesWithCommasStayWhole) {
     EXPECT_EQ(ini.ReadString("S", "Path"), "/home/a, b/c");
 }
 
+TEST(IniFile, BlanksEndingAValueSurviveSavingAndReading) {
+    // A folder's name may end in a blank; blanks before the value and the
+    // line ending are not part of it.
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/settings.ini";
+    IniFile ini;
+    ini.WriteString("ListPath", "DefData.BmpPath", "/home/u/My Pictures ");
+    ASSERT_TRUE(ini.Save(file));
+    IniFile back;
+    ASSERT_TRUE(back.Load(file));
+    EXPECT_EQ(back.ReadString("ListPath", "DefData.BmpPath"), "/home/u/My Pictures ");
+    back.Parse("[S]\r\nA = spaced\r\n  B=x  \r\n");
+    EXPECT_EQ(back.ReadString("S", "A"), "spaced");
+    EXPECT_EQ(back.ReadString("S", "B"), "x  ");
+}
+
 TEST(IniFile, LookupIgnoresCaseOfSectionAndKey) {
     IniFile ini;
     ini.Parse("[English]\nOKBtn_Dlg=OK\n");

@@ -71,6 +71,27 @@ TEST_P(SnapshotTurn, GrabbedFrameIsTurnedAsShown) {
     EXPECT_TRUE(rendered == shot);
 }
 
+TEST_P(SnapshotTurn, FrozenAndRecordingPicturesAreTurnedAsShown) {
+    const TurnCase c = GetParam();
+    ConnectAndHoldStill();
+    const QImage raw = camera->GetStreamImage();
+    ASSERT_TRUE(camera->SetFlipMode(c.flipMode));
+    const QImage shown = raw.mirrored(c.mirrored, c.upsideDown);
+    // While recording or playing the renderer's frame is taken, turned alike.
+    camera->RecordingOrPlaying = true;
+    QImage shot;
+    ASSERT_TRUE(camera->VideoSnapShot(shot));
+    EXPECT_TRUE(shot == shown);
+    camera->RecordingOrPlaying = false;
+    // Freezing keeps the picture the user saw, and it turns with the buttons.
+    ASSERT_TRUE(camera->FilterGraph_Pause(false, QString()));
+    EXPECT_TRUE(camera->StillImage->Picture() == shown);
+    ASSERT_TRUE(camera->SetFlipMode(2));
+    EXPECT_TRUE(camera->StillImage->Picture() == raw.mirrored(false, true));
+    ASSERT_TRUE(camera->SetFlipMode(3));
+    EXPECT_TRUE(camera->StillImage->Picture() == raw);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SnapshotTurn,
                          ::testing::Values(TurnCase{0, true, false}, TurnCase{1, true, true}, TurnCase{2, false, true},
                                            TurnCase{3, false, false}));

@@ -1,0 +1,245 @@
+// The main picture through the main window's real handlers: no path replaces
+// or drops unsaved work without asking, keys held into a message box, the
+// component's messages and the settings file's failures.
+#include "MainFormFixture.h"
+#include "AppTexts.h"
+#include "AppWindows.h"
+#include "FileDialogs.h"
+#include "Gallery.h"
+#include "Globalvar.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "PictureFiles.h"
+#include "VideoCameraDS.h"
+#include "WaitFor.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace mivo;
+
+namespace {
+class MainFormPicture : public test::MainFormFixture {
+protected:
+    MainFormPicture() : MainFormFixture(Camera::Plugged) {}
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        MainForm->show();
+        QCoreApplication::processEvents();
+    }
+    void ConnectCamera() {
+        MainForm->Connect_BtnClick();
+        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(test::WaitFor([] { return MainForm->CameraCanSnapShot(); }));
+        ASSERT_TRUE(test::WaitFor([] {
+            QImage frame;
+            return MainForm->VideoCameraDS1->VideoSnapShot(frame) && !frame.isNull();
+        }));
+    }
+    static void AutoSave(bool on) {
+        if (MainForm->MenuItem("AutoSave")->isChecked() != on) MainForm->MenuItem("AutoSave")->trigger();
+    }
+    static void Key(Qt::Key key, QEvent::Type type) {
+        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "v");
+        QCoreApplication::sendEvent(MainForm->centralWidget(), &event);
+    }
+    static QStringList Asked() {
+        QStringList texts;
+        for (const auto& shown : TMessageBoxDlg::ShownLog()) texts << shown.Text;
+        return texts;
+    }
+    static QString Message(const char* key) { return Texts().MessgeBoxData[QLatin1String(key)]; }
+    static QImage Picture(QRgb colour) {
+        QImage image(64, 48, QImage::Format_BGR888);
+        image.fill(colour);
+        return image;
+    }
+    // A picture opened from a file and then filtered and kept: unsaved work.
+    void OpenAndFilter(const QString& file) {
+        ASSERT_TRUE(MainForm->OpenBmpFileCom(file));
+        MainForm->ImageProcess_BtnClick();
+        MainForm->ToolButton("ImaPro_GrayLevel_Btn")->click();
+        TMessageBoxDlg::QueueAnswer(kMsgOk);  // keep the filtered picture
+        MainForm->ImageProcess_BtnClick();
+        ASSERT_TRUE(MainForm->PictureChanged());
+        TMessageBoxDlg::ResetSeam();
+    }
+};
+}  // namespace
+
+TEST_F(MainFormPicture, AnUnsavedSnapshotStillAsksAtExitAfterTheEditorWasOpenedAndClosed) {
+    ConnectCamera();
+    AutoSave(false);
+    MainForm->CaptureImage_BtnClick();
+    MainForm->EditorImage_BtnClick();
+    MainForm->EditorImage_BtnClick();
+    EXPECT_TRUE(MainForm->PictureChanged());
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // do not save
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // do not exit
+    MainForm->Exit_BtnClick();
+    EXPECT_EQ(Asked(), (QStringList{Message("WhetherSaveImage_MsgBox"), Message("WhetherExitMivo_MsgBox")}));
+    EXPECT_TRUE(MainForm->isVisible());
+}
+
+TEST_F(MainFormPicture, AFailedAutomaticSaveLeavesTheSnapshotUnsavedAndNamesTheFolder) {
+    ConnectCamera();
+    AutoSave(true);
+    const QString gone = profile.Path() + "/gone";
+    CurrentListPath[kListBmp] = CurrentListPath[kListJpg] = gone;
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->CaptureImage_BtnClick();
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("gone")) << TMessageBoxDlg::ShownLog()[0].Text.toStdString();
+    EXPECT_FALSE(MainForm->PictureEmpty());
+    EXPECT_TRUE(MainForm->PictureChanged());
+}
+
+TEST_F(MainFormPicture, ADeclinedFilterDoesNotComeBackThroughTheEditor) {
+    const QImage original = Picture(qRgb(200, 40, 10));
+    ShowPicture(original);
+    MainForm->ImageProcess_BtnClick();
+    MainForm->ToolButton("ImaPro_GrayLevel_Btn")->click();
+    ASSERT_NE(MainForm->MainPicture(), original);
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // decline the filter on the way into the editor
+    MainForm->EditorImage_BtnClick();
+    ASSERT_TRUE(State.ImageEditing);
+    MainForm->EditorImage_BtnClick();
+    EXPECT_EQ(MainForm->MainPicture(), original);
+    EXPECT_FALSE(MainForm->PictureChanged());
+}
+
+TEST_F(MainFormPicture, GalleryDeleteCancelledKeepsAnEditedPictureWhoseFileIsGone) {
+    const QString a = CurrentListPath[kListBmp] + "/a.bmp", b = CurrentListPath[kListBmp] + "/b.bmp";
+    ASSERT_TRUE(SaveBmpFile(a, Picture(qRgb(10, 200, 10)), nullptr));
+    ASSERT_TRUE(SaveBmpFile(b, Picture(qRgb(10, 10, 200)), nullptr));
+    OpenAndFilter(a);
+    const QImage edited = MainForm->MainPicture();
+    ASSERT_TRUE(QFile::remove(a));  // another program removed the file
+    MainForm->Gallery->ActivateTab(kListBmp);
+    MainForm->Gallery->FileList(kListBmp);
+    MainForm->Gallery->ImageContextPopup(kListBmp, 0);
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Gallery->DeleteFile1Click();
+    EXPECT_TRUE(QFile::exists(b));
+    EXPECT_EQ(MainForm->MainPicture(), edited);
+    EXPECT_TRUE(MainForm->PictureChanged());
+}
+
+TEST_F(MainFormPicture, GalleryDeleteOfTheLinkedFileDropsOnlyAnUnchangedPicture) {
+    const QString a = CurrentListPath[kListBmp] + "/a.bmp";
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        ASSERT_TRUE(SaveBmpFile(a, Picture(qRgb(10, 200, 10)), nullptr));
+        if (changed) OpenAndFilter(a);
+        else ASSERT_TRUE(MainForm->OpenBmpFileCom(a));
+        MainForm->Gallery->FileList(kListBmp);
+        MainForm->Gallery->ImageContextPopup(kListBmp, 0);
+        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        MainForm->Gallery->DeleteFile1Click();
+        EXPECT_FALSE(QFile::exists(a));
+        EXPECT_EQ(MainForm->PictureEmpty(), !changed);
+        EXPECT_TRUE(MainForm->PictureState.File().isEmpty());
+    }
+}
+
+TEST_F(MainFormPicture, SpaceAndTheSnapshotButtonAskBeforeReplacingAnUnsavedSnapshot) {
+    ConnectCamera();
+    AutoSave(false);
+    MainForm->CaptureImage_BtnClick();
+    ASSERT_TRUE(TMessageBoxDlg::ShownLog().empty());  // nothing to lose yet
+
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // let it go
+    Key(Qt::Key_Space, QEvent::KeyPress);
+    Key(Qt::Key_Space, QEvent::KeyRelease);
+    EXPECT_EQ(Asked(), QStringList{Message("WhetherSaveImage_MsgBox")});
+
+    // Wanted saved, but the save dialog is cancelled: the picture stays.
+    const QImage kept = MainForm->MainPicture();
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    FileDialogs::QueueAnswer({});
+    MainForm->CaptureImage_BtnClick();
+    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 2u);
+    EXPECT_EQ(MainForm->MainPicture().cacheKey(), kept.cacheKey());
+    EXPECT_TRUE(MainForm->PictureChanged());
+
+    // Saved through the question: the new snapshot replaces it.
+    const QString file = CurrentListPath[kListJpg] + "/kept.jpg";
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    FileDialogs::QueueAnswer({file, 2});
+    MainForm->CaptureImage_BtnClick();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_NE(MainForm->MainPicture().cacheKey(), kept.cacheKey());
+}
+
+TEST_F(MainFormPicture, TheCloseBoxAsksToSaveAndCancelKeepsTheWindowOpen) {
+    ShowUnsavedPicture(Picture(qRgb(1, 2, 3)));
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    EXPECT_FALSE(MainForm->close());
+    EXPECT_EQ(Asked(), QStringList{Message("WhetherSaveImage_MsgBox")});
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_FALSE(State.Closing);
+
+    const QString file = CurrentListPath[kListBmp] + "/closing.bmp";
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    FileDialogs::QueueAnswer({file, 1});
+    EXPECT_TRUE(MainForm->close());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(State.Closing);
+}
+
+TEST_F(MainFormPicture, ExitAsksTheSaveQuestionOnceAndClosesWithoutAskingAgain) {
+    ShowUnsavedPicture(Picture(qRgb(1, 2, 3)));
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // do not save
+    TMessageBoxDlg::QueueAnswer(kMsgOk);      // exit
+    MainForm->Exit_BtnClick();
+    EXPECT_EQ(Asked(), (QStringList{Message("WhetherSaveImage_MsgBox"), Message("WhetherExitMivo_MsgBox")}));
+    EXPECT_FALSE(MainForm->isVisible());
+}
+
+TEST_F(MainFormPicture, AKeyHeldIntoAMessageBoxDoesNotBlockTheNextPress) {
+    // Not connected: each Space shows "CannotSnapShot_MsgBox", whose window
+    // takes the key's release.
+    for (int i = 0; i < 2; ++i) {
+        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        Key(Qt::Key_Space, QEvent::KeyPress);
+    }
+    EXPECT_EQ(Asked(), (QStringList{Message("CannotSnapShot_MsgBox"), Message("CannotSnapShot_MsgBox")}));
+}
+
+TEST_F(MainFormPicture, AModalWindowOrLostFocusForgetsTheHeldKey) {
+    for (QEvent::Type taken : {QEvent::WindowBlocked, QEvent::WindowDeactivate}) {
+        State.KeyHeld = true;
+        QEvent event(taken);
+        QCoreApplication::sendEvent(MainForm, &event);
+        EXPECT_FALSE(State.KeyHeld) << taken;
+    }
+}
+
+TEST_F(MainFormPicture, ComponentMessagesShowTheIconOfTheirCaption) {
+    const struct {
+        const char* caption;
+        int icon;
+    } cases[] = {{"ErrorTitle_MsgBox", kIconError}, {"AttentionTitle_MsgBox", kIconAttention}};
+    for (const auto& c : cases) {
+        TMessageBoxDlg::ResetSeam();
+        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        emit MainForm->VideoCameraDS1->MessageBoxRequested("CannotSnapShot_MsgBox", c.caption);
+        ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+        EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, c.icon) << c.caption;
+    }
+}
+
+TEST_F(MainFormPicture, SettingsThatCannotBeWrittenAtCloseAreReportedByName) {
+    MainForm->SettingsFile = profile.Path() + "/gone/UserSysInfo.ini";
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->close();
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("UserSysInfo.ini"));
+}
