@@ -42,11 +42,10 @@ CircleValues CircleFromDiameter(const QPointF& a, const QPointF& b, const MmPerP
     return c;
 }
 
-std::optional<PixelCircle> CircleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c) {
-    for (const auto& [p, q, r] : {std::tuple{a, b, c}, std::tuple{b, c, a}, std::tuple{c, a, b}}) {
-        const double d = DistanceFromLine(p, q, r);
-        if (d < kCollinear_px) return std::nullopt;
-    }
+namespace {
+
+// The centre of the circle through three points that are not on one line.
+std::optional<QPointF> SolveCentre(const QPointF& a, const QPointF& b, const QPointF& c) {
     // The centre is equally far from all three: two linear equations.
     const double a1 = b.x() - a.x(), b1 = b.y() - a.y();
     const double c1 = (a.x() * a.x() + a.y() * a.y() - b.x() * b.x() - b.y() * b.y()) / 2;
@@ -54,10 +53,43 @@ std::optional<PixelCircle> CircleThroughPoints(const QPointF& a, const QPointF& 
     const double c2 = (c.x() * c.x() + c.y() * c.y() - b.x() * b.x() - b.y() * b.y()) / 2;
     const double det = b1 * a2 - a1 * b2;
     if (det == 0) return std::nullopt;
-    PixelCircle circle;
-    circle.centre = QPointF((c1 * b2 - b1 * c2) / det, (a1 * c2 - c1 * a2) / det);
-    circle.radius_px = Norm(a - circle.centre);
-    return circle;
+    return QPointF((c1 * b2 - b1 * c2) / det, (a1 * c2 - c1 * a2) / det);
+}
+
+bool AsGoodAsOnALine(const QPointF& a, const QPointF& b, const QPointF& c) {
+    for (const auto& [p, q, r] : {std::tuple{a, b, c}, std::tuple{b, c, a}, std::tuple{c, a, b}})
+        if (DistanceFromLine(p, q, r) < kCollinear_px) return true;  // -1: two coincide
+    return false;
+}
+
+RealCircle FromMm(const QPointF& centre_mm, double radius_mm, const MmPerPixel& s) {
+    RealCircle c;
+    c.centre = QPointF(s.x > 0 ? centre_mm.x() / s.x : 0, s.y > 0 ? centre_mm.y() / s.y : 0);
+    c.radius_mm = radius_mm;
+    c.radiusX_px = s.x > 0 ? radius_mm / s.x : 0;
+    c.radiusY_px = s.y > 0 ? radius_mm / s.y : 0;
+    return c;
+}
+
+}  // namespace
+
+std::optional<PixelCircle> CircleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c) {
+    if (AsGoodAsOnALine(a, b, c)) return std::nullopt;
+    const auto centre = SolveCentre(a, b, c);
+    if (!centre) return std::nullopt;
+    return PixelCircle{*centre, Norm(a - *centre)};
+}
+
+std::optional<RealCircle> RealCircleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c,
+                                                  const MmPerPixel& s) {
+    if (AsGoodAsOnALine(a, b, c) || s.x <= 0 || s.y <= 0) return std::nullopt;
+    const auto centre = SolveCentre(ToMm(a, s), ToMm(b, s), ToMm(c, s));
+    if (!centre) return std::nullopt;
+    return FromMm(*centre, Norm(ToMm(a, s) - *centre), s);
+}
+
+RealCircle RealCircleOnDiameter(const QPointF& a, const QPointF& b, const MmPerPixel& s) {
+    return FromMm((ToMm(a, s) + ToMm(b, s)) / 2.0, LineLength_mm(a, b, s) / 2, s);
 }
 
 double EllipseCircumference(double a, double b) {

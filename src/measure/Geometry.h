@@ -40,6 +40,19 @@ struct PixelCircle {
 };
 std::optional<PixelCircle> CircleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c);
 
+// The real circle (in millimetres) through three surface points, which is an
+// ellipse on the surface when a pixel is not square in millimetres: its
+// centre and radii in pixels, and its radius in mm. None as above.
+struct RealCircle {
+    QPointF centre;  // surface pixels
+    double radiusX_px = 0, radiusY_px = 0;
+    double radius_mm = 0;
+};
+std::optional<RealCircle> RealCircleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c,
+                                                  const MmPerPixel& s);
+// The real circle with the diameter a-b.
+RealCircle RealCircleOnDiameter(const QPointF& a, const QPointF& b, const MmPerPixel& s);
+
 // Circumference of an ellipse with semi-axes a and b (any order, any units).
 double EllipseCircumference(double a, double b);
 

@@ -34,8 +34,10 @@ void Ellipse(QPainter& p, const QPointF& topLeft, const QPointF& bottomRight) {
                         QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1)));
 }
 
-void CircleAround(QPainter& p, const QPointF& centre, double r) {
-    Ellipse(p, centre - QPointF(r, r), centre + QPointF(r, r));
+// A real circle: an ellipse on the surface when pixels are not square in mm.
+void CircleAround(QPainter& p, const RealCircle& c) {
+    const QPointF r(c.radiusX_px, c.radiusY_px);
+    Ellipse(p, c.centre - r, c.centre + r);
 }
 
 // The angle's mark and label, in the text colour.
@@ -155,7 +157,7 @@ void DrawShape(QImage& bitmap, DrawData& draw, MeasureInfo& measure, const MmPer
         case kShapeLine: Line(p, p1, p2); break;
         case kShapeCircle2: {
             const QPointF centre = (p1 + p2) / 2.0;
-            CircleAround(p, centre, std::hypot(p2.x() - p1.x(), p2.y() - p1.y()) / 2);
+            CircleAround(p, RealCircleOnDiameter(p1, p2, s));
             if (measure.CircleInfo == 3) Line(p, p2, centre);
             if (rubber || measure.CircleInfo == 4) Line(p, p2, p1);
             break;
@@ -165,9 +167,9 @@ void DrawShape(QImage& bitmap, DrawData& draw, MeasureInfo& measure, const MmPer
                 Line(p, p3, p4);
                 Line(p, p4, p2);
             }
-            const auto circle = CircleThroughPoints(p3, p4, p2);
+            const auto circle = RealCircleThroughPoints(p3, p4, p2, s);
             if (!circle) break;
-            CircleAround(p, circle->centre, circle->radius_px);
+            CircleAround(p, *circle);
             if (measure.CircleInfo == 3) Line(p, circle->centre, p2);
             if (measure.CircleInfo == 4) Line(p, 2.0 * circle->centre - p2, p2);
             break;
@@ -220,7 +222,7 @@ void ShowDrawInfo(QImage& bitmap, const DrawData& draw, MeasureInfo& measure, co
     QPointF p1(draw.X1, draw.Y1);
     const QPointF p2(draw.X2, draw.Y2);
     if (draw.ShapeType == kShapeCircle3) {
-        const auto circle = CircleThroughPoints(QPointF(draw.X3, draw.Y3), QPointF(draw.X4, draw.Y4), p2);
+        const auto circle = RealCircleThroughPoints(QPointF(draw.X3, draw.Y3), QPointF(draw.X4, draw.Y4), p2, s);
         if (!circle) return;
         p1 = 2.0 * circle->centre - p2;  // the point opposite the third one
     }

@@ -146,6 +146,18 @@ TEST(Geometry, ThreePointCircles) {
     EXPECT_NEAR(far->radius_px, 20000.5, 1);
 }
 
+TEST(Geometry, ThreePointCircleIsRoundInMillimetres) {
+    // Three points of a 0.5 mm circle around (1 mm, 1 mm), under tall pixels.
+    auto px = [](double x_mm, double y_mm) { return QPointF(x_mm / kTall.x, y_mm / kTall.y); };
+    const auto c = RealCircleThroughPoints(px(1.5, 1), px(1, 0.5), px(0.5, 1), kTall);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->radius_mm, 0.5, 1e-12);
+    EXPECT_NEAR(c->centre.x(), 1 / kTall.x, 1e-9);
+    EXPECT_NEAR(c->radiusX_px, 0.5 / kTall.x, 1e-9);
+    EXPECT_NEAR(c->radiusY_px, 0.5 / kTall.y, 1e-9);
+    EXPECT_NEAR(RealCircleOnDiameter(px(1, 0.5), px(1, 1.5), kTall).radius_mm, 0.5, 1e-12);
+}
+
 TEST(Geometry, SquaresSnapsAndCanvasCoordinates) {
     EXPECT_EQ(SquareCorner({10, 10}, {50, 30}), QPointF(50, 50));
     EXPECT_EQ(SquareCorner({10, 10}, {-30, 30}), QPointF(-30, 50));
