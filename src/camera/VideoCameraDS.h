@@ -165,6 +165,20 @@ public:
     void ClearData();  // measurement data (kept by the measurement subsystem)
     void EntryMeasurementMode();
     void ExitMeasurementMode();
+    // Rebuilds one measurement layer (VideoCameraDS_Measure.cpp): 0 the
+    // shape layer from MeasureBackground in overlap mode (else empty), 1 the
+    // shape layer empty and copied into MeasureBackground, 2 the ruler layer
+    // drawn with the active scale set (handed to the overlay while the live
+    // picture runs), 3 the shape layer handed to the overlay, 4 the shape
+    // layer empty, 5 the ruler layer empty. Clears PictureSaved.
+    void StartDrawScale(int mode);
+    // A layer's picture: a copy of MeasureBackground when keep is set, else
+    // an empty (white) one of the drawing surface's size.
+    void ResetImage(TStretchImage* layer, bool keep);
+    // The drawing surface: the client size when narrower than the picture,
+    // else the picture's size.
+    QSize DrawingSurfaceSize() const;
+    bool OverlapMode = false;
 
     // ---- Overlay ------------------------------------------------------------
     // Lays the bitmap over the picture, stretched, white transparent, at the

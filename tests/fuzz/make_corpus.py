@@ -186,6 +186,22 @@ def main():
     write("ini_file", "odd_lines.ini",
           b"key=before any section\n[ Spaced ]\n=no key\nno equals\n[unclosed\nA=1\na=2\n[spaced]\nB = x = y\n[]\nC=\n")
 
+    def scale_set(name, number, h, v, width="0"):
+        return [name, str(number), str(h), str(v), "1", "1", "0", "0", "255", "0", width, "0", "1", "0"]
+
+    def scale_file(lines, eol="\n"):
+        return ("".join(line + eol for line in lines)).encode("utf-8")
+
+    two = scale_set("Default H Magnification", 1, 128, 96) + scale_set("Default L Magnification", 2, 640, 480)
+    write("scale_file", "two_sets.txt", scale_file(two))
+    write("scale_file", "thirteen_lines.txt", scale_file(two[:13]))
+    write("scale_file", "twenty_nine_lines.txt", scale_file(two + ["stray"]))
+    write("scale_file", "crlf_bom.txt", b"\xEF\xBB\xBF" + scale_file(two, "\r\n"))
+    write("scale_file", "utf16le.txt", b"\xFF\xFE" + "".join(l + "\r\n" for l in two).encode("utf-16-le"))
+    odd = scale_set("Odd", 9, "-5", "1e308", "52,1")
+    odd[4], odd[8], odd[12] = "nan", "16777215", "-7"
+    write("scale_file", "odd_values.txt", scale_file(odd))
+    write("scale_file", "long_line.txt", scale_file(scale_set("x" * (10 * 1024 * 1024), 1, 128, 96)))
     plain = avi([video_strl(320, 240, 9)])
     write("avi_headers", "mjpg_320x240_25fps.avi", plain)
     write("avi_headers", "raw_bottom_up_160x120.avi", avi([video_strl(160, 120, 9, codec=b"DIB ")]))

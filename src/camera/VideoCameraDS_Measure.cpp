@@ -1,0 +1,54 @@
+// The measurement layers of the camera component: the ruler layer and the
+// shape layer, rebuilt by StartDrawScale and painted by the measurement
+// library with the active scale set.
+#include "CameraState.h"
+#include "MeasureRecords.h"
+#include "RulerPainter.h"
+#include "ScaleMath.h"
+#include "VideoCameraDS.h"
+#include "VideoWindow.h"
+
+namespace mivo {
+
+QSize TVideoCameraDS::DrawingSurfaceSize() const {
+    const auto& s = CamState();
+    return SurfaceSize(size(), QSize(s.VideoWidth, s.VideoHeight));
+}
+
+void TVideoCameraDS::ResetImage(TStretchImage* layer, bool keep) {
+    if (!layer) return;
+    if (keep && !MeasureBackground.isNull()) {
+        layer->SetPicture(MeasureBackground.convertToFormat(QImage::Format_RGB32));
+        return;
+    }
+    const QSize surface = DrawingSurfaceSize();
+    layer->SetPicture(surface.isEmpty() ? QImage() : NewLayer(surface));
+}
+
+void TVideoCameraDS::StartDrawScale(int mode) {
+    const bool live = engine_->State() == GraphState::Running && !Frozen;
+    switch (mode) {
+        case 0: ResetImage(MeasureImage, OverlapMode); break;
+        case 1:
+            ResetImage(MeasureImage, false);
+            MeasureBackground = MeasureImage->Picture();
+            break;
+        case 2: {
+            ResetImage(RulerImage, false);
+            QImage layer = RulerImage->Picture();
+            const RulerScaleControl& scale = g_RulerScaleControl;
+            DrawScale(layer, RulerSpecOf(scale), MagnificationOf(scale, false, width()), g_HideRuler,
+                      g_DrawData.RulerDrawn);
+            RulerImage->SetPicture(layer);
+            if (live) SetOverlay(layer, 1.0f);
+            break;
+        }
+        case 3: SetOverlay(MeasureImage->Picture(), 1.0f); break;
+        case 4: ResetImage(MeasureImage, false); break;
+        case 5: ResetImage(RulerImage, false); break;
+        default: break;
+    }
+    g_DrawData.PictureSaved = false;
+}
+
+}  // namespace mivo
