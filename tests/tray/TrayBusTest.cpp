@@ -10,7 +10,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -209,6 +208,15 @@ protected:
         env.insert(QStringLiteral("HOME"), home_.path());
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // Under AddressSanitizer: the X keyboard library reads its strings with
+        // strndup from buffers without a terminating NUL, which the strict
+        // string check reports although strndup stops at the length. Only the
+        // child that connects to X is spared that one check.
+        QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!asan.isEmpty()) {
+            asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
+            env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
+        }
         env.insert(QStringLiteral("FAKE_CAMERA_CAPTURING"), capturing ? QStringLiteral("1") : QStringLiteral("0"));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -331,8 +339,17 @@ TEST_F(TrayBusTest, TheAnnouncedPeerHearsOfEffectsAndPans) {
     ASSERT_EQ(announced.type(), QDBusMessage::ReplyMessage) << qPrintable(announced.errorMessage());
 
     // Choose "Invert" the way a tray host does: open the menu, read it, click.
-    QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"), *conn_);
-    const QString menuPath = item.property("Menu").value<QDBusObjectPath>().path();
+    QDBusMessage getMenu = QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+    getMenu << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Menu");
+    const QString menuPath = conn_->call(getMenu, QDBus::Block, 10000)
+                                 .arguments()
+                                 .value(0)
+                                 .value<QDBusVariant>()
+                                 .variant()
+                                 .value<QDBusObjectPath>()
+                                 .path();
     ASSERT_FALSE(menuPath.isEmpty());
     const auto menuCall = [&](const QString& method, const QVariantList& args) {
         QDBusMessage m = QDBusMessage::createMethodCall(service, menuPath, QStringLiteral("com.canonical.dbusmenu"), method);
@@ -357,6 +374,9 @@ TEST_F(TrayBusTest, TheAnnouncedPeerHearsOfEffectsAndPans) {
     ASSERT_EQ(pressed.type(), QDBusMessage::ReplyMessage) << qPrintable(pressed.errorMessage());
     ASSERT_TRUE(WaitFor([&] { return peer.Codes.size() >= 2; }, 20000));
     EXPECT_EQ(peer.Codes, (std::vector<int>{0, 5}));
+    conn_->disconnect(QString(), QString::fromLatin1(camtray::channel::kObjectPath),
+                      QString::fromLatin1(camtray::channel::kInterface), QString::fromLatin1(camtray::channel::kPageUpdate),
+                      &peer, SLOT(PageUpdate(int)));
 }
 
 TEST_F(TrayBusTest, MenuAndWindowsArePainted) {
