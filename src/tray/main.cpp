@@ -1,0 +1,31 @@
+// camtray: shows the microscope camera's state in the desktop's tray and
+// offers its effects, zoom and controls. One instance at a time: a second
+// start finds the bus name taken and ends silently.
+#include "CameraDevice.h"
+#include "TrayApp.h"
+#include "TrayBus.h"
+#include "TraySettings.h"
+#include "V4l2Properties.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("camtray"));
+    QApplication::setQuitOnLastWindowClosed(false);  // the zoom window is not the program
+
+    camtray::TrayBus bus;
+    if (bus.Connected() && !bus.Claim()) return 0;
+    if (!bus.Connected())
+        std::fprintf(stderr, "camtray: no session bus; running without the message channel\n");
+
+    camtray::IniFileSettings settings;
+    camtray::SysfsCameraDevice device;
+    camtray::V4l2Properties properties;
+    camtray::TrayApp tray(settings, device, properties, bus.Connected() ? &bus : nullptr,
+                          camtray::LangOf(QLocale::system()));
+    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    tray.Start();
+    return app.exec();
+}
