@@ -9,6 +9,7 @@
 #include "VideoCameraDS.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -53,17 +54,42 @@ void TMainForm::RecordingStopped() {
     RequestActionUpdate();
 }
 
-void TMainForm::RecordingFailed(const QString& reason) {
+void TMainForm::RecordingFailed(const QString& /*reason*/) {
     if (!State.Recording) return;
+    // What became of the file follows as a RecordingMessage (a lost camera
+    // is told by the preview's own message).
     RecordingStopped();
-    // What was written stays a complete file; the user learns why it ended.
-    ShowErrorText(reason);
+}
+
+void TMainForm::RecordingMessage(const QString& textKey, const QString& fileName, const QString& detail) {
+    // %1 the file, %2 the detail, in one pass: a file name holding "%2"
+    // stays as it is.
+    const QString pattern = Texts().MessgeBoxData[textKey];
+    const QString values[2] = {QDir::toNativeSeparators(fileName), detail};
+    QString text;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const bool marker = pattern[i] == QLatin1Char('%') && i + 1 < pattern.size() &&
+                            (pattern[i + 1] == QLatin1Char('1') || pattern[i + 1] == QLatin1Char('2'));
+        if (!marker) {
+            text += pattern[i];
+            continue;
+        }
+        text += values[pattern[i + 1] == QLatin1Char('1') ? 0 : 1];
+        ++i;
+    }
+    if (text.isEmpty()) text = values[0] + QLatin1Char(' ') + detail;
+    const bool full = textKey == QLatin1String("DiskNearlyFull_MsgBox");
+    MessageBoxDlg->Show(text, Texts().MessgeBoxData[full ? QStringLiteral("AttentionTitle_MsgBox")
+                                                         : QStringLiteral("ErrorTitle_MsgBox")],
+                        kMsgOkOnly, full ? kIconAttention : kIconError);
+    ListGallery(kListAvi);
 }
 
 // --- player tool bar ---
 
 void TMainForm::ConnectVideoHandlers() {
     connect(VideoCameraDS1, &TVideoCameraDS::RecordingFailed, this, &TMainForm::RecordingFailed);
+    connect(VideoCameraDS1, &TVideoCameraDS::RecordingMessage, this, &TMainForm::RecordingMessage);
     connect(VideoCameraDS1, &TVideoCameraDS::PlayerExitRequested, this, &TMainForm::ExitMediaPlayer);
     connect(ToolButton(QStringLiteral("MediaPlay_Btn")), &QToolButton::clicked, this, &TMainForm::MediaPlay_BtnClick);
     connect(ToolButton(QStringLiteral("MediaPause_Btn")), &QToolButton::clicked, this,

@@ -113,6 +113,8 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     connect(engine_.get(), &CameraEngine::StreamFailed, this, &TVideoCameraDS::OnStreamFailed);
     connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::OnSnapshotButton);
     connect(engine_.get(), &CameraEngine::RecordingFailed, this, &TVideoCameraDS::OnRecordingFailed);
+    diskWatch_ = new DiskSpaceWatch([this] { return std::int64_t(engine_->Recorded().written); }, this);
+    connect(diskWatch_, &DiskSpaceWatch::NearlyFull, this, &TVideoCameraDS::OnDiskNearlyFull);
     connect(engine_.get(), &CameraEngine::EndOfFile, this, &TVideoCameraDS::FilterGraphGraphComplete);
     Initial();
     engine_->StartDeviceMonitor();
@@ -499,6 +501,7 @@ void TVideoCameraDS::OnStreamFailed(const QString& reason) {
     }
     if (GraphKind == 1) {
         EndRecordingState();
+        SettleRecording(reason, false);  // finished as far as it could be
         emit RecordingFailed(reason);
     }
     VideoWindow->SetFrame({});
@@ -605,6 +608,7 @@ bool TVideoCameraDS::StartCapture() {
     CompressorActive = s.UseCompressor;
     SetFlipMode(FlipMode);
     GraphKind = 1;
+    diskWatch_->Start(request_.fileName);
     return true;
 }
 
@@ -621,14 +625,17 @@ bool TVideoCameraDS::FailCapture() {
 
 bool TVideoCameraDS::VideoCaptureAviStop() {
     if (!GraphConnected) return false;
-    if (engine_->IsRecording()) engine_->StopRecording();
+    const bool recording = engine_->IsRecording();
+    const bool finished = !recording || engine_->StopRecording();
     EndRecordingState();
-    return StopGraph() && BuilderGraph() && StartGraph();
+    if (recording) SettleRecording(finished ? QString() : QStringLiteral("it was not finished in time"), false);
+    return StopGraph() && BuilderGraph() && StartGraph() && finished;
 }
 
 bool TVideoCameraDS::IsRecording() const { return GraphKind == 1 && engine_->IsRecording(); }
 
 void TVideoCameraDS::EndRecordingState() {
+    diskWatch_->Stop();
     if (GraphKind == 1) GraphKind = 0;
     RecordingOrPlaying = false;
     CompressorActive = false;
@@ -638,6 +645,7 @@ void TVideoCameraDS::OnRecordingFailed(const QString& reason) {
     if (GraphKind != 1) return;
     EndRecordingState();
     CamState().PreviewRunning = false;
+    SettleRecording(reason, true);
     emit RecordingFailed(reason);
     if (GraphConnected && !(StopGraph() && BuilderGraph() && StartGraph())) {
         StopPreview();
