@@ -31,10 +31,4 @@ RecordingFileCheck SettleRecordingFile(const QString& path, bool removeEmpty) {
     return check;
 }
 
-bool RepairOwnRecording(const QString& path) {
-    if (!QFileInfo(path).fileName().startsWith(QLatin1String("Video_"))) return false;
-    if (FileOpenInThisProcess(path) || !AviNeedsRepair(path)) return false;
-    return RepairAviFile(path).Outcome == AviRepairOutcome::Repaired;
-}
-
 }  // namespace mivo

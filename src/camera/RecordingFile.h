@@ -7,6 +7,8 @@
 // it is repaired in place (AviRepair.h). A file into which not one frame was
 // written is removed after a failure: it holds nothing to keep.
 // Thread rule: reentrant; one call per file at a time.
+#include "AviRepair.h"  // RepairOwnRecording
+
 #include <QString>
 
 #include <cstdint>
@@ -28,10 +30,5 @@ struct RecordingFileCheck {
 // Settles the file of a recording that just ended. With removeEmpty (after a
 // failure) a file holding no frame is removed.
 RecordingFileCheck SettleRecordingFile(const QString& path, bool removeEmpty);
-
-// The program's own recordings ("Video_" files) are repaired without asking
-// when the gallery or the player meets one unfinished, unless this process
-// still writes it. True when the file was repaired.
-bool RepairOwnRecording(const QString& path);
 
 }  // namespace mivo

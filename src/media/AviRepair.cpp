@@ -405,4 +405,10 @@ bool FileOpenInThisProcess(const QString& path) {
     return false;
 }
 
+bool RepairOwnRecording(const QString& path) {
+    if (!QFileInfo(path).fileName().startsWith(QLatin1String("Video_"))) return false;
+    if (FileOpenInThisProcess(path) || !AviNeedsRepair(path)) return false;
+    return RepairAviFile(path).Outcome == AviRepairOutcome::Repaired;
+}
+
 }  // namespace mivo
