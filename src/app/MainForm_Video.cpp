@@ -1,6 +1,7 @@
 // Recording and playing videos: the Record button and V key, the player's
 // tool bar and the orientation buttons of the live picture and the player.
 #include "AppTexts.h"
+#include "AppWindows.h"
 #include "CaptureNames.h"
 #include "FileDialogs.h"
 #include "Gallery.h"
@@ -89,7 +90,6 @@ void TMainForm::RecordingMessage(const QString& textKey, const QString& fileName
 
 void TMainForm::ConnectVideoHandlers() {
     connect(VideoCameraDS1, &TVideoCameraDS::RecordingFailed, this, &TMainForm::RecordingFailed);
-    connect(VideoCameraDS1, &TVideoCameraDS::RecordingMessage, this, &TMainForm::RecordingMessage);
     connect(VideoCameraDS1, &TVideoCameraDS::PlayerExitRequested, this, &TMainForm::ExitMediaPlayer);
     connect(ToolButton(QStringLiteral("MediaPlay_Btn")), &QToolButton::clicked, this, &TMainForm::MediaPlay_BtnClick);
     connect(ToolButton(QStringLiteral("MediaPause_Btn")), &QToolButton::clicked, this,
@@ -115,6 +115,7 @@ void TMainForm::ConnectVideoHandlers() {
                 &QToolButton::click);
     connect(MenuItem(QStringLiteral("VideoCompress")), &QAction::triggered, this,
             [this] { VideoCameraDS1->VideoCompressDlg(); });
+    connect(VideoCameraDS1, &TVideoCameraDS::RecordingMessage, this, &TMainForm::RecordingMessage);
 }
 
 // Which of Play, Pause and Stop are offered after each transport step.

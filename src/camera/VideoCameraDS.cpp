@@ -113,8 +113,6 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     connect(engine_.get(), &CameraEngine::StreamFailed, this, &TVideoCameraDS::OnStreamFailed);
     connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::OnSnapshotButton);
     connect(engine_.get(), &CameraEngine::RecordingFailed, this, &TVideoCameraDS::OnRecordingFailed);
-    diskWatch_ = new DiskSpaceWatch([this] { return std::int64_t(engine_->Recorded().written); }, this);
-    connect(diskWatch_, &DiskSpaceWatch::NearlyFull, this, &TVideoCameraDS::OnDiskNearlyFull);
     connect(engine_.get(), &CameraEngine::EndOfFile, this, &TVideoCameraDS::FilterGraphGraphComplete);
     Initial();
     engine_->StartDeviceMonitor();
@@ -608,6 +606,10 @@ bool TVideoCameraDS::StartCapture() {
     CompressorActive = s.UseCompressor;
     SetFlipMode(FlipMode);
     GraphKind = 1;
+    if (!diskWatch_) {
+        diskWatch_ = new DiskSpaceWatch([this] { return std::int64_t(engine_->Recorded().written); }, this);
+        connect(diskWatch_, &DiskSpaceWatch::NearlyFull, this, &TVideoCameraDS::OnDiskNearlyFull);
+    }
     diskWatch_->Start(request_.fileName);
     return true;
 }
@@ -635,7 +637,7 @@ bool TVideoCameraDS::VideoCaptureAviStop() {
 bool TVideoCameraDS::IsRecording() const { return GraphKind == 1 && engine_->IsRecording(); }
 
 void TVideoCameraDS::EndRecordingState() {
-    diskWatch_->Stop();
+    if (diskWatch_) diskWatch_->Stop();
     if (GraphKind == 1) GraphKind = 0;
     RecordingOrPlaying = false;
     CompressorActive = false;
