@@ -1,9 +1,12 @@
 // Recording from the simulated camera through the camera component, ten
 // seconds each: 1920 x 1080 at 30 frames per second with the MJPEG encoder,
 // and 640 x 480 with no compressor (the camera's frames as delivered). For
-// each: frames written per frame delivered (goal >= 0.98) and process CPU
+// each: frames written per frame expected (goal >= 0.98) and process CPU
 // per delivered frame, with the live view alone at the same format as the
-// baseline measured in the same run.
+// baseline measured in the same run. Expected frames come from the elapsed
+// time and the frame rate: when the capture queue is full the source is
+// held, and the frames it never produced are not counted as delivered, so
+// written per delivered alone would hide a recording that cannot keep up.
 #include "CameraBench.h"
 #include "CameraState.h"
 #include "Compressors.h"
@@ -12,6 +15,7 @@
 #include "VideoCameraDS.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -33,7 +37,8 @@ constexpr double kWrittenGoal = 0.98;
 
 struct Figures {
     double delivered = 0;
-    double written = 0;  // per delivered frame
+    double written = 0;  // per expected frame (elapsed time x rate)
+    double writtenPerDelivered = 0;
     double cpu_ms = 0;   // per delivered frame
     double mb_per_s = 0;
 };
@@ -80,8 +85,11 @@ void BM_Recording(benchmark::State& state) {
         const RecordingCounters c0 = camera->Engine().Recorded();
         const std::uint64_t stored0 = camera->Engine().Frames().Stored();
         const double cpu0 = ProcessCpu_s();
+        QElapsedTimer elapsed;
+        elapsed.start();
         RunEvents(kSeconds * 1000);
         const double cpu = ProcessCpu_s() - cpu0;
+        const double expected = elapsed.elapsed() / 1000.0 * format.fps_num / format.fps_den;
         const RecordingCounters c1 = camera->Engine().Recorded();
         // Live view alone: the display frames count as delivered.
         const double delivered =
@@ -94,9 +102,11 @@ void BM_Recording(benchmark::State& state) {
         f.cpu_ms = delivered ? cpu * 1000 / delivered : 0;
         state.counters["delivered"] = delivered;
         if (record) {
-            f.written = delivered ? written / delivered : 0;
+            f.written = expected > 0 ? written / expected : 0;
+            f.writtenPerDelivered = delivered ? written / delivered : 0;
             f.mb_per_s = QFileInfo(file).size() / 1e6 / (kSeconds + 0.5);
-            state.counters["written_per_delivered"] = f.written;
+            state.counters["written_per_expected"] = f.written;
+            state.counters["written_per_delivered"] = f.writtenPerDelivered;
             state.counters["MB_per_s"] = f.mb_per_s;
         }
         state.counters["cpu_ms_per_frame"] = f.cpu_ms;
@@ -118,16 +128,17 @@ BENCHMARK(BM_Recording)
 
 void PrintTable() {
     std::printf("\nRecording from the simulated camera, YUY2 at 30 frames per second, %d s each\n", kSeconds);
-    std::printf("%-48s %9s %8s %8s %8s %7s %6s\n", "", "cpu ms", "x base", "MB/s", "written", "goal", "");
+    std::printf("%-48s %9s %8s %8s %8s %8s %7s %6s\n", "", "cpu ms", "x base", "MB/s", "wr/exp", "wr/deliv", "goal",
+                "");
     for (const auto& [format, runs] : Results()) {
         if (!runs.count(0) || !runs.count(1)) continue;  // a filter left one out
         const Figures& live = runs.at(0);
         const Figures& rec = runs.at(1);
-        std::printf("%-48s %9.3f %8.3f %8s %8s %7s %6s\n", ("live view alone, " + format + " (base)").c_str(),
-                    live.cpu_ms, 1.0, "-", "-", "-", "-");
-        std::printf("%-48s %9.3f %8.3f %8.2f %8.3f %7.2f %6s\n", ("recording " + format).c_str(), rec.cpu_ms,
-                    live.cpu_ms > 0 ? rec.cpu_ms / live.cpu_ms : 0, rec.mb_per_s, rec.written, kWrittenGoal,
-                    rec.written >= kWrittenGoal ? "met" : "MISSED");
+        std::printf("%-48s %9.3f %8.3f %8s %8s %8s %7s %6s\n", ("live view alone, " + format + " (base)").c_str(),
+                    live.cpu_ms, 1.0, "-", "-", "-", "-", "-");
+        std::printf("%-48s %9.3f %8.3f %8.2f %8.3f %8.3f %7.2f %6s\n", ("recording " + format).c_str(), rec.cpu_ms,
+                    live.cpu_ms > 0 ? rec.cpu_ms / live.cpu_ms : 0, rec.mb_per_s, rec.written,
+                    rec.writtenPerDelivered, kWrittenGoal, rec.written >= kWrittenGoal ? "met" : "MISSED");
     }
 }
 

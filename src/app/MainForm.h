@@ -93,6 +93,8 @@ public:
     void StopRecording();
     void RecordingStopped();
     void RecordingFailed(const QString& reason);
+    // Tells what became of a recording's file (a language text naming it).
+    void RecordingMessage(const QString& textKey, const QString& fileName, const QString& detail);
     void ConnectVideoHandlers();
     void SetPlayerButtons(bool play, bool pause, bool stop);
     void MediaPlay_BtnClick();

@@ -1,6 +1,7 @@
 // Recording and playing videos: the Record button and V key, the player's
 // tool bar and the orientation buttons of the live picture and the player.
 #include "AppTexts.h"
+#include "AppWindows.h"
 #include "CaptureNames.h"
 #include "FileDialogs.h"
 #include "Gallery.h"
@@ -9,6 +10,7 @@
 #include "VideoCameraDS.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -53,11 +55,35 @@ void TMainForm::RecordingStopped() {
     RequestActionUpdate();
 }
 
-void TMainForm::RecordingFailed(const QString& reason) {
+void TMainForm::RecordingFailed(const QString& /*reason*/) {
     if (!State.Recording) return;
+    // What became of the file follows as a RecordingMessage (a lost camera
+    // is told by the preview's own message).
     RecordingStopped();
-    // What was written stays a complete file; the user learns why it ended.
-    ShowErrorText(reason);
+}
+
+void TMainForm::RecordingMessage(const QString& textKey, const QString& fileName, const QString& detail) {
+    // %1 the file, %2 the detail, in one pass: a file name holding "%2"
+    // stays as it is.
+    const QString pattern = Texts().MessgeBoxData[textKey];
+    const QString values[2] = {QDir::toNativeSeparators(fileName), detail};
+    QString text;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const bool marker = pattern[i] == QLatin1Char('%') && i + 1 < pattern.size() &&
+                            (pattern[i + 1] == QLatin1Char('1') || pattern[i + 1] == QLatin1Char('2'));
+        if (!marker) {
+            text += pattern[i];
+            continue;
+        }
+        text += values[pattern[i + 1] == QLatin1Char('1') ? 0 : 1];
+        ++i;
+    }
+    if (text.isEmpty()) text = values[0] + QLatin1Char(' ') + detail;
+    const bool full = textKey == QLatin1String("DiskNearlyFull_MsgBox");
+    MessageBoxDlg->Show(text, Texts().MessgeBoxData[full ? QStringLiteral("AttentionTitle_MsgBox")
+                                                         : QStringLiteral("ErrorTitle_MsgBox")],
+                        kMsgOkOnly, full ? kIconAttention : kIconError);
+    ListGallery(kListAvi);
 }
 
 // --- player tool bar ---
@@ -90,6 +116,7 @@ void TMainForm::ConnectVideoHandlers() {
                 &QToolButton::click);
     connect(MenuItem(QStringLiteral("VideoCompress")), &QAction::triggered, this,
             [this] { VideoCameraDS1->VideoCompressDlg(); });
+    connect(VideoCameraDS1, &TVideoCameraDS::RecordingMessage, this, &TMainForm::RecordingMessage);
 }
 
 // Which of Play, Pause and Stop are offered after each transport step.

@@ -1,6 +1,7 @@
 #include "Thumbnails.h"
 
 #include "AviFrameReader.h"
+#include "AviRepair.h"
 #include "FileErrors.h"
 #include "Globalvar.h"
 #include "JpegDecompressor.h"
@@ -129,6 +130,7 @@ Thumbnail ThumbnailCache::Decode(const QString& path, int kind) {
         ok = DecodeJpegThumbnail(path, &picture);
         break;
     case kListAvi:
+        RepairOwnRecording(path);  // one an earlier run left unfinished
         ok = ReadAviThumbnail(path, &picture);
         if (ok) picture = Stretched(picture);
         break;
@@ -154,7 +156,10 @@ Thumbnail ThumbnailCache::Get(const QString& path, int kind) {
         entries_.erase(entry);
     }
     const Thumbnail thumb = Decode(path, kind);
-    entries_.push_front(Entry{path, size, modified, thumb});
+    // Decoding may have repaired the file: it is kept as it is now.
+    const QFileInfo after(path);
+    entries_.push_front(Entry{path, after.exists() ? after.size() : -1,
+                              after.exists() ? after.lastModified().toMSecsSinceEpoch() : 0, thumb});
     index_.insert(path, entries_.begin());
     while (static_cast<int>(entries_.size()) > capacity_) {
         index_.remove(entries_.back().Path);

@@ -844,8 +844,13 @@ private:
         } else {
             return G_SOURCE_CONTINUE;
         }
-        const bool captureFailed = self->recording_ && self->captureBin_ &&
-                                   gst_object_has_as_ancestor(GST_MESSAGE_SRC(msg), GST_OBJECT(self->captureBin_));
+        // An encoder that refuses the frames makes the source give up (its
+        // push into the capture branch fails): a failure of the recording,
+        // not of the camera.
+        const bool captureFailed =
+            self->recording_ && self->captureBin_ &&
+            (gst_object_has_as_ancestor(GST_MESSAGE_SRC(msg), GST_OBJECT(self->captureBin_)) ||
+             self->CaptureBranchRefused());
         self->pipelineWatch_ = 0;  // this watch ends with the callback
         // A recording branch that cannot write passes no end-of-stream on:
         // what it wrote stays as it is. Otherwise the file is completed.
@@ -856,6 +861,16 @@ private:
         else
             emit self->StreamFailed(why);
         return G_SOURCE_REMOVE;
+    }
+
+    // Whether the last push into the capture branch failed (other than by
+    // flushing).
+    bool CaptureBranchRefused() const {
+        gst::Pad sink(gst_element_get_static_pad(captureBin_, "sink"));
+        gst::Pad peer(sink ? gst_pad_get_peer(sink.get()) : nullptr);
+        if (!peer) return false;
+        const GstFlowReturn flow = gst_pad_get_last_flow_return(peer.get());
+        return flow < GST_FLOW_OK && flow != GST_FLOW_FLUSHING;
     }
 
     // Streaming thread: stores the newest frame and wakes the user-interface

@@ -521,6 +521,7 @@ void TVideoCameraDS::OnStreamFailed(const QString& reason) {
     }
     if (GraphKind == 1) {
         EndRecordingState();
+        SettleRecording(reason, false);  // finished as far as it could be
         emit RecordingFailed(reason);
     }
     VideoWindow->SetFrame({});
@@ -627,6 +628,11 @@ bool TVideoCameraDS::StartCapture() {
     CompressorActive = s.UseCompressor;
     SetFlipMode(FlipMode);
     GraphKind = 1;
+    if (!diskWatch_) {
+        diskWatch_ = new DiskSpaceWatch([this] { return std::int64_t(engine_->Recorded().written); }, this);
+        connect(diskWatch_, &DiskSpaceWatch::NearlyFull, this, &TVideoCameraDS::OnDiskNearlyFull);
+    }
+    diskWatch_->Start(request_.fileName);
     return true;
 }
 
@@ -643,14 +649,17 @@ bool TVideoCameraDS::FailCapture() {
 
 bool TVideoCameraDS::VideoCaptureAviStop() {
     if (!GraphConnected) return false;
-    if (engine_->IsRecording()) engine_->StopRecording();
+    const bool recording = engine_->IsRecording();
+    const bool finished = !recording || engine_->StopRecording();
     EndRecordingState();
-    return StopGraph() && BuilderGraph() && StartGraph();
+    if (recording) SettleRecording(finished ? QString() : QStringLiteral("it was not finished in time"), false);
+    return StopGraph() && BuilderGraph() && StartGraph() && finished;
 }
 
 bool TVideoCameraDS::IsRecording() const { return GraphKind == 1 && engine_->IsRecording(); }
 
 void TVideoCameraDS::EndRecordingState() {
+    if (diskWatch_) diskWatch_->Stop();
     if (GraphKind == 1) GraphKind = 0;
     RecordingOrPlaying = false;
     CompressorActive = false;
@@ -660,6 +669,7 @@ void TVideoCameraDS::OnRecordingFailed(const QString& reason) {
     if (GraphKind != 1) return;
     EndRecordingState();
     CamState().PreviewRunning = false;
+    SettleRecording(reason, true);
     emit RecordingFailed(reason);
     if (GraphConnected && !(StopGraph() && BuilderGraph() && StartGraph())) {
         StopPreview();

@@ -5,6 +5,7 @@
 // Everything here runs on the user-interface thread.
 #include "CameraEngine.h"
 #include "Compressors.h"
+#include "DiskSpaceWatch.h"
 #include "DeviceList.h"
 
 #include <QImage>
@@ -112,8 +113,10 @@ public:
     // window reports "CannotRecordVideo_MsgBox". LastRecordingError tells why.
     bool VideoCaptureAvi(const QString& fileName);
     // Ends a recording: the file is completed (index written) and the live
-    // preview rebuilt. False when not connected or the preview does not run
-    // again. While connected without a recording it just rebuilds the preview.
+    // preview rebuilt. False when not connected, the preview does not run
+    // again or the file could not be finished (RecordingMessage then says
+    // what became of it: repaired, or not). While connected without a
+    // recording it just rebuilds the preview.
     bool VideoCaptureAviStop();
     // The steps of VideoCaptureAvi: prepare (stop the preview, pick the
     // compressor, arm), name the output (false when the file cannot be
@@ -274,6 +277,11 @@ signals:
     // is cleared. After a write failure the live preview runs again (or
     // PreviewLost follows); after losing the camera PreviewLost follows.
     void RecordingFailed(const QString& reason);
+    // What the user should learn about a recording's file: a language text
+    // key ("DiskNearlyFull_MsgBox", "RecordingBroken_MsgBox",
+    // "RecordingNotFinished_MsgBox", "RecordingLost_MsgBox",
+    // "RecordingNotRepaired_MsgBox") whose %1 is the file and %2 the detail.
+    void RecordingMessage(const QString& textKey, const QString& fileName, const QString& detail);
     // The player menu's Exit: the main window leaves the player
     // (ExitMediaPlayer, which calls ClosePlayer).
     void PlayerExitRequested();
@@ -292,6 +300,10 @@ private:
     void OnStreamFailed(const QString& reason);
     void OnSnapshotButton();
     void OnRecordingFailed(const QString& reason);
+    void OnDiskNearlyFull(const QString& fileName);
+    // Repairs or removes the file of the recording that just ended and tells
+    // what became of it; `why` is the failure, empty after a clean stop.
+    void SettleRecording(const QString& why, bool failed);
     void LayoutLayers();
     // Clears the state of a recording that is over.
     void EndRecordingState();
@@ -302,6 +314,7 @@ private:
     void CueFirstFrame();
 
     RecordingRequest request_;  // the armed recording
+    DiskSpaceWatch* diskWatch_ = nullptr;
     TCompressorFilterDlg* compressorDlg_ = nullptr;
     std::unique_ptr<AviFrameReader> frameReader_;
     QTimer* trackTimer_ = nullptr;

@@ -264,6 +264,9 @@ bool AviFrameReader::GetAviFrame(const QString& fileName, QImage* target, unsign
     const AviStreamInfo& stream = data_.Stream;
     if (stream.FrameCount <= std::int64_t{frameIndex})
         return Fail(QStringLiteral("it has %1 frames, no frame %2").arg(stream.FrameCount).arg(frameIndex));
+    // Refused from the header, before a decoder spends time and memory on it.
+    if (((std::int64_t{stream.Width} * 3 + 3) & ~std::int64_t{3}) * stream.Height > kMaxAviFrameBytes)
+        return Fail(QStringLiteral("a %1 x %2 picture is too large to read").arg(stream.Width).arg(stream.Height));
 
     if (!gst_is_initialized()) gst_init(nullptr, nullptr);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAviReadTimeout_ms);

@@ -128,6 +128,16 @@ def avi(streams, us_per_frame=40000, frames=3, frame_bytes=b"\xff\xd8\xff\xd9"):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+def unfinished_avi(streams, frames, frame_bytes=b"\xff\xd8\x00\xff\xd9"):
+    """An AVI as a recording cut short leaves it: no index, counts 0, the RIFF
+    and 'movi' sizes covering only the headers."""
+    avih = struct.pack("<I", 40000).ljust(56, b"\0")
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + b"".join(streams) + lst(b"odml", chunk(b"dmlh", bytes(4))))
+    head = b"AVI " + hdrl + b"LIST" + struct.pack("<I", 4) + b"movi"
+    movi = b"".join(chunk(b"00dc", frame_bytes) for _ in range(frames))
+    return b"RIFF" + struct.pack("<I", len(head)) + head + movi
+
+
 def write(target, name, data):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -211,6 +221,16 @@ def main():
     write("avi_headers", "two_video_streams.avi", avi([video_strl(32, 32, 9), video_strl(640, 480, 99)]))
     write("avi_headers", "no_video_stream.avi", avi([audio_strl()]))
     write("avi_headers", "truncated.avi", plain[:-30])
+
+    cut = unfinished_avi([video_strl(64, 48, 0)], 5)
+    write("avi_repair", "complete.avi", plain)
+    write("avi_repair", "unfinished.avi", cut)
+    write("avi_repair", "cut_in_a_frame.avi", cut[:-6])
+    write("avi_repair", "cut_in_a_header.avi", cut[:-17])
+    write("avi_repair", "zeros_after.avi", cut + bytes(64))
+    write("avi_repair", "raw_unfinished.avi", unfinished_avi([video_strl(4, 2, 0, codec=b"I420", bits=12)], 3,
+                                                              bytes(12)))
+    write("avi_repair", "audio_stream.avi", unfinished_avi([video_strl(64, 48, 0), audio_strl()], 2))
 
     write("id_pairs", "pairs.txt", b"# our cameras\nvid_1e4e pid_0102\nVID_0C45,PID_6366\n; old\nvid_046d\tpid_0825\n")
     write("id_pairs", "bad_lines.txt", b"vid_12 pid_3456\nvid_zzzz pid_0000\n\n  vid_abcd ; pid_ef01  \nvid_1234pid_5678\n")

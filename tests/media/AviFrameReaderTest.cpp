@@ -188,10 +188,17 @@ TEST_F(AviFrames, UnreadableFilesFailCleanly) {
     qToLittleEndian(quint32(claimsMore.size() - 8), claimsMore.data() + 4);
     qToLittleEndian(quint32(claimsMore.size() - movi), claimsMore.data() + movi - 4);
 
+    // A small file whose header claims 12000 x 12000 frames.
+    QByteArray huge = good;
+    const qsizetype strf = good.indexOf("strf") + 8;
+    qToLittleEndian(quint32(12000), huge.data() + strf + 4);
+    qToLittleEndian(quint32(12000), huge.data() + strf + 8);
+
     struct Case {
         const char* name;
         QByteArray bytes;  // null: no file
     } cases[] = {
+        {"huge.avi", huge},
         {"missing.avi", QByteArray()},
         {"empty.avi", QByteArray("")},
         {"text.avi", QByteArray("Notes from the lab, saved with the wrong extension.\n")},
@@ -215,9 +222,14 @@ TEST_F(AviFrames, UnreadableFilesFailCleanly) {
             EXPECT_FALSE(reader.LastError().isEmpty()) << c.name;
         }
     }
-    // The same reader reads a good file after a bad one.
+    // The huge one is refused from its header, before any decoding.
     AviFrameReader reader;
     QImage picture;
+    EXPECT_FALSE(reader.GetAviFrame(dir_.filePath(QStringLiteral("huge.avi")), &picture, kAviStillFrame));
+    EXPECT_TRUE(reader.LastError().contains(QStringLiteral("12000 x 12000 picture is too large")))
+        << reader.LastError().toStdString();
+    EXPECT_FALSE(reader.Data().Allocated);
+    // The same reader reads a good file after a bad one.
     EXPECT_FALSE(reader.GetAviFrame(dir_.filePath(QStringLiteral("scrambled.avi")), &picture, kAviStillFrame));
     ASSERT_TRUE(reader.GetAviFrame(goodPath, &picture, kAviStillFrame)) << reader.LastError().toStdString();
     ExpectFrame(picture, kAviStillFrame, Fidelity::Lossy, "after a bad file");

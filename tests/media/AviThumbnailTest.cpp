@@ -32,3 +32,35 @@ TEST(AviThumbnail, FrameEightOrThePlaceholder) {
     EXPECT_TRUE(placeholder.Placeholder);
     EXPECT_EQ(placeholder.Picture, LoadPlaceholderPicture());
 }
+
+// A recording an earlier run left without its index: the program's own
+// ("Video_") file is repaired when the gallery meets it; another file is
+// left as it is and shows the placeholder.
+TEST(AviThumbnail, AnUnfinishedRecordingOfTheProgramIsRepairedWhenListed) {
+    QTemporaryDir dir;
+    const QString complete = dir.filePath(QStringLiteral("complete.avi"));
+    QString error;
+    ASSERT_TRUE(WriteAvi(complete, {AviCodec::Mjpeg, 160, 120, 25, 1, 10}, &error)) << error.toStdString();
+    // What a killed recording leaves: no index, frame counts 0.
+    QByteArray unfinished = ReadFileBytes(complete);
+    unfinished.truncate(unfinished.lastIndexOf("idx1"));
+    for (const char* field : {"avih", "strh"}) {
+        const qsizetype at = unfinished.indexOf(field) + 8 + (QByteArray(field) == "avih" ? 16 : 32);
+        unfinished.replace(at, 4, QByteArray(4, '\0'));
+    }
+    const QString own = dir.filePath(QStringLiteral("Video_20240101120000.avi"));
+    const QString foreign = dir.filePath(QStringLiteral("clip.avi"));
+    ASSERT_TRUE(WriteFileBytes(own, unfinished));
+    ASSERT_TRUE(WriteFileBytes(foreign, unfinished));
+
+    ThumbnailCache cache;
+    const Thumbnail repaired = cache.Get(own, kListAvi);
+    EXPECT_FALSE(repaired.Placeholder);
+    EXPECT_TRUE(Near(repaired.Picture.pixel(64, 20), TopColour(kAviStillFrame), 12));
+    EXPECT_TRUE(cache.Get(foreign, kListAvi).Placeholder);
+    EXPECT_EQ(ReadFileBytes(foreign), unfinished);
+    // Listed again, the repaired file is not decoded again.
+    const int decodes = cache.DecodeCount();
+    cache.Get(own, kListAvi);
+    EXPECT_EQ(cache.DecodeCount(), decodes);
+}
