@@ -1,5 +1,7 @@
 #include "About.h"
 
+#include "Centring.h"
+
 #include "AppTexts.h"
 #include "Pictures.h"
 
@@ -26,10 +28,7 @@ QLabel* MakeLine(QWidget* parent, const char* name, const QString& text, int top
 }
 
 void CentreOnScreen(QWidget* w) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        w->move(s.x() + (s.width() - w->width()) / 2, s.y() + (s.height() - w->height()) / 2);
-    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) w->move(CentredIn(screen->geometry(), w->size()));
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "CameraState.h"
+#include "Centring.h"
 #include "MessageBox.h"
 
 #include <QAction>
@@ -135,7 +136,7 @@ QString TSelectImageDirectorDlg::Choose(const QString& start) {
     SelectPath(start);
     // Centred on the screen, as the main window's own dialogs are.
     if (const QScreen* screen = this->screen())
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+        move(CentredIn(screen->geometry(), size()));
     if (exec() != QDialog::Accepted) return QString();
     return SelectedPath();
 }

@@ -3,6 +3,7 @@
 #include "About.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "Centring.h"
 #include "Gallery.h"
 #include "LanguageNames.h"
 #include "MessageBox.h"
@@ -30,10 +31,7 @@ constexpr int kVideoWidth = 400;
 constexpr int kVideoHeight = 300;
 
 void CentreOnScreen(QWidget* w, int width, int height) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        w->move(s.x() + (s.width() - width) / 2, s.y() + (s.height() - height) / 2);
-    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) w->move(CentredIn(screen->geometry(), {width, height}));
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "Centring.h"
+
 #include "AppTexts.h"
 #include "MessageLayout.h"
 
@@ -69,10 +71,7 @@ int TMessageBoxDlg::Show(const QString& text, const QString& caption, int button
     setFixedSize(l.DialogWidth, buttonTop + 30);
     QLabel* icons[] = {TntImage_Question, TntImage_Attention, TntImage_Error, TntImage_Info};
     for (int i = 0; i < 4; ++i) icons[i]->setVisible(i == icon);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(CentredIn(screen->geometry(), size()));
     OKBtn->setFocus();
     if (!answers_.empty()) {
         shown_.push_back({text, caption, buttons, icon});

@@ -1,6 +1,7 @@
 // Process entry: the splash for two seconds, then the windows, then the loop.
 #include "About.h"
 #include "AppWindows.h"
+#include "Centring.h"
 #include "MainForm.h"
 #include "Pictures.h"
 #include "SimulatedCamera.h"
@@ -16,10 +17,7 @@
 namespace {
 void ShowSplash() {
     mivo::TLogoForm logo;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        logo.move(s.x() + (s.width() - logo.width()) / 2, s.y() + (s.height() - logo.height()) / 2);
-    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) logo.move(mivo::CentredIn(screen->geometry(), logo.size()));
     logo.show();
     logo.repaint();
     QCoreApplication::processEvents();

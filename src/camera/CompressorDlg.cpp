@@ -1,5 +1,7 @@
 #include "CompressorDlg.h"
 
+#include "Centring.h"
+
 #include "AppTexts.h"
 
 #include <QCheckBox>
@@ -96,7 +98,7 @@ int TCompressorFilterDlg::Execute(int current) {
     ApplyTexts();
     Fill();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(CentredIn(screen->geometry(), size()));
     if (QueuedAnswer()) QTimer::singleShot(0, this, [this] { QueuedAnswer()(*this); });
     if (exec() != QDialog::Accepted || !changed_) return current;
     chosenName_ = ComboBox1->currentText();

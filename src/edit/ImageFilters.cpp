@@ -1,5 +1,7 @@
 #include "ImageFilters.h"
 
+#include "BgrPicture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -106,11 +108,6 @@ MIVO_ROW_KERNEL void NeighbourhoodRow(const std::uint8_t* __restrict above, cons
         bgr[3 * x + 1] = e;
         bgr[3 * x + 2] = e;
     }
-}
-
-QImage AsBgr(const QImage& picture) {
-    return picture.format() == QImage::Format_BGR888 ? picture
-                                                       : picture.convertToFormat(QImage::Format_BGR888);
 }
 
 // Makes `result` an unshared W x H BGR picture, keeping its buffer when it fits.

@@ -1,6 +1,7 @@
 #include "PictureFiles.h"
 
 #include "AtomicFile.h"
+#include "BgrPicture.h"
 #include "FileErrors.h"
 #include "JpegDecompressor.h"
 
@@ -25,10 +26,6 @@ using file_errors::Shown;
 
 QString WriteError(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot write \"%1\": %2").arg(Shown(path), reason);
-}
-
-QImage AsBgr(const QImage& image) {
-    return image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
 }
 
 bool TooManyPixels(std::int64_t width, std::int64_t height) { return width * height > kMaxLoadPixels; }

@@ -159,8 +159,13 @@ TEST_F(MainFormPicture, SpaceAndTheSnapshotButtonAskBeforeReplacingAnUnsavedSnap
     Key(Qt::Key_Space, QEvent::KeyRelease);
     EXPECT_EQ(Asked(), QStringList{Message("WhetherSaveImage_MsgBox")});
 
-    // Wanted saved, but the save dialog is cancelled: the picture stays.
+    // Wanted saved, but the save dialog is cancelled: the picture stays,
+    // although the camera has a newer frame.
     const QImage kept = MainForm->MainPicture();
+    ASSERT_TRUE(test::WaitFor([&] {
+        QImage frame;
+        return MainForm->VideoCameraDS1->VideoSnapShot(frame) && frame.cacheKey() != kept.cacheKey();
+    }));
     TMessageBoxDlg::QueueAnswer(kMsgOk);
     FileDialogs::QueueAnswer({});
     MainForm->CaptureImage_BtnClick();
