@@ -63,6 +63,15 @@ TAboutMivoDlg::TAboutMivoDlg(QWidget* parent) : QDialog(parent) {
 void TAboutMivoDlg::AboutDlg_InfoSet() {
     setWindowTitle(Texts().AboutDialogData[QStringLiteral("AboutTitle_Dlg")]);
     OKBtn->setText(Texts().DialogButtonData[QStringLiteral("OKBtn_Dlg")]);
+    // The language's font, as the main window takes it; each line keeps its size.
+    const QString family = CurrentLanguage().FontName;
+    if (family.isEmpty()) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{VersionInfo_Lab, CorporationInfo_Lab, CopyRightInfo_Lab,
+                                                      WebSiteBtn, OKBtn}) {
+        QFont font = w->font();
+        font.setFamily(family);
+        w->setFont(font);
+    }
 }
 
 void TAboutMivoDlg::showEvent(QShowEvent* event) {
