@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -210,6 +212,21 @@ TEST_F(MainFormPicture, AKeyHeldIntoAMessageBoxDoesNotBlockTheNextPress) {
         Key(Qt::Key_Space, QEvent::KeyPress);
     }
     EXPECT_EQ(Asked(), (QStringList{Message("CannotSnapShot_MsgBox"), Message("CannotSnapShot_MsgBox")}));
+}
+
+TEST_F(MainFormPicture, TheHiddenDeviceToolbarItemIgnoresCtrlD) {
+    // Ctrl+N beside it shows that the short-cuts reach the window at all.
+    MainForm->show();
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    QAction* hidden = MainForm->MenuItem(QStringLiteral("NDevCtrlToolbar"));
+    QAction* shown = MainForm->MenuItem(QStringLiteral("NNormal_Screen"));
+    ASSERT_FALSE(hidden->isVisible());
+    QSignalSpy hiddenFired(hidden, &QAction::triggered), shownFired(shown, &QAction::triggered);
+    QTest::keyClick(MainForm, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(MainForm, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(hiddenFired.count(), 0);
+    EXPECT_EQ(shownFired.count(), 1);
 }
 
 TEST_F(MainFormPicture, AModalWindowOrLostFocusForgetsTheHeldKey) {
