@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include "AppTexts.h"
+#include "MainForm.h"
 #include "Pictures.h"
 
 #include <QDesktopServices>
@@ -79,7 +80,11 @@ void TAboutMivoDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TAboutMivoDlg::WebSiteBtnClick() { QDesktopServices::openUrl(QUrl(WebSiteBtn->text())); }
+void TAboutMivoDlg::WebSiteBtnClick() {
+    const QString address = WebSiteBtn->text();
+    if (!QDesktopServices::openUrl(QUrl(address)) && MainForm)
+        MainForm->ShowErrorText(QStringLiteral("The web address %1 could not be opened: no web browser was found.").arg(address));
+}
 
 TLogoForm::TLogoForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("LogoForm"));

@@ -67,6 +67,15 @@ TEST_F(About, TheWebAddressOpensThroughTheDesktop) {
     QDesktopServices::unsetUrlHandler(address.scheme());
     EXPECT_EQ(catcher.opened, QList<QUrl>{address});
     EXPECT_TRUE(address.isValid());
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+}
+
+TEST_F(About, AnAddressNothingCanOpenIsShownAsAnErrorNamingIt) {
+    // The test platform has no browser and no handler is set.
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    AboutMivoDlg->WebSiteBtn->click();
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(AboutMivoDlg->WebSiteBtn->text()));
 }
 
 }  // namespace
