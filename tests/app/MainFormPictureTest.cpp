@@ -176,7 +176,10 @@ TEST_F(MainFormPicture, SpaceAndTheSnapshotButtonAskBeforeReplacingAnUnsavedSnap
     FileDialogs::QueueAnswer({file, 2});
     MainForm->CaptureImage_BtnClick();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_NE(MainForm->MainPicture().cacheKey(), kept.cacheKey());
+    // A new snapshot, not the picture now saved as kept.jpg. (Its pixels may
+    // equal the kept one's when no new frame came in between.)
+    EXPECT_TRUE(MainForm->PictureState.File().isEmpty());
+    EXPECT_TRUE(MainForm->PictureChanged());
 }
 
 TEST_F(MainFormPicture, TheCloseBoxAsksToSaveAndCancelKeepsTheWindowOpen) {
