@@ -3,6 +3,7 @@
 #include "Centring.h"
 
 #include "AppTexts.h"
+#include "MainForm.h"
 #include "Pictures.h"
 
 #include <QDesktopServices>
@@ -62,6 +63,15 @@ TAboutMivoDlg::TAboutMivoDlg(QWidget* parent) : QDialog(parent) {
 void TAboutMivoDlg::AboutDlg_InfoSet() {
     setWindowTitle(Texts().AboutDialogData[QStringLiteral("AboutTitle_Dlg")]);
     OKBtn->setText(Texts().DialogButtonData[QStringLiteral("OKBtn_Dlg")]);
+    // The language's font, as the main window takes it; each line keeps its size.
+    const QString family = CurrentLanguage().FontName;
+    if (family.isEmpty()) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{VersionInfo_Lab, CorporationInfo_Lab, CopyRightInfo_Lab,
+                                                      WebSiteBtn, OKBtn}) {
+        QFont font = w->font();
+        font.setFamily(family);
+        w->setFont(font);
+    }
 }
 
 void TAboutMivoDlg::showEvent(QShowEvent* event) {
@@ -69,7 +79,11 @@ void TAboutMivoDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TAboutMivoDlg::WebSiteBtnClick() { QDesktopServices::openUrl(QUrl(WebSiteBtn->text())); }
+void TAboutMivoDlg::WebSiteBtnClick() {
+    const QString address = WebSiteBtn->text();
+    if (!QDesktopServices::openUrl(QUrl(address)) && MainForm)
+        MainForm->ShowErrorText(QStringLiteral("The web address %1 could not be opened: no web browser was found.").arg(address));
+}
 
 TLogoForm::TLogoForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("LogoForm"));

@@ -11,11 +11,13 @@
 #include <QHash>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
@@ -169,6 +171,12 @@ public:
     bool CameraPlayerAtEnd();
     bool CompareReferenceAssigned = false;
 
+    // Printing: the printer kept for the session, made on first use, holds
+    // the set-up's choices. PrintMainPicture shows the print dialog and
+    // prints; true only when the picture went to the printer or file.
+    QPrinter& SessionPrinter();
+    bool PrintMainPicture();
+
 public slots:
     void Connect_BtnClick();
     void CaptureImage_BtnClick();
@@ -197,6 +205,9 @@ public slots:
     void Exit_BtnClick();
     void ExitClick() { Exit_BtnClick(); }
     void AboutClick();
+    void PrintSetClick();
+    void PrintImageClick();
+    void PrinterImage_BtnClick();
     void AutoSaveClick();
     // Asks whether to save a changed picture before it is replaced or
     // dropped. False when the user wanted it saved and it was not: the
@@ -232,6 +243,10 @@ private:
     void ConnectFilterHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool actionUpdatePending_ = false;
+    struct PrinterDeleter {
+        void operator()(QPrinter* printer) const;
+    };
+    std::unique_ptr<QPrinter, PrinterDeleter> Printer;
     bool exitConfirmed_ = false;  // Exit asked its questions; closing asks none
     void ApplyModeBars(const ActionOutputs& out);
     void UpdateEditorToolBars();

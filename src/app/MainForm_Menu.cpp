@@ -137,6 +137,8 @@ void TMainForm::BuildMenu() {
     connect(MenuItems.value(QStringLiteral("VideoSource")), &QAction::triggered, this,
             [this] { VideoCameraDS1->VideoSourceDlg(); });
     connect(MenuItems.value(QStringLiteral("SaveFile")), &QAction::triggered, this, &TMainForm::SaveFileClick);
+    connect(MenuItems.value(QStringLiteral("PrintSet")), &QAction::triggered, this, &TMainForm::PrintSetClick);
+    connect(MenuItems.value(QStringLiteral("PrintImage")), &QAction::triggered, this, &TMainForm::PrintImageClick);
     // JPEG quality: "Middle" (90) at start, as the camera component begins.
     const struct {
         const char* item;
@@ -197,6 +199,7 @@ void TMainForm::BuildMainButtons() {
     connect(RecordVideo_Btn, &QPushButton::clicked, this, &TMainForm::RecordVideo_BtnClick);
     connect(EditorImage_Btn, &QPushButton::clicked, this, &TMainForm::EditorImage_BtnClick);
     connect(ImageProcess_Btn, &QPushButton::clicked, this, &TMainForm::ImageProcess_BtnClick);
+    connect(PrinterImage_Btn, &QPushButton::clicked, this, &TMainForm::PrinterImage_BtnClick);
 }
 
 void TMainForm::SetButtonPicture(QPushButton* button, const QString& file) {

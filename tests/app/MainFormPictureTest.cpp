@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -179,7 +181,10 @@ TEST_F(MainFormPicture, SpaceAndTheSnapshotButtonAskBeforeReplacingAnUnsavedSnap
     FileDialogs::QueueAnswer({file, 2});
     MainForm->CaptureImage_BtnClick();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_NE(MainForm->MainPicture().cacheKey(), kept.cacheKey());
+    // A new snapshot, not the picture now saved as kept.jpg. (Its pixels may
+    // equal the kept one's when no new frame came in between.)
+    EXPECT_TRUE(MainForm->PictureState.File().isEmpty());
+    EXPECT_TRUE(MainForm->PictureChanged());
 }
 
 TEST_F(MainFormPicture, TheCloseBoxAsksToSaveAndCancelKeepsTheWindowOpen) {
@@ -215,6 +220,21 @@ TEST_F(MainFormPicture, AKeyHeldIntoAMessageBoxDoesNotBlockTheNextPress) {
         Key(Qt::Key_Space, QEvent::KeyPress);
     }
     EXPECT_EQ(Asked(), (QStringList{Message("CannotSnapShot_MsgBox"), Message("CannotSnapShot_MsgBox")}));
+}
+
+TEST_F(MainFormPicture, TheHiddenDeviceToolbarItemIgnoresCtrlD) {
+    // Ctrl+N beside it shows that the short-cuts reach the window at all.
+    MainForm->show();
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    QAction* hidden = MainForm->MenuItem(QStringLiteral("NDevCtrlToolbar"));
+    QAction* shown = MainForm->MenuItem(QStringLiteral("NNormal_Screen"));
+    ASSERT_FALSE(hidden->isVisible());
+    QSignalSpy hiddenFired(hidden, &QAction::triggered), shownFired(shown, &QAction::triggered);
+    QTest::keyClick(MainForm, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(MainForm, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(hiddenFired.count(), 0);
+    EXPECT_EQ(shownFired.count(), 1);
 }
 
 TEST_F(MainFormPicture, AModalWindowOrLostFocusForgetsTheHeldKey) {

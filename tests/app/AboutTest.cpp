@@ -1,0 +1,84 @@
+// The About box: its picture and lines, texts and font from the language
+// file, the link opened through the desktop (a handler here, not a browser).
+#include "About.h"
+#include "AppTexts.h"
+#include "MainFormFixture.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+namespace mivo::test {
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+using About = MainFormFixture;
+
+TEST_F(About, ShowsPictureVersionAndTheLanguagesTexts) {
+    TAboutMivoDlg* about = AboutMivoDlg;
+    EXPECT_FALSE(about->Image1->pixmap().isNull());
+    EXPECT_EQ(about->VersionInfo_Lab->text(), QStringLiteral("Version 2.307.6ABs"));
+    EXPECT_EQ(about->windowTitle(), Texts().AboutDialogData["AboutTitle_Dlg"]);
+    EXPECT_FALSE(about->windowTitle().isEmpty());
+    EXPECT_EQ(about->OKBtn->text(), Texts().DialogButtonData["OKBtn_Dlg"]);
+
+    // Another language: its texts and its font, each line keeping its size.
+    MainForm->UpdateInterface(QStringLiteral("Japanese"));
+    about->AboutDlg_InfoSet();
+    EXPECT_EQ(about->windowTitle(), Texts().AboutDialogData["AboutTitle_Dlg"]);
+    const QString family = CurrentLanguage().FontName;
+    ASSERT_FALSE(family.isEmpty());
+    const struct {
+        QWidget* w;
+        int pointSize;
+    } lines[] = {{about->VersionInfo_Lab, 9}, {about->CorporationInfo_Lab, 9}, {about->CopyRightInfo_Lab, 8},
+                 {about->WebSiteBtn, -1},     {about->OKBtn, -1}};
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.w->font().family(), family) << line.w->objectName().toStdString();
+        if (line.pointSize > 0) EXPECT_EQ(line.w->font().pointSize(), line.pointSize);
+    }
+}
+
+TEST_F(About, TheMenuShowsItModallyAndOkClosesIt) {
+    bool shown = false;
+    QTimer::singleShot(0, AboutMivoDlg, [&] {
+        shown = AboutMivoDlg->isVisible() && AboutMivoDlg->isModal();
+        AboutMivoDlg->OKBtn->click();
+    });
+    MainForm->MenuItem(QStringLiteral("About"))->trigger();  // returns once closed
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(AboutMivoDlg->isVisible());
+}
+
+TEST_F(About, TheWebAddressOpensThroughTheDesktop) {
+    UrlCatcher catcher;
+    const QUrl address(AboutMivoDlg->WebSiteBtn->text());
+    QDesktopServices::setUrlHandler(address.scheme(), &catcher, "Open");
+    AboutMivoDlg->WebSiteBtn->click();
+    QDesktopServices::unsetUrlHandler(address.scheme());
+    EXPECT_EQ(catcher.opened, QList<QUrl>{address});
+    EXPECT_TRUE(address.isValid());
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+}
+
+TEST_F(About, AnAddressNothingCanOpenIsShownAsAnErrorNamingIt) {
+    // The test platform has no browser and no handler is set.
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    AboutMivoDlg->WebSiteBtn->click();
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(AboutMivoDlg->WebSiteBtn->text()));
+}
+
+}  // namespace
+}  // namespace mivo::test
+
+#include "AboutTest.moc"
