@@ -28,6 +28,7 @@
 // Bus messages of both are watched on the default GLib main context, which
 // Qt's event loop runs, so they arrive on the user-interface thread.
 #include "CameraEngine.h"
+#include "CompressorProbe.h"
 #include "GstHandles.h"
 #include "SimulatedCamera.h"
 #include "SnapshotButton.h"
@@ -674,29 +675,13 @@ private:
         g_object_set(queue, "max-size-buffers", 30u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
         static const QStringList aviRaw{"YUY2", "I420", "BGR", "BGRx", "BGRA", "GRAY8", "UYVY", "v210"};
         QStringList formats;  // raw formats the next element should get, best first
-        GstElementFactory* encoderFactory = nullptr;
         if (encode) {
-            encoderFactory = gst_element_factory_find(rec.encoder.toUtf8().constData());
-            if (!encoderFactory) {
+            const auto installed = gst::Adopt(gst_element_factory_find(rec.encoder.toUtf8().constData()));
+            if (!installed) {
                 if (why) *why = QStringLiteral("the compressor %1 is not installed").arg(rec.encoder);
                 return nullptr;
             }
-            // The encoder gets the frames in a YUV format it takes (never
-            // converted to RGB when it takes YUV).
-            for (const QString& f : {pixelFormat, QStringLiteral("I420"), QStringLiteral("YUY2")}) {
-                if (f.isEmpty() || formats.contains(f)) continue;
-                gst::Caps c(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, f.toUtf8().constData(),
-                                                nullptr));
-                for (const GList* t = gst_element_factory_get_static_pad_templates(encoderFactory); t; t = t->next) {
-                    auto* tmpl = static_cast<GstStaticPadTemplate*>(t->data);
-                    gst::Caps own(gst_static_pad_template_get_caps(tmpl));
-                    if (tmpl->direction == GST_PAD_SINK && gst_caps_can_intersect(own.get(), c.get())) {
-                        formats << f;
-                        break;
-                    }
-                }
-            }
-            gst_object_unref(encoderFactory);
+            formats = EncoderInputFormats(rec.encoder, pixelFormat);
         } else if (format_->mediaType == QLatin1String("video/x-raw") && !aviRaw.contains(pixelFormat)) {
             formats << QStringLiteral("I420");  // a raw format AVI files do not carry
         }

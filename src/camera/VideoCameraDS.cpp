@@ -5,6 +5,7 @@
 #include "AviFrameReader.h"  // the player's reader, owned here
 #include "CameraState.h"
 #include "CompressorDlg.h"
+#include "CompressorProbe.h"
 #include "OverlayMix.h"
 #include "StillPicture.h"
 #include "VideoFormatDlg.h"
@@ -55,7 +56,7 @@ std::optional<VideoFormat> PreviewFormat(const QList<VideoFormat>& formats, cons
 TVideoCameraDS::TVideoCameraDS(QWidget* parent) : TVideoCameraDS(parent, CreateGstCameraEngine()) {}
 
 TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> engine)
-    : QWidget(parent), engine_(std::move(engine)) {
+    : QWidget(parent), compressorProbes_(std::make_unique<CompressorProbes>()), engine_(std::move(engine)) {
     setObjectName(QStringLiteral("VideoCameraDS1"));
     VideoWindow = new TVideoWindow(this);
     StillImage = new TStretchImage(VideoWindow);
@@ -224,6 +225,7 @@ bool TVideoCameraDS::StartPreview() {
     RecordingOrPlaying = false;
     SetFlipMode(FlipMode);
     GraphKind = 0;
+    ProbeCompressorsSoon();
     return true;
 }
 
@@ -257,6 +259,7 @@ bool TVideoCameraDS::StartGraph() {
     // Redrawing the rulers belongs to the measurement subsystem; the flag is
     // its cue.
     GraphKind = 0;
+    ProbeCompressorsSoon();
     return true;
 }
 
@@ -677,8 +680,35 @@ void TVideoCameraDS::OnRecordingFailed(const QString& reason) {
     }
 }
 
+void TVideoCameraDS::ProbeCompressorsSoon() {
+    // The delay keeps the trials off a start-up that is busy enough already.
+    QTimer::singleShot(3000, this, [this] {
+        const std::optional<VideoFormat> format = engine_->SourceFormat();
+        if (GraphConnected && format) compressorProbes_->Start(*format);
+    });
+}
+
+QStringList TVideoCameraDS::RecordingCompressorNames() {
+    const QList<VideoCompressor> all = VideoCompressors();
+    QList<bool> records;
+    if (const std::optional<VideoFormat> format = engine_->SourceFormat()) {
+        // Usually known already; otherwise the trials take a second or two.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        records = compressorProbes_->Recording(*format);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    QStringList names;
+    for (int i = 0; i < all.size(); ++i) {
+        const bool listed = records.isEmpty() || records.value(i);  // untried: as before
+        names << (listed ? all[i].longName : QString());
+    }
+    return names;
+}
+
 bool TVideoCameraDS::VideoCompressDlg() {
-    if (!compressorDlg_) compressorDlg_ = new TCompressorFilterDlg(OwnerWindow ? OwnerWindow : this);
+    if (!compressorDlg_)
+        compressorDlg_ = new TCompressorFilterDlg(OwnerWindow ? OwnerWindow : this,
+                                                  [this] { return RecordingCompressorNames(); });
     const int before = CompressorIndex;
     SetCompressorIndex(compressorDlg_->Execute(CompressorIndex));
     return CompressorIndex != before;

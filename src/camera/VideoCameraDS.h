@@ -26,6 +26,7 @@ class QTimer;
 namespace mivo {
 
 class AviFrameReader;
+class CompressorProbes;
 class TCompressorFilterDlg;
 class TStretchImage;
 class TVideoWindow;
@@ -312,10 +313,18 @@ private:
     void UpdateTrackBar();
     // Stops the player at its first frame (VideoStop without the still).
     void CueFirstFrame();
+    // A while after the preview starts, begins trying in the background which
+    // compressors can record its format, so the compressor dialog lists only
+    // those without making the user wait.
+    void ProbeCompressorsSoon();
+    // The long names of VideoCompressors(), blank for those that cannot
+    // record the camera's format (the dialog skips blank names).
+    QStringList RecordingCompressorNames();
 
     RecordingRequest request_;  // the armed recording
     DiskSpaceWatch* diskWatch_ = nullptr;
     TCompressorFilterDlg* compressorDlg_ = nullptr;
+    std::unique_ptr<CompressorProbes> compressorProbes_;
     std::unique_ptr<AviFrameReader> frameReader_;
     QTimer* trackTimer_ = nullptr;
 

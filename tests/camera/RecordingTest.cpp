@@ -4,6 +4,7 @@
 #include "AviReadBack.h"
 #include "CameraState.h"
 #include "CompressorDlg.h"
+#include "CompressorProbe.h"
 #include "Compressors.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
@@ -13,6 +14,7 @@
 #include "WaitFor.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSpinBox>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -291,6 +294,81 @@ TEST(Compressors, AnEncodersOwnWritablePropertiesAreOffered) {
         }
     }
     EXPECT_TRUE(EncoderProperties(QStringLiteral("no-such-encoder")).isEmpty());
+}
+
+// ---- Which compressors can record --------------------------------------------
+
+const VideoFormat kSimulatedFormat{QStringLiteral("video/x-raw"), QStringLiteral("YUY2"), 640, 480, 30, 1};
+
+// Encoders that pass the caps test on paper but cannot record into AVI (they
+// fail to negotiate with the multiplexer, or cannot open without hardware).
+TEST(CompressorProbe, EncodersThatCannotFeedTheMultiplexerAreRefused) {
+    QStringList installed;
+    for (const VideoCompressor& c : VideoCompressors()) installed << c.factoryName;
+    for (const char* factory : {"avenc_mpeg1video", "avenc_mpeg2video", "avenc_h264_omx", "avenc_mpeg4_omx"}) {
+        if (!installed.contains(QLatin1String(factory))) continue;
+        QString why;
+        EXPECT_FALSE(EncoderRecords(QString::fromLatin1(factory), kSimulatedFormat, &why)) << factory;
+        EXPECT_FALSE(why.isEmpty()) << factory;
+    }
+    QString why;
+    EXPECT_FALSE(EncoderRecords(QStringLiteral("no-such-encoder"), kSimulatedFormat, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("missing"))) << why.toStdString();
+    EXPECT_TRUE(EncoderRecords(QStringLiteral("jpegenc"), kSimulatedFormat));
+    // A camera that sends JPEG frames is decoded first: tried as raw frames.
+    EXPECT_TRUE(EncoderRecords(QStringLiteral("jpegenc"), {QStringLiteral("image/jpeg"), QString(), 1280, 720, 0, 1}));
+}
+
+TEST(CompressorProbe, ResultsFollowTheEnumerationAndAreKeptPerFormat) {
+    CompressorProbes probes;
+    const QList<VideoCompressor> all = VideoCompressors();
+    const QList<bool> records = probes.Recording(kSimulatedFormat);
+    ASSERT_EQ(records.size(), all.size());
+    const auto jpeg = std::find_if(all.begin(), all.end(), [](const auto& c) { return c.factoryName == "jpegenc"; });
+    ASSERT_NE(jpeg, all.end());
+    EXPECT_TRUE(records[jpeg - all.begin()]);
+    QElapsedTimer again;
+    again.start();
+    EXPECT_EQ(probes.Recording(kSimulatedFormat), records);  // kept, not tried again
+    EXPECT_LT(again.elapsed(), 1000);
+}
+
+TEST(CompressorProbe, ClosingWhileTryingStopsAfterTheTrialUnderWay) {
+    QElapsedTimer closing;
+    {
+        CompressorProbes probes;
+        probes.Start(kSimulatedFormat);
+        closing.start();
+    }
+    EXPECT_LT(closing.elapsed(), 5000);  // one trial's time-out at most, not all of them
+}
+
+// Every compressor the dialog offers really records, and reads back.
+TEST_F(Recording, EveryOfferedCompressorRecordsAndReadsBack) {
+    QStringList offered;
+    TCompressorFilterDlg::QueuedAnswer() = [&](TCompressorFilterDlg& d) {
+        for (int i = 0; i < d.ComboBox1->count(); ++i) offered << d.ComboBox1->itemText(i);
+        d.reject();
+    };
+    camera->VideoCompressDlg();
+    TCompressorFilterDlg::QueuedAnswer() = nullptr;
+    ASSERT_TRUE(offered.contains(kJpegEncoder));
+    for (const char* refused : {"libav MPEG-1 video encoder", "libav MPEG-2 video encoder"})
+        EXPECT_FALSE(offered.contains(QLatin1String(refused))) << refused;
+    for (const QString& name : offered.mid(1)) {  // after "No Compressor"
+        SCOPED_TRACE(name.toStdString());
+        camera->SetCompressorIndex(CompressorNumber(name));
+        const QString file = File(QStringLiteral("offered.avi"));
+        QFile::remove(file);
+        ASSERT_TRUE(camera->VideoCaptureAvi(file)) << camera->LastRecordingError.toStdString();
+        EXPECT_TRUE(RecordFrames(5));
+        EXPECT_TRUE(camera->VideoCaptureAviStop());
+        EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char(',')).toStdString() << failure.toStdString();
+        const test::AviReadBack avi = test::ReadAvi(file);
+        EXPECT_TRUE(avi.ok);
+        EXPECT_GE(avi.frames, 5);
+        EXPECT_EQ(avi.width, 640);
+    }
 }
 
 TEST(CompressorDialog, OkPublishesCancelKeepsAndTheNameIsPreselected) {
