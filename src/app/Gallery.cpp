@@ -155,6 +155,8 @@ TGalleryPanel::TGalleryPanel(QTabWidget* pageControl, GalleryHooks hooks)
     connect(DeleteFile1, &QAction::triggered, this, &TGalleryPanel::DeleteFile1Click);
 
     for (int kind = kListBmp; kind <= kListAvi; ++kind) BuildTab(kind);
+    Loader = new ThumbnailLoader(this);
+    connect(Loader, &ThumbnailLoader::Ready, this, &TGalleryPanel::ThumbnailReady);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (!activating_ && !sheetsGone_) PageControl1Change(index);
     });
@@ -247,22 +249,35 @@ void TGalleryPanel::ShowFile(int kind, const QString& file) {
 void TGalleryPanel::FileList(int kind) {
     if (kind < kListBmp || kind > kListAvi || sheetsGone_) return;
     Tab& tab = Tabs[static_cast<std::size_t>(kind)];
-    const ListedPage page = ListPage(kind, CurrentListPath[static_cast<std::size_t>(kind)], tab.Record, Cache);
+    const ListedPage page =
+        ListPage(kind, CurrentListPath[static_cast<std::size_t>(kind)], tab.Record, Cache, /*decodeMissing=*/false);
     if (page.Jumped) tab.UpDown->SetPosition(tab.Record.CurrentPage);
     ShowListing(kind, page);
+    Loader->CancelWaiting();  // the page shown now comes first
+    for (const ListedSlot& slot : page.Slots)
+        if (slot.Pending) Loader->Request(slot.Path, kind);
 }
 
 void TGalleryPanel::ShowListing(int kind, const ListedPage& page) {
+    for (std::size_t s = 0; s < page.Slots.size(); ++s) ShowSlot(kind, s, page.Slots[s].Path, page.Slots[s].Picture);
+}
+
+void TGalleryPanel::ShowSlot(int kind, std::size_t slot, const QString& path, const QImage& picture) {
     Tab& tab = Tabs[static_cast<std::size_t>(kind)];
-    for (std::size_t s = 0; s < page.Slots.size(); ++s) {
-        const ListedSlot& slot = page.Slots[s];
-        QLabel* image = tab.Images[s];
-        tab.SlotFiles[s] = slot.Path;
-        tab.Pictures[s] = slot.Picture;
-        image->setPixmap(slot.Path.isEmpty() ? QPixmap() : QPixmap::fromImage(slot.Picture));
-        image->setToolTip(slot.Path);
-        image->update();
-    }
+    QLabel* image = tab.Images[slot];
+    tab.SlotFiles[slot] = path;
+    tab.Pictures[slot] = picture;
+    image->setPixmap(path.isEmpty() ? QPixmap() : QPixmap::fromImage(picture));
+    image->setToolTip(path);
+    image->update();
+}
+
+void TGalleryPanel::ThumbnailReady(const QString& path, int kind, const Thumbnail& thumb) {
+    if (sheetsGone_ || kind < kListBmp || kind > kListAvi) return;
+    const Thumbnail kept = Cache.Put(path, thumb);
+    const Tab& tab = Tabs[static_cast<std::size_t>(kind)];
+    for (std::size_t s = 0; s < tab.SlotFiles.size(); ++s)
+        if (tab.SlotFiles[s] == path) ShowSlot(kind, s, path, kept.Picture);
 }
 
 void TGalleryPanel::PageControl1Change(int index) {

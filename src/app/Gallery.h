@@ -8,6 +8,7 @@
 // (the main window's PageControl1) and talks to the main window only through
 // its signals and the hooks below. User-interface thread only.
 #include "GalleryList.h"
+#include "ThumbnailLoader.h"
 #include "Thumbnails.h"
 
 #include <QDialog>
@@ -126,6 +127,9 @@ public:
     QAction* DeleteFile1 = nullptr;
     QTimer* ListImage_Timer = nullptr;
     ThumbnailCache Cache;
+    // Decodes the thumbnails the cache does not hold; the slot shows the
+    // placeholder until its picture is ready.
+    ThumbnailLoader* Loader = nullptr;
 
     // The active tab, as ListKind.
     int ActiveTab() const;
@@ -192,6 +196,9 @@ protected:
 private:
     void BuildTab(int kind);
     void ShowListing(int kind, const ListedPage& page);
+    void ShowSlot(int kind, std::size_t slot, const QString& path, const QImage& picture);
+    // A thumbnail decoded by the loader: kept, and shown where it is listed.
+    void ThumbnailReady(const QString& path, int kind, const Thumbnail& thumb);
     int Ask(const QString& textKey, const QString& captionKey, int buttons, int icon);
 
     GalleryHooks hooks_;

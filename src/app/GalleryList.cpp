@@ -123,15 +123,20 @@ QString PageCounterText(const FileListDate& record) {
     return QString::asprintf("%3.3d/%3.3d", record.CurrentPage + 1, record.LastPage + 1);
 }
 
-ListedPage ListPage(int kind, const QString& folder, FileListDate& record, ThumbnailCache& cache) {
+ListedPage ListPage(int kind, const QString& folder, FileListDate& record, ThumbnailCache& cache,
+                    bool decodeMissing) {
     const QStringList files = CollectListFiles(folder, kind);
     ListedPage page;
     page.FileCount = static_cast<int>(files.size());
     const auto pageSlots = PlaceListing(record, files, &page.Jumped);
     for (std::size_t s = 0; s < pageSlots.size(); ++s) {
         if (pageSlots[s].isEmpty()) continue;
+        if (!decodeMissing && !cache.Find(pageSlots[s])) {
+            page.Slots[s] = ListedSlot{pageSlots[s], cache.Placeholder(), true, true};
+            continue;
+        }
         const Thumbnail thumb = cache.Get(pageSlots[s], kind);
-        page.Slots[s] = ListedSlot{pageSlots[s], thumb.Picture, thumb.Placeholder};
+        page.Slots[s] = ListedSlot{pageSlots[s], thumb.Picture, thumb.Placeholder, false};
     }
     return page;
 }

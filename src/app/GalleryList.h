@@ -63,6 +63,7 @@ struct ListedSlot {
     QString Path;          // empty for an empty slot
     QImage Picture;        // the thumbnail, or the placeholder picture
     bool Placeholder = false;
+    bool Pending = false;  // not decoded yet: the placeholder stands in
 };
 
 struct ListedPage {
@@ -72,7 +73,9 @@ struct ListedPage {
 };
 
 // One whole listing of a tab: collect, sort, place, and the thumbnails of the
-// page's files (only those) through the cache.
-ListedPage ListPage(int kind, const QString& folder, FileListDate& record, ThumbnailCache& cache);
+// page's files (only those) through the cache. With `decodeMissing` false a
+// thumbnail the cache does not hold is left Pending (for the worker thread).
+ListedPage ListPage(int kind, const QString& folder, FileListDate& record, ThumbnailCache& cache,
+                    bool decodeMissing = true);
 
 }  // namespace mivo

@@ -58,10 +58,20 @@ void TMessageBoxDlg::MessageBoxDlg_InfoSet() {
 int TMessageBoxDlg::Show(const QString& text, const QString& caption, int buttons, int icon) {
     MessageBoxDlg_InfoSet();
     TntMessage_Text->setText(text);
-    const int textWidth = TntMessage_Text->sizeHint().width();
+    // A long text (a path, a reason) wraps instead of running off the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int limit = MessageTextWidthLimit(screen ? screen->availableGeometry().width() : 0);
+    TntMessage_Text->setWordWrap(false);
+    int textWidth = TntMessage_Text->sizeHint().width();
+    int textHeight = TntMessage_Text->sizeHint().height();
+    if (textWidth > limit) {
+        TntMessage_Text->setWordWrap(true);
+        textWidth = limit;
+        textHeight = TntMessage_Text->heightForWidth(limit + 20);
+    }
+    textHeight = std::max(32, textHeight);
     const bool two = buttons == kMsgOkCancel;
     const MessageLayout l = ComputeMessageLayout(textWidth, two, OKBtn->width(), CancelBtn->width());
-    const int textHeight = std::max(32, TntMessage_Text->sizeHint().height());
     TntMessage_Text->setGeometry(kMessageLabelLeft, 24, l.LabelWidth, textHeight);
     setWindowTitle(caption);
     CancelBtn->setVisible(two);
@@ -71,7 +81,7 @@ int TMessageBoxDlg::Show(const QString& text, const QString& caption, int button
     setFixedSize(l.DialogWidth, buttonTop + 30);
     QLabel* icons[] = {TntImage_Question, TntImage_Attention, TntImage_Error, TntImage_Info};
     for (int i = 0; i < 4; ++i) icons[i]->setVisible(i == icon);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) move(CentredIn(screen->geometry(), size()));
+    if (screen) move(CentredIn(screen->geometry(), size()));
     OKBtn->setFocus();
     if (!answers_.empty()) {
         shown_.push_back({text, caption, buttons, icon});

@@ -1,6 +1,15 @@
 #include "MessageLayout.h"
 
+#include <algorithm>
+
 namespace mivo {
+
+int MessageTextWidthLimit(int screenWidth) {
+    if (screenWidth <= 0) return kMessageMaxTextWidth;
+    // The label's 20 and the dialog's 15 beside the text, and a frame.
+    const int fits = screenWidth - kMessageLabelLeft - 20 - 15 - 40;
+    return std::clamp(fits, 100, kMessageMaxTextWidth);
+}
 
 MessageLayout ComputeMessageLayout(int textWidth, bool twoButtons, int okWidth, int cancelWidth) {
     MessageLayout l;

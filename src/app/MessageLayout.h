@@ -11,8 +11,15 @@ struct MessageLayout {
 };
 
 constexpr int kMessageLabelLeft = 70;
+// The widest a message's text runs on one line; a longer text wraps.
+constexpr int kMessageMaxTextWidth = 640;
 
-// textWidth: the width the label needs for its text; twoButtons: OK and Cancel.
+// The widest the text may be on a screen `screenWidth` wide, so the dialog
+// fits on it (0: not known): at most kMessageMaxTextWidth.
+int MessageTextWidthLimit(int screenWidth);
+
+// textWidth: the width the label needs for its text (at most the limit, as
+// wrapped); twoButtons: OK and Cancel.
 MessageLayout ComputeMessageLayout(int textWidth, bool twoButtons, int okWidth = 75, int cancelWidth = 75);
 
 }  // namespace mivo

@@ -109,17 +109,7 @@ QImage LoadPlaceholderPicture() {
     return picture;
 }
 
-// ---- cache -------------------------------------------------------------------
-
-ThumbnailCache::ThumbnailCache(int capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
-
-const QImage& ThumbnailCache::Placeholder() {
-    if (placeholder_.isNull()) placeholder_ = LoadPlaceholderPicture();
-    return placeholder_;
-}
-
-Thumbnail ThumbnailCache::Decode(const QString& path, int kind) {
-    ++decodes_;
+Thumbnail DecodeThumbnail(const QString& path, int kind) {
     QImage picture;
     bool ok = false;
     switch (kind) {
@@ -132,30 +122,41 @@ Thumbnail ThumbnailCache::Decode(const QString& path, int kind) {
     case kListAvi:
         RepairOwnRecording(path);  // one an earlier run left unfinished
         ok = ReadAviThumbnail(path, &picture);
-        if (ok) picture = Stretched(picture);
         break;
     default:
         break;
     }
-    if (ok) return Thumbnail{picture, false};
-    return Thumbnail{Placeholder(), true};
+    return ok ? Thumbnail{picture, false} : Thumbnail{QImage(), true};
 }
 
-Thumbnail ThumbnailCache::Get(const QString& path, int kind) {
-    const QFileInfo info(path);
-    const std::int64_t size = info.exists() ? info.size() : -1;
-    const std::int64_t modified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+// ---- cache -------------------------------------------------------------------
+
+ThumbnailCache::ThumbnailCache(int capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+
+const QImage& ThumbnailCache::Placeholder() {
+    if (placeholder_.isNull()) placeholder_ = LoadPlaceholderPicture();
+    return placeholder_;
+}
+
+std::optional<Thumbnail> ThumbnailCache::Find(const QString& path) {
     const auto found = index_.constFind(path);
-    if (found != index_.constEnd()) {
-        const auto entry = found.value();
-        if (entry->Size == size && entry->ModifiedMs == modified) {
-            entries_.splice(entries_.begin(), entries_, entry);  // now the most recent
-            return entry->Thumb;
-        }
-        index_.erase(found);
-        entries_.erase(entry);
+    if (found == index_.constEnd()) return std::nullopt;
+    const auto entry = found.value();
+    const QFileInfo info(path);
+    if (entry->Size == (info.exists() ? info.size() : -1) &&
+        entry->ModifiedMs == (info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0)) {
+        entries_.splice(entries_.begin(), entries_, entry);  // now the most recent
+        return entry->Thumb;
     }
-    const Thumbnail thumb = Decode(path, kind);
+    index_.erase(found);
+    entries_.erase(entry);
+    return std::nullopt;
+}
+
+Thumbnail ThumbnailCache::Put(const QString& path, Thumbnail thumb) {
+    ++decodes_;
+    if (thumb.Picture.isNull()) thumb = Thumbnail{Placeholder(), true};
+    Forget(path);
     // Decoding may have repaired the file: it is kept as it is now.
     const QFileInfo after(path);
     entries_.push_front(Entry{path, after.exists() ? after.size() : -1,
@@ -166,6 +167,11 @@ Thumbnail ThumbnailCache::Get(const QString& path, int kind) {
         entries_.pop_back();
     }
     return thumb;
+}
+
+Thumbnail ThumbnailCache::Get(const QString& path, int kind) {
+    if (std::optional<Thumbnail> kept = Find(path)) return *kept;
+    return Put(path, DecodeThumbnail(path, kind));
 }
 
 void ThumbnailCache::Forget(const QString& path) {

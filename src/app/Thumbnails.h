@@ -9,14 +9,16 @@
 // size. A file that cannot be read (missing, damaged, too large, not a
 // picture) gives the placeholder picture, never an error: one bad file must not
 // stop a listing.
-// Thread rule: the free functions are reentrant; a ThumbnailCache belongs to
-// the thread that uses it (the user-interface thread in the program).
+// Thread rule: the free functions are reentrant (the program decodes on a
+// worker thread, ThumbnailLoader); a ThumbnailCache belongs to the thread that
+// uses it (the user-interface thread in the program).
 #include <QHash>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 #include <list>
+#include <optional>
 
 namespace mivo {
 
@@ -57,6 +59,11 @@ struct Thumbnail {
     bool Placeholder = false;  // the file could not be read
 };
 
+// Decodes the thumbnail of a file listed under `kind` (ListKind): Picture is
+// null and Placeholder set when it cannot be read. One of the program's own
+// recordings that an earlier run left unfinished is repaired first.
+Thumbnail DecodeThumbnail(const QString& path, int kind);
+
 // Thumbnails by file, kept while the file's path, size and modification time
 // stay the same; the least recently used entry goes when the cache is full.
 // Failures are kept too, so a damaged file is not read again on every page.
@@ -65,9 +72,17 @@ public:
     static constexpr int kDefaultCapacity = 300;
     explicit ThumbnailCache(int capacity = kDefaultCapacity);
 
-    // The thumbnail of `path`, listed under `kind` (ListKind).
+    // The thumbnail of `path`, listed under `kind` (ListKind), decoded now
+    // unless it is kept.
     Thumbnail Get(const QString& path, int kind);
+    // The kept thumbnail of `path`, if the file has not changed since.
+    std::optional<Thumbnail> Find(const QString& path);
+    // Keeps a thumbnail decoded for `path` (the placeholder picture goes into
+    // one that could not be read) and returns it as kept.
+    Thumbnail Put(const QString& path, Thumbnail thumb);
     void Forget(const QString& path);
+    // The placeholder picture, loaded once.
+    const QImage& Placeholder();
     void Clear();
     int Size() const { return static_cast<int>(entries_.size()); }
 
@@ -82,8 +97,6 @@ private:
         std::int64_t ModifiedMs = 0;
         Thumbnail Thumb;
     };
-    Thumbnail Decode(const QString& path, int kind);
-    const QImage& Placeholder();
 
     int capacity_;
     int decodes_ = 0;

@@ -33,12 +33,13 @@ DiskSpaceWatch::DiskSpaceWatch(FrameCount frames, QObject* parent) : QObject(par
     connect(&timer_, &QTimer::timeout, this, &DiskSpaceWatch::Check);
 }
 
-void DiskSpaceWatch::Start(const QString& fileName) {
+void DiskSpaceWatch::Start(const QString& fileName, double expectedBytesPerSecond, double expectedFramesPerSecond) {
     file_ = fileName;
     lastSize_ = QFileInfo(fileName).size();
     lastFrames_ = frames_ ? frames_() : 0;
     lastCheck_ms_ = QDateTime::currentMSecsSinceEpoch();
-    bytesPerSecond_ = framesPerSecond_ = 0;
+    bytesPerSecond_ = std::max(0.0, expectedBytesPerSecond);
+    framesPerSecond_ = std::max(0.0, expectedFramesPerSecond);
     timer_.start();
     Check();
 }
@@ -50,7 +51,7 @@ void DiskSpaceWatch::Check() {
     const qint64 now_ms = QDateTime::currentMSecsSinceEpoch();
     const std::int64_t size = QFileInfo(file_).size();
     const std::int64_t frames = frames_ ? frames_() : 0;
-    if (now_ms - lastCheck_ms_ >= kDiskWatchInterval_ms / 2) {
+    if (now_ms - lastCheck_ms_ >= kDiskRateWindow_ms) {
         const double seconds = double(now_ms - lastCheck_ms_) / 1000.0;
         // The faster of the last interval and the one before: a burst is
         // not forgotten at once.

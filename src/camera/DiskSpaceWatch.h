@@ -1,11 +1,14 @@
 #pragma once
-// Watches the free space of the file system a recording is written to, about
-// once a second, so that a recording is stopped (and its file finished)
+// Watches the free space of the file system a recording is written to, four
+// times a second, so that a recording is stopped (and its file finished)
 // before the disk runs out in the middle of a frame. No widgets.
 //
 // The margin covers what is still to be written after the stop: the frames
 // on their way (a few seconds at the rate the file has been growing), the
-// index (16 bytes a frame) and the finishing writes of the headers.
+// index (16 bytes a frame) and the finishing writes of the headers. Until the
+// growth has been measured, the rate the caller expects stands in: an
+// uncompressed recording fills 18 MB a second at 640 x 480, so a nearly full
+// disk would be full before the first measurement.
 //
 // Thread rule: user-interface thread (a QTimer drives it).
 #include <QObject>
@@ -17,7 +20,9 @@
 
 namespace mivo {
 
-inline constexpr int kDiskWatchInterval_ms = 1000;
+inline constexpr int kDiskWatchInterval_ms = 250;
+// The growth rate is measured over at least this long.
+inline constexpr int kDiskRateWindow_ms = 500;
 // Always kept free: the finishing writes and what the file system needs.
 inline constexpr std::int64_t kDiskReserve_bytes = 2 * 1024 * 1024;
 // Seconds of recording the margin holds beyond the index.
@@ -41,8 +46,9 @@ public:
     explicit DiskSpaceWatch(FrameCount frames, QObject* parent = nullptr);
 
     // Starts watching the file's file system (checking once at once);
-    // NearlyFull is emitted at most once per Start.
-    void Start(const QString& fileName);
+    // NearlyFull is emitted at most once per Start. The expected rates (0:
+    // unknown) count until the first measurement.
+    void Start(const QString& fileName, double expectedBytesPerSecond = 0, double expectedFramesPerSecond = 0);
     void Stop();
     bool Watching() const { return timer_.isActive(); }
 

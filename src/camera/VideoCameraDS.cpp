@@ -635,8 +635,23 @@ bool TVideoCameraDS::StartCapture() {
         diskWatch_ = new DiskSpaceWatch([this] { return std::int64_t(engine_->Recorded().written); }, this);
         connect(diskWatch_, &DiskSpaceWatch::NearlyFull, this, &TVideoCameraDS::OnDiskNearlyFull);
     }
-    diskWatch_->Start(request_.fileName);
+    diskWatch_->Start(request_.fileName, ExpectedRecordingRate_bytes(), FormatFramesPerSecond());
     return true;
+}
+
+double TVideoCameraDS::FormatFramesPerSecond() const {
+    const std::optional<VideoFormat> f = engine_->SourceFormat();
+    return f && f->fps_num > 0 && f->fps_den > 0 ? double(f->fps_num) / f->fps_den : 30.0;
+}
+
+double TVideoCameraDS::ExpectedRecordingRate_bytes() const {
+    const std::optional<VideoFormat> f = engine_->SourceFormat();
+    // Compressed frames: unknown until measured.
+    if (!f || CamState().UseCompressor || f->mediaType != QLatin1String("video/x-raw")) return 0;
+    static const QMap<QString, double> bytesPerPixel{
+        {QStringLiteral("GRAY8"), 1}, {QStringLiteral("I420"), 1.5}, {QStringLiteral("NV12"), 1.5},
+        {QStringLiteral("BGR"), 3},   {QStringLiteral("BGRx"), 4},   {QStringLiteral("BGRA"), 4}};
+    return double(f->width) * f->height * bytesPerPixel.value(f->pixelFormat, 2.0) * FormatFramesPerSecond();
 }
 
 bool TVideoCameraDS::FailCapture() {

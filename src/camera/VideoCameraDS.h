@@ -317,6 +317,10 @@ private:
     // compressors can record its format, so the compressor dialog lists only
     // those without making the user wait.
     void ProbeCompressorsSoon();
+    // The camera's frame rate (30 when it does not say), and how fast an
+    // uncompressed recording of its format grows (0 when compressed).
+    double FormatFramesPerSecond() const;
+    double ExpectedRecordingRate_bytes() const;
     // The long names of VideoCompressors(), blank for those that cannot
     // record the camera's format (the dialog skips blank names).
     QStringList RecordingCompressorNames();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 namespace mivo {
@@ -407,6 +408,9 @@ bool FileOpenInThisProcess(const QString& path) {
 
 bool RepairOwnRecording(const QString& path) {
     if (!QFileInfo(path).fileName().startsWith(QLatin1String("Video_"))) return false;
+    // The gallery's worker and the player may meet the same file at once.
+    static std::mutex oneAtATime;
+    std::scoped_lock lock(oneAtATime);
     if (FileOpenInThisProcess(path) || !AviNeedsRepair(path)) return false;
     return RepairAviFile(path).Outcome == AviRepairOutcome::Repaired;
 }

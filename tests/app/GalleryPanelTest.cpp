@@ -26,7 +26,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace mivo;
@@ -98,7 +101,12 @@ protected:
         }
         return files;
     }
+    // Lets the worker decode the thumbnails of the page shown.
+    bool ThumbnailsShown() {
+        return test::WaitFor([&] { return panel_->Loader->Pending() == 0; });
+    }
     QString Counter() {
+        EXPECT_TRUE(ThumbnailsShown());
         panel_->ListImage_TimerTimer();
         return panel_->Tabs[panel_->ActiveTab()].NumLabel->text();
     }
@@ -197,6 +205,7 @@ TEST_F(GalleryPanelTest, DamagedFileGetsThePlaceholderAndTheListingGoesOn) {
     damaged.close();
 
     panel_->FileList(kListJpg);
+    ASSERT_TRUE(ThumbnailsShown());
     EXPECT_EQ(FilledSlots(kListJpg), 4);
     EXPECT_EQ(Image(kListJpg, 1)->toolTip(), files[1]);
     EXPECT_EQ(panel_->Tabs[kListJpg].Pictures[1], LoadPlaceholderPicture());
@@ -204,6 +213,42 @@ TEST_F(GalleryPanelTest, DamagedFileGetsThePlaceholderAndTheListingGoesOn) {
     EXPECT_EQ(Image(kListJpg, 3)->toolTip(), files[3]);
     EXPECT_TRUE(asked_.empty());
     EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+}
+
+// A file that takes long to decode holds up nothing: its slot shows the
+// placeholder, the window goes on, and the picture comes when it is ready
+// (into its slot only while its page is shown; into the cache either way).
+TEST_F(GalleryPanelTest, ASlowThumbnailNeverBlocksTheWindow) {
+    const QStringList files = WriteJpegs(CurrentListPath[kListJpg], 6);
+    std::atomic<bool> release = false;
+    ThumbnailLoader::BeforeDecode() = [&](const QString& path) {
+        if (path == files[0])
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    panel_->FileList(kListJpg);
+    EXPECT_EQ(FilledSlots(kListJpg), 5);
+    EXPECT_EQ(panel_->Tabs[kListJpg].Pictures[0], panel_->Cache.Placeholder());
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    EXPECT_TRUE(test::WaitFor([&] { return ticks >= 5; }));  // the event loop runs meanwhile
+    EXPECT_EQ(panel_->Loader->Pending(), 5);
+
+    panel_->Tabs[kListJpg].UpDown->Next->click();  // page 2 while file 1 still decodes
+    EXPECT_EQ(Image(kListJpg, 0)->toolTip(), files[5]);
+    release = true;
+    ASSERT_TRUE(ThumbnailsShown());
+    ThumbnailLoader::BeforeDecode() = nullptr;
+    EXPECT_EQ(Image(kListJpg, 0)->toolTip(), files[5]);
+    EXPECT_NE(panel_->Tabs[kListJpg].Pictures[0], panel_->Cache.Placeholder());
+    // Back on page 1, file 1 was kept when it arrived; those never started
+    // are asked for again.
+    panel_->Tabs[kListJpg].UpDown->Prev->click();
+    EXPECT_NE(panel_->Tabs[kListJpg].Pictures[0], panel_->Cache.Placeholder());
+    EXPECT_EQ(panel_->Tabs[kListJpg].Pictures[1], panel_->Cache.Placeholder());
+    ASSERT_TRUE(ThumbnailsShown());
+    EXPECT_NE(panel_->Tabs[kListJpg].Pictures[1], panel_->Cache.Placeholder());
 }
 
 TEST_F(GalleryPanelTest, SavedFileIsShownOnItsPage) {

@@ -1,4 +1,5 @@
 #include "MessageBox.h"
+#include "MessageLayout.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,5 +37,30 @@ TEST(MessageBoxDlg, LongTextWidensTheDialog) {
     EXPECT_EQ(dlg.width(), 70 + dlg.TntMessage_Text->width() + 15);
     EXPECT_GT(dlg.CancelBtn->x(), dlg.width() / 2);
     EXPECT_LT(dlg.OKBtn->x(), dlg.width() / 2);
+    TMessageBoxDlg::ResetSeam();
+}
+
+// A long message (a reason and a path) wraps into lines: the dialog stays on
+// the screen and every line is inside the label.
+TEST(MessageBoxDlg, ALongMessageWrapsOnTheScreen) {
+    TMessageBoxDlg dlg;
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    const QString text = QStringLiteral("The recording stopped because it could not be written (No space left on the "
+                                        "resource.). The frames recorded before are kept in /home/someone/Corvanta "
+                                        "Technology/Mivo-CAM/DATA/Video/Video_20261213053433.avi.");
+    dlg.Show(text, "Caption", kMsgOkOnly, kIconError);
+    QLabel* label = dlg.TntMessage_Text;
+    EXPECT_LE(label->width(), kMessageMaxTextWidth + 20);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GT(label->height(), 2 * label->fontMetrics().height());  // more than one line
+    EXPECT_GE(dlg.OKBtn->y(), label->geometry().bottom());
+    EXPECT_EQ(dlg.height(), dlg.OKBtn->y() + 30);
+    TMessageBoxDlg::ResetSeam();
+    // A short one afterwards is on one line again.
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    dlg.Show("Done", "Info", kMsgOkOnly, kIconInfo);
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_EQ(dlg.width(), 190);
     TMessageBoxDlg::ResetSeam();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using mivo::ComputeMessageLayout;
+using mivo::MessageTextWidthLimit;
 
 TEST(MessageLayout, ShortTextGetsTheTwoButtonMinimumWidth) {
     const auto l = ComputeMessageLayout(30, false);
@@ -25,4 +26,16 @@ TEST(MessageLayout, CloseButtonsArePushedApartSymmetrically) {
     EXPECT_EQ(l.DialogWidth, 190);
     EXPECT_EQ(l.OkLeft, 63 - 37 - 15);
     EXPECT_EQ(l.CancelLeft, 126 - 37 + 15);
+}
+
+TEST(MessageLayout, ALongTextWrapsWithinTheScreen) {
+    struct Case {
+        int screenWidth, limit;
+    } const cases[] = {
+        {0, 640},     // screen unknown
+        {1920, 640},  // wide screen: lines stay readable
+        {640, 640 - 70 - 20 - 15 - 40},
+        {100, 100},   // never narrower than this
+    };
+    for (const Case& c : cases) EXPECT_EQ(MessageTextWidthLimit(c.screenWidth), c.limit) << c.screenWidth;
 }

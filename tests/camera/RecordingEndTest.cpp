@@ -87,6 +87,20 @@ TEST_F(RecordingEnd, ANearlyFullDiskStopsTheRecordingWithACompleteFileAndSaysWhi
     EXPECT_EQ(HeaderFrames(file), avi.frames);
 }
 
+// 640 x 480 YUY2 at 30 frames a second fills 18 MB a second: with less than
+// three seconds of that free, the recording stops before its first
+// measurement could tell, and the file is complete.
+TEST_F(RecordingEnd, TooLittleSpaceForTheFirstSecondsStopsAtOnce) {
+    const QString file = dir.filePath(QStringLiteral("Video_20240101120100.avi"));
+    DiskSpaceWatch::FreeSpaceSource() = [&](const QString&) { return std::int64_t{40} * 1024 * 1024; };
+    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("DiskNearlyFull_MsgBox")); }));
+    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_TRUE(PreviewRuns());
+    EXPECT_FALSE(AviNeedsRepair(file));
+    EXPECT_TRUE(test::ReadAvi(file).ok);
+}
+
 TEST(DiskMargin, CoversTheIndexAndSecondsOfWhatIsComing) {
     EXPECT_EQ(RecordingMargin_bytes(0, 0, 0), kDiskReserve_bytes);
     // 1000 frames so far, 30 frames and 3 MB a second.
