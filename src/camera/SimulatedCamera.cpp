@@ -8,9 +8,12 @@
 #include "GstHandles.h"
 #include "Micrometer.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,16 +23,67 @@
 namespace mivo {
 namespace {
 
+class SimControls;
+
+// The camera's controls: written by handles (possibly on a writer thread),
+// by tests as "another program", and read by the streaming thread.
+struct SimControlState {
+    std::mutex mutex;
+    std::condition_variable gateOpened;
+    bool gateOpen = true;
+    QList<CameraControl> list;  // inactive flags kept up to date
+    std::map<unsigned, int> values;
+    QList<ControlWrite> log;
+    std::vector<SimControls*> handles;  // open handles; user-interface thread adds and removes
+};
+
 struct SimCamera {
     int id = 0;
     SimulatedCameraSpec spec;
     QString node;
     std::atomic<bool> plugged{true};
-    std::atomic<int> brightness{128}, contrast{128}, exposure{-6};
-    std::atomic<bool> autoExposure{true};
+    SimControlState controls;
     std::atomic<int> controlsVersion{0};
     gst::Device device;  // the GstDevice listed for it while plugged
 };
+
+CameraControl* FindControl(SimControlState& st, unsigned id) {
+    for (CameraControl& c : st.list)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+// Exposure time has no effect unless the exposure menu is manual.
+bool UpdateInactive(SimControlState& st) {
+    CameraControl* time = FindControl(st, kControlExposureAbsolute);
+    if (!time || !FindControl(st, kControlExposureAuto)) return false;
+    const bool inactive = st.values.at(kControlExposureAuto) != 1;
+    if (time->inactive == inactive) return false;
+    time->inactive = inactive;
+    return true;
+}
+
+// The picture's brightness, contrast and exposure from the controls, each
+// relative to its default (a missing control leaves the picture alone).
+struct PictureControls {
+    double offset = 0.0, gain = 1.0, exposure = 1.0;
+};
+PictureControls ReadPictureControls(SimCamera& cam) {
+    PictureControls p;
+    std::scoped_lock lock(cam.controls.mutex);
+    auto value = [&](unsigned id) { return cam.controls.values.at(id); };
+    bool manual = true;
+    for (const CameraControl& c : cam.controls.list) {
+        const double span = std::max(1, c.maximum - c.minimum);
+        if (c.id == kControlBrightness) p.offset = (value(c.id) - c.defaultValue) * 255.0 / span;
+        if (c.id == kControlContrast && c.defaultValue > 0) p.gain = double(value(c.id)) / c.defaultValue;
+        if (c.id == kControlExposureAuto) manual = value(c.id) == 1;
+    }
+    for (const CameraControl& c : cam.controls.list)
+        if (c.id == kControlExposureAbsolute && manual && c.defaultValue > 0)
+            p.exposure = std::sqrt(std::max(0.0, double(value(c.id)) / c.defaultValue));
+    return p;
+}
 
 // The simulated hardware: which cameras are plugged. User-interface thread;
 // the provider's callbacks read it under the lock.
@@ -73,13 +127,11 @@ void RenderCanvas(StreamState& s) {
     s.canvasWidth = w + 2 * margin;
     s.canvasHeight = h + 2 * margin;
     const QImage grey = RenderMicrometer(QSize(s.canvasWidth, s.canvasHeight), w);
-    const double brightness = (s.camera->brightness.load() - 128) * 0.5;
-    const double contrast = s.camera->contrast.load() / 128.0;
-    const int exposureValue = s.camera->autoExposure.load() ? -6 : s.camera->exposure.load();
-    const double exposure = std::pow(2.0, (exposureValue + 6) * 0.25);
+    const int version = s.camera->controlsVersion.load();
+    const PictureControls p = ReadPictureControls(*s.camera);
     guint8 lut[256];
     for (int v = 0; v < 256; ++v) {
-        const double y = ((v * exposure) - 128.0) * contrast + 128.0 + brightness;
+        const double y = ((v * p.exposure) - 128.0) * p.gain + 128.0 + p.offset;
         lut[v] = static_cast<guint8>(std::clamp(y, 0.0, 255.0));
     }
     s.canvas.assign(std::size_t(s.canvasWidth) * 2 * s.canvasHeight, 0);
@@ -93,7 +145,7 @@ void RenderCanvas(StreamState& s) {
             out[2 * x + 3] = 138;  // V
         }
     }
-    s.renderedVersion = s.camera->controlsVersion.load();
+    s.renderedVersion = version;
 }
 
 GstPadProbeReturn DrawFrame(GstPad* pad, GstPadProbeInfo* info, gpointer user) {
@@ -301,6 +353,10 @@ int PlugSimulatedCamera(const SimulatedCameraSpec& spec) {
     RegisterSimulatedCameraProvider();
     auto cam = std::make_shared<SimCamera>();
     cam->spec = spec;
+    cam->controls.list = spec.controls;
+    for (const CameraControl& c : spec.controls) cam->controls.values[c.id] = c.defaultValue;
+    cam->controls.gateOpen = !spec.holdControlWrites;
+    UpdateInactive(cam->controls);
     {
         auto& hw = Hw();
         std::scoped_lock lock(hw.mutex);
@@ -329,7 +385,12 @@ bool UnplugSimulatedCamera(int id) {
         cam = it->second;
         hw.cameras.erase(it);
     }
-    cam->plugged = false;
+    {
+        std::scoped_lock lock(cam->controls.mutex);
+        cam->plugged = false;
+        cam->controls.gateOpened.notify_all();  // a held write fails now
+        for (SimControls* h : cam->controls.handles) h->PostLost();
+    }
     gst::DeviceProvider provider = Provider();
     if (provider && gst_device_provider_is_started(provider.get())) {
         // Only a device the provider lists can be removed from it.
@@ -363,67 +424,146 @@ QString SimulatedCameraPath(int id) {
     return DevicePathFromProperties(props);
 }
 
-bool SetSimulatedControls(int id, const SimulatedControls& c) {
-    auto cam = Find(id);
-    if (!cam) return false;
-    cam->brightness = std::clamp(c.brightness, 0, 255);
-    cam->contrast = std::clamp(c.contrast, 0, 255);
-    cam->exposure = std::clamp(c.exposure, -13, -1);
-    ++cam->controlsVersion;
-    return true;
-}
-
-SimulatedControls GetSimulatedControls(int id) {
-    auto cam = Find(id);
-    if (!cam) return {};
-    return {cam->brightness.load(), cam->contrast.load(), cam->exposure.load()};
-}
-
 namespace {
 
+// One handle of the camera's controls. Set may run on a writer thread;
+// everything else on the user-interface thread.
 class SimControls final : public CameraControls {
 public:
-    explicit SimControls(std::shared_ptr<SimCamera> cam) : cam_(std::move(cam)) {}
+    explicit SimControls(std::shared_ptr<SimCamera> cam) : cam_(std::move(cam)), context_(new QObject) {
+        std::scoped_lock lock(cam_->controls.mutex);
+        cam_->controls.handles.push_back(this);
+    }
+    ~SimControls() override {
+        std::scoped_lock lock(cam_->controls.mutex);
+        auto& h = cam_->controls.handles;
+        h.erase(std::remove(h.begin(), h.end(), this), h.end());
+    }
+
     QList<CameraControl> List() const override {
-        using K = CameraControl::Kind;
-        CameraControl exposureAuto{kControlExposureAuto, QStringLiteral("Auto Exposure"), K::Menu, 0, 1, 1, 0};
-        exposureAuto.menu = {{0, QStringLiteral("Auto Mode")}, {1, QStringLiteral("Manual Mode")}};
-        return {{kControlBrightness, QStringLiteral("Brightness"), K::Integer, 0, 255, 1, 128},
-                {kControlContrast, QStringLiteral("Contrast"), K::Integer, 0, 255, 1, 128},
-                exposureAuto,
-                {kControlExposureAbsolute, QStringLiteral("Exposure (Absolute)"), K::Integer, -13, -1, 1, -6}};
+        std::scoped_lock lock(cam_->controls.mutex);
+        return cam_->controls.list;
     }
     std::optional<int> Get(unsigned id) const override {
-        switch (id) {
-            case kControlBrightness: return cam_->brightness.load();
-            case kControlContrast: return cam_->contrast.load();
-            case kControlExposureAuto: return cam_->autoExposure.load() ? 0 : 1;
-            case kControlExposureAbsolute: return cam_->exposure.load();
-            default: return std::nullopt;
-        }
+        if (Gone()) return std::nullopt;
+        std::scoped_lock lock(cam_->controls.mutex);
+        auto it = cam_->controls.values.find(id);
+        if (it == cam_->controls.values.end()) return std::nullopt;
+        return it->second;
     }
     bool Set(unsigned id, int value) override {
-        if (!cam_->plugged.load()) return false;
-        for (const CameraControl& c : List()) {
-            if (c.id != id) continue;
-            if (value < c.minimum || value > c.maximum) return false;
-            switch (id) {
-                case kControlBrightness: cam_->brightness = value; break;
-                case kControlContrast: cam_->contrast = value; break;
-                case kControlExposureAuto: cam_->autoExposure = value == 0; break;
-                default: cam_->exposure = value; break;
-            }
-            ++cam_->controlsVersion;
-            return true;
+        std::unique_lock lock(cam_->controls.mutex);
+        cam_->controls.gateOpened.wait(lock, [&] { return cam_->controls.gateOpen || !cam_->plugged.load(); });
+        if (!cam_->plugged.load() || cam_->spec.refuseControlWrites) return false;
+        if (!Change(*cam_, id, value, this)) return false;
+        cam_->controls.log.append({id, cam_->controls.values.at(id)});
+        return true;
+    }
+    bool Gone() const override { return !cam_->plugged.load(); }
+    void Watch(std::function<void(const ControlChange&)> onChange, std::function<void()> onLost) override {
+        onChange_ = std::move(onChange);
+        onLost_ = std::move(onLost);
+    }
+
+    // Takes the value as the driver would; tells the other handles (or all
+    // when by is null). Caller holds the controls' lock.
+    static bool Change(SimCamera& cam, unsigned id, int value, SimControls* by) {
+        SimControlState& st = cam.controls;
+        CameraControl* c = FindControl(st, id);
+        if (!c || c->readOnly) return false;
+        if (c->kind == CameraControl::Kind::Menu) {
+            if (std::none_of(c->menu.begin(), c->menu.end(), [&](const auto& item) { return item.first == value; }))
+                return false;
+        } else {
+            value = RoundToControl(*c, value);
         }
-        return false;
+        st.values[id] = value;
+        QList<ControlChange> changes{{id, ControlChange::Value, *c, value}};
+        if (UpdateInactive(st)) {
+            const CameraControl& time = *FindControl(st, kControlExposureAbsolute);
+            changes.append({time.id, ControlChange::Flags, time, st.values.at(time.id)});
+        }
+        ++cam.controlsVersion;
+        for (SimControls* h : st.handles)
+            if (h != by) h->Post(changes);
+        return true;
+    }
+
+    // The camera went away: a watcher hears it once.
+    void PostLost() {
+        QMetaObject::invokeMethod(context_.get(), [this] {
+            if (auto lost = std::exchange(onLost_, nullptr)) lost();
+        }, Qt::QueuedConnection);
     }
 
 private:
+    // Delivered on the user-interface thread, like the driver's events.
+    void Post(const QList<ControlChange>& changes) {
+        QMetaObject::invokeMethod(context_.get(), [this, changes] {
+            for (const ControlChange& ch : changes)
+                if (onChange_) onChange_(ch);
+        }, Qt::QueuedConnection);
+    }
+
     std::shared_ptr<SimCamera> cam_;
+    std::unique_ptr<QObject> context_;  // pending reports die with the handle
+    std::function<void(const ControlChange&)> onChange_;
+    std::function<void()> onLost_;
 };
 
 }  // namespace
+
+QList<CameraControl> DefaultSimulatedControls() {
+    using K = CameraControl::Kind;
+    CameraControl exposureAuto{kControlExposureAuto, QStringLiteral("Auto Exposure"), K::Menu, 0, 3, 1, 3};
+    exposureAuto.menu = {{1, QStringLiteral("Manual Mode")}, {3, QStringLiteral("Aperture Priority Mode")}};
+    CameraControl time{kControlExposureAbsolute, QStringLiteral("Exposure Time, Absolute"), K::Integer, 3, 2047, 1,
+                       250};
+    time.inactive = true;  // the menu starts at aperture priority
+    return {{kControlBrightness, QStringLiteral("Brightness"), K::Integer, -64, 64, 1, 0},
+            {kControlContrast, QStringLiteral("Contrast"), K::Integer, 0, 95, 1, 32},
+            exposureAuto,
+            time};
+}
+
+bool SetSimulatedControl(int id, unsigned control, int value) {
+    auto cam = Find(id);
+    if (!cam) return false;
+    std::scoped_lock lock(cam->controls.mutex);
+    return SimControls::Change(*cam, control, value, nullptr);
+}
+
+std::optional<int> GetSimulatedControl(int id, unsigned control) {
+    auto cam = Find(id);
+    if (!cam) return std::nullopt;
+    std::scoped_lock lock(cam->controls.mutex);
+    auto it = cam->controls.values.find(control);
+    if (it == cam->controls.values.end()) return std::nullopt;
+    return it->second;
+}
+
+QList<ControlWrite> SimulatedControlLog(int id) {
+    auto cam = Find(id);
+    if (!cam) return {};
+    std::scoped_lock lock(cam->controls.mutex);
+    return cam->controls.log;
+}
+
+void ClearSimulatedControlLog(int id) {
+    if (auto cam = Find(id)) {
+        std::scoped_lock lock(cam->controls.mutex);
+        cam->controls.log.clear();
+    }
+}
+
+bool OpenSimulatedControlGate(int id) {
+    auto cam = Find(id);
+    if (!cam) return false;
+    std::scoped_lock lock(cam->controls.mutex);
+    cam->controls.gateOpen = true;
+    cam->controls.gateOpened.notify_all();
+    return true;
+}
 
 std::unique_ptr<CameraControls> SimulatedCameraControls(const QString& devicePath) {
     std::vector<int> ids;

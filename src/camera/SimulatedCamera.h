@@ -10,10 +10,17 @@
 #include <QString>
 
 #include "CameraControls.h"
+#include "CameraProperties.h"
 
 #include <memory>
+#include <optional>
 
 namespace mivo {
+
+// The controls of a typical UVC camera: brightness -64..64 (default 0),
+// contrast 0..95 (32), an exposure menu offering only manual (1) and
+// aperture priority (3, the default), exposure time 3..2047 in 100 us (250).
+QList<CameraControl> DefaultSimulatedControls();
 
 struct SimulatedCameraSpec {
     QString friendlyName = QStringLiteral("Simulated Microscope Camera");  // may be empty
@@ -23,6 +30,14 @@ struct SimulatedCameraSpec {
     int frames_per_second = 30;
     // Opened by another program: streaming fails as soon as it starts.
     bool busy = false;
+    // The controls it offers. Brightness, contrast and exposure change the
+    // picture. Integers written are rounded to the step and clamped, as the
+    // kernel does; a menu value not listed is refused.
+    QList<CameraControl> controls = DefaultSimulatedControls();
+    bool refuseControlWrites = false;  // every control write fails
+    // Each control write waits until OpenSimulatedControlGate (a hung USB
+    // transfer); the writing thread blocks, nothing else.
+    bool holdControlWrites = false;
 };
 
 // Makes the simulated device provider known to the device monitor and plugs
@@ -41,19 +56,21 @@ void UnplugAllSimulatedCameras();
 // The device path the camera is listed with ("usb#vid_c0de&pid_0a01#...").
 QString SimulatedCameraPath(int id);
 
-// Brightness, contrast (0..255, default 128) and exposure (-13..-1, default
-// -6): the controls the camera offers; they change the picture.
-struct SimulatedControls {
-    int brightness = 128;
-    int contrast = 128;
-    int exposure = -6;
-};
-bool SetSimulatedControls(int id, const SimulatedControls& controls);
-// Brightness, contrast, exposure automatic/manual (a menu; automatic uses
-// the default exposure) and exposure, as a CameraControls of the camera
-// listed with devicePath; null when no simulated camera has that path.
+// The camera's controls as a CameraControls handle of the camera listed with
+// devicePath; null when no simulated camera has that path. Exposure time is
+// inactive while the exposure menu is not manual.
 std::unique_ptr<CameraControls> SimulatedCameraControls(const QString& devicePath);
-SimulatedControls GetSimulatedControls(int id);
+// Another program changes a control: every open handle hears of it (value,
+// and the flags of the exposure time when the exposure menu changes). False
+// when the camera or control is unknown or the value is refused.
+bool SetSimulatedControl(int id, unsigned control, int value);
+std::optional<int> GetSimulatedControl(int id, unsigned control);
+// Every write the camera accepted through a handle, in order; cleared by
+// ClearSimulatedControlLog.
+QList<ControlWrite> SimulatedControlLog(int id);
+void ClearSimulatedControlLog(int id);
+// Lets held writes through, and every later one (holdControlWrites).
+bool OpenSimulatedControlGate(int id);
 
 // The camera's own snapshot button. Listeners learn which device path's
 // button was pressed.
