@@ -24,6 +24,7 @@ namespace mivo {
 namespace {
 
 class SimControls;
+void TellLost(SimControls* handle);  // the camera is gone
 
 // The camera's controls: written by handles (possibly on a writer thread),
 // by tests as "another program", and read by the streaming thread.
@@ -389,7 +390,7 @@ bool UnplugSimulatedCamera(int id) {
         std::scoped_lock lock(cam->controls.mutex);
         cam->plugged = false;
         cam->controls.gateOpened.notify_all();  // a held write fails now
-        for (SimControls* h : cam->controls.handles) h->PostLost();
+        for (SimControls* h : cam->controls.handles) TellLost(h);
     }
     gst::DeviceProvider provider = Provider();
     if (provider && gst_device_provider_is_started(provider.get())) {
@@ -510,6 +511,8 @@ private:
     std::function<void(const ControlChange&)> onChange_;
     std::function<void()> onLost_;
 };
+
+void TellLost(SimControls* handle) { handle->PostLost(); }
 
 }  // namespace
 

@@ -93,6 +93,8 @@ public:
     void Watch(std::function<void(const ControlChange&)> onChange, std::function<void()> onLost) override {
         onChange_ = std::move(onChange);
         onLost_ = std::move(onLost);
+        // The notifier belongs to this thread; the handle may end on a writer's.
+        if (!onChange_) notifier_.reset();
         if (!onChange_ || notifier_) return;
         // Events come only for the controls subscribed to, one by one.
         for (const CameraControl& c : List()) {

@@ -130,6 +130,7 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
 }
 
 TVideoCameraDS::~TVideoCameraDS() {
+    if (controls_) controls_->Watch(nullptr, nullptr);  // a hung write may keep the handle a while
     if (engine_) engine_->Stop();  // no frame arrives after this; a recording is completed
 }
 
@@ -180,11 +181,13 @@ bool TVideoCameraDS::DeviceConnect() {
     }
     EntryMeasurementMode();
     GraphConnected = true;
+    OpenPropertyControls();
     return true;
 }
 
 void TVideoCameraDS::DeviceDisConnect() {
     ExitMeasurementMode();
+    ClosePropertyControls();
     if (!GraphConnected) return;
     StopPreview();
     GraphConnected = false;
@@ -290,15 +293,6 @@ bool TVideoCameraDS::VideoFormatDlg() {
     TVideoFormatDlg dlg(OwnerWindow ? OwnerWindow : this, engine_->SourceFormats(), engine_->SourceFormat());
     if (dlg.Run()) engine_->SetSourceFormat(*dlg.Chosen());
     return BuilderGraph() && StartGraph();
-}
-
-bool TVideoCameraDS::VideoSourceDlg() {
-    if (!GraphConnected) return false;
-    const std::unique_ptr<CameraControls> controls = engine_->OpenControls();
-    if (!controls || controls->List().isEmpty()) return false;
-    TVideoSourceDlg dlg(OwnerWindow ? OwnerWindow : this, *controls);
-    dlg.Run();
-    return true;
 }
 
 void TVideoCameraDS::ResizeVideoWindow(int width, int height) {

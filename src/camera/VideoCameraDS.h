@@ -4,6 +4,7 @@
 // and the overlay bitmap. It reaches GStreamer only through CameraEngine.
 // Everything here runs on the user-interface thread.
 #include "CameraEngine.h"
+#include "CameraProperties.h"
 #include "Compressors.h"
 #include "DiskSpaceWatch.h"
 #include "DeviceList.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QMap>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 class QSlider;
@@ -20,13 +22,17 @@ class QTimer;
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace mivo {
 
 class AviFrameReader;
 class CompressorProbes;
+class ControlWriter;
+class TVideoSourceDlg;
 class TCompressorFilterDlg;
 class TStretchImage;
 class TVideoWindow;
@@ -99,6 +105,26 @@ public:
     // camera, written at once. False when not connected or the camera has
     // no controls.
     bool VideoSourceDlg();
+
+    // ---- Image properties (VideoCameraDS_Properties.cpp) ---------------------
+    // Over the connection's one controls handle; writes go to its writer
+    // thread and never wait. A bar is set up with the property's own range
+    // (step as single step), its position on minimum + k * step, with its
+    // signals blocked, so setting it up writes nothing by itself; after the
+    // last write of a property its bar shows the value the camera kept.
+    // The amplifier: property kPropertyBrightness or kPropertyContrast.
+    // Action 0 sets the bar up at the default and writes the default (false
+    // when the camera lacks the control or there is no connection); 1
+    // writes the bar's position; 2 puts the bar at the default and writes
+    // it. 1 and 2 write nothing before a set-up. Other actions: false.
+    bool VideoProcAmp_Com(QSlider* bar, int property, int action);
+    // The camera control: property kPropertyExposure. Action 0 sets the bar
+    // up at the default; mode kModeFlagAutomatic writes automatic (when
+    // offered), kModeFlagManual writes manual and the default time (false
+    // when the camera has no exposure time or it cannot be read); 1 writes
+    // manual and the bar's position; 2 puts the bar at the default and
+    // writes automatic (when offered). mode is read by action 0 only.
+    bool CameraControl_Com(QSlider* bar, int property, int mode, int action);
 
     // ---- Recording ------------------------------------------------------------
     // Recording rebuilds the live graph with a branch into an AVI file; the
@@ -290,6 +316,9 @@ signals:
     // failure, a device came or went, a transport item): the main window
     // refreshes its controls.
     void GraphStateChanged();
+    // The camera refused a property's write (not because it is gone): the
+    // main window stops offering the property.
+    void PropertyRefused(int property);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -297,6 +326,20 @@ protected:
 
 private:
     void OnFrameArrived();
+    // The image properties' handle and writer, for one connection.
+    void OpenPropertyControls();
+    void ClosePropertyControls();
+    void WriteProperty(int property, const QList<ControlWrite>& writes);
+    void OnPropertyWritten(unsigned id, bool ok);
+    void OnControlChanged(const ControlChange& change);
+    // Range, single step and position of a bar, without its signals.
+    static void ShowOnBar(QSlider* bar, const PropertyRange& range, int value);
+    struct PropertyBar {
+        PropertyRange range;
+        QPointer<QSlider> bar;
+    };
+    PropertyBar* BarOfControl(unsigned id);
+    int PropertyOfControl(unsigned id) const;
     void OnDeviceRemoved(const CaptureDevice& device);
     void OnStreamFailed(const QString& reason);
     void OnSnapshotButton();
@@ -331,6 +374,11 @@ private:
     std::unique_ptr<CompressorProbes> compressorProbes_;
     std::unique_ptr<AviFrameReader> frameReader_;
     QTimer* trackTimer_ = nullptr;
+
+    std::shared_ptr<CameraControls> controls_;
+    ControlWriter* writer_ = nullptr;
+    std::map<int, PropertyBar> properties_;  // by property number, once set up
+    QPointer<TVideoSourceDlg> sourceDlg_;     // while the Video Source dialog shows
 
     std::unique_ptr<CameraEngine> engine_;
     bool alignedToParent_ = false;

@@ -12,8 +12,8 @@
 
 namespace mivo {
 
-TVideoSourceDlg::TVideoSourceDlg(QWidget* owner, CameraControls& controls)
-    : QDialog(owner), controls_(controls), list_(controls.List()) {
+TVideoSourceDlg::TVideoSourceDlg(QWidget* owner, CameraControls& controls, std::function<void(unsigned, int)> write)
+    : QDialog(owner), controls_(controls), write_(std::move(write)), list_(controls.List()) {
     setObjectName(QStringLiteral("VideoSourceDlg"));
     setWindowTitle(QString());
     auto* form = new QFormLayout;
@@ -32,7 +32,7 @@ TVideoSourceDlg::TVideoSourceDlg(QWidget* owner, CameraControls& controls)
                 auto* number = new QLabel(row);
                 number->setMinimumWidth(40);
                 connect(slider, &QSlider::valueChanged, number, qOverload<int>(&QLabel::setNum));
-                connect(slider, &QSlider::valueChanged, this, [this, id](int v) { controls_.Set(id, v); });
+                connect(slider, &QSlider::valueChanged, this, [this, id](int v) { Write(id, v); });
                 layout->addWidget(slider);
                 layout->addWidget(number);
                 form->addRow(c.name, row);
@@ -41,7 +41,7 @@ TVideoSourceDlg::TVideoSourceDlg(QWidget* owner, CameraControls& controls)
             }
             case CameraControl::Kind::Boolean: {
                 auto* box = new QCheckBox(this);
-                connect(box, &QCheckBox::toggled, this, [this, id](bool on) { controls_.Set(id, on ? 1 : 0); });
+                connect(box, &QCheckBox::toggled, this, [this, id](bool on) { Write(id, on ? 1 : 0); });
                 form->addRow(c.name, box);
                 editor = box;
                 break;
@@ -50,21 +50,21 @@ TVideoSourceDlg::TVideoSourceDlg(QWidget* owner, CameraControls& controls)
                 auto* combo = new QComboBox(this);
                 for (const auto& [value, caption] : c.menu) combo->addItem(caption, value);
                 connect(combo, &QComboBox::activated, this,
-                        [this, id, combo](int index) { controls_.Set(id, combo->itemData(index).toInt()); });
+                        [this, id, combo](int index) { Write(id, combo->itemData(index).toInt()); });
                 form->addRow(c.name, combo);
                 editor = combo;
                 break;
             }
             case CameraControl::Kind::Button: {
                 auto* button = new QPushButton(c.name, this);
-                connect(button, &QPushButton::clicked, this, [this, id] { controls_.Set(id, 1); });
+                connect(button, &QPushButton::clicked, this, [this, id] { Write(id, 1); });
                 form->addRow(QString(), button);
                 editor = button;
                 break;
             }
         }
         editor->setObjectName(c.name);
-        editor->setEnabled(!c.readOnly);
+        editor->setEnabled(!c.readOnly && !c.inactive);
         editors_.insert(id, editor);
         Show(c, controls_.Get(id).value_or(c.defaultValue));
     }
@@ -94,11 +94,40 @@ void TVideoSourceDlg::Show(const CameraControl& c, int value) {
     }
 }
 
+void TVideoSourceDlg::Write(unsigned id, int value) {
+    if (write_) write_(id, value);
+    else controls_.Set(id, value);
+}
+
 void TVideoSourceDlg::SetDefaults() {
     for (const CameraControl& c : list_) {
         if (c.readOnly || c.kind == CameraControl::Kind::Button) continue;
-        controls_.Set(c.id, c.defaultValue);
-        Show(c, controls_.Get(c.id).value_or(c.defaultValue));
+        Write(c.id, c.defaultValue);
+        Show(c, c.defaultValue);
+    }
+}
+
+void TVideoSourceDlg::Follow(const ControlChange& change) {
+    for (CameraControl& c : list_) {
+        if (c.id != change.id) continue;
+        QWidget* editor = editors_.value(c.id);
+        if (change.what & ControlChange::Range) {
+            c.minimum = change.control.minimum;
+            c.maximum = change.control.maximum;
+            c.step = change.control.step;
+            c.defaultValue = change.control.defaultValue;
+            if (auto* slider = qobject_cast<QSlider*>(editor)) {
+                const QSignalBlocker block(slider);
+                slider->setRange(c.minimum, c.maximum);
+                slider->setSingleStep(c.step);
+            }
+        }
+        if (change.what & ControlChange::Flags) {
+            c.readOnly = change.control.readOnly;
+            c.inactive = change.control.inactive;
+            editor->setEnabled(!c.readOnly && !c.inactive);
+        }
+        if (change.what & (ControlChange::Value | ControlChange::Range)) Show(c, change.value);
     }
 }
 
