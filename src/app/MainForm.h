@@ -20,6 +20,7 @@ class QMenu;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
+class QSlider;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -83,6 +84,9 @@ public:
     void ShowMainPicture();
     void Initial_Image1Parameter();
 
+    // The orientation last chosen on the video control tool bar (a FlipMode,
+    // 0 to 3); the calibration window starts with it.
+    int FlipSetting = 3;
     // Snapshots and files
     bool SnapshotByUser = false;
     std::optional<ScaleSpans> MeasureSave;  // set while a measured picture is saved
@@ -198,6 +202,20 @@ public slots:
     void ChangeModeTB_CompareClick();
     void ChangeModeTB_CrossClick();
     void ChangeModeTB_VideoCtrlClick();
+    // --- video control tool bar (MainForm_Properties.cpp) ---
+    QSlider* TrackBar(const QString& name) const;
+    // Sets brightness and contrast to the camera's defaults and exposure to
+    // automatic; offers each property's button only when the camera has it.
+    void SetUpVideoProperties();
+    void VideoCtrlTB_BrightnessClick();
+    void VideoCtrlTB_ContrastClick();
+    void VideoCtrlTB_ExposureClick();
+    void VideoCtrlTB_BrightnessTKBChange();
+    void VideoCtrlTB_ContrastTKBChange();
+    void VideoCtrlTB_ExposureTKBChange();
+    void ConnectPropertyHandlers();
+    // Released and disabled: the camera does not offer the property (now).
+    void WithdrawVideoProperty(int property);
     void ChangeModeTB_DrawClick();
     void ChangeModeTB_DeviceCtrlClick();
     void ChangeModeTB_SceneCtrlClick();

@@ -33,6 +33,8 @@ void TMainForm::Connect_BtnClick() {
     Connect_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("DisConnect_Btn")]);
     // The measurement layer is set up again on the new preview.
     if (ToolButton(QStringLiteral("ChangeModeTB_Draw"))->isChecked()) ChangeModeTB_DrawClick();
+    // So are the image properties, for the camera now connected.
+    if (ToolButton(QStringLiteral("ChangeModeTB_VideoCtrl"))->isChecked()) SetUpVideoProperties();
     RequestActionUpdate();
 }
 
@@ -45,6 +47,7 @@ void TMainForm::DisconnectRoutine() {
     Connect_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("Connect_Btn")]);
     RunPendingMessages();
     VideoCameraDS1->DeviceDisConnect();
+    SetUpVideoProperties();  // without a camera: nothing written, nothing offered
     RunPendingMessages();
     RequestActionUpdate();
 }

@@ -181,8 +181,7 @@ void TMainForm::ChangeModeTB_CrossClick() {
 
 void TMainForm::ChangeModeTB_VideoCtrlClick() {
     ChangeModeTB_ChangeReset(kModeVideoCtrl);
-    // The camera's controls come with the camera's image properties.
-    RequestActionUpdate();
+    SetUpVideoProperties();
 }
 
 void TMainForm::ChangeModeTB_DrawClick() {

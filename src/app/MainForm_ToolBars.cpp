@@ -93,7 +93,6 @@ const std::initializer_list<const char*> kExclusiveGroups[] = {
      "ChangeModeTB_DeviceCtrl", "ChangeModeTB_SceneCtrl"},
     {"VideoCtrlTB_RightOthers", "VideoCtrlTB_RightSelf", "VideoCtrlTB_LeftOthers", "VideoCtrlTB_LeftSelf"},
     {"MediaRightOthers_Btn", "MediaRightSelf_Btn", "MediaLeftOthers_Btn", "MediaLeftSelf_Btn"},
-    {"VideoCtrlTB_Brightness", "VideoCtrlTB_Contrast", "VideoCtrlTB_Exposure"},
     {"CompareTB_Compare", "CompareTB_LeftRight", "CompareTB_RightLeft", "CompareTB_TopBottom",
      "CompareTB_BottomTop"},
 };
@@ -103,7 +102,8 @@ const char* const kCheckButtons[] = {"CrossTB_Cross",        "CrossTB_Area",    
                                      "DrawRulerTB_Overlap",  "MediaRewind_Btn",      "ImgBar_Move",
                                      "ImgBar_Text",          "ImgBar_TextBgTransparent", "ImgBar_SelectRang",
                                      "ImgBar_Sketch",        "ImgBar_Line",          "ImgBar_Rect",
-                                     "ImgBar_Ellipse"};
+                                     "ImgBar_Ellipse",       "VideoCtrlTB_Brightness", "VideoCtrlTB_Contrast",
+                                     "VideoCtrlTB_Exposure"};
 
 QIcon ToolIcon(const QString& name) {
     return QIcon(LoadPicture(QStringLiteral("Bitmap/ToolButton/") + name + QStringLiteral(".bmp")));
@@ -124,7 +124,7 @@ QWidget* TMainForm::AddToolBarItem(QToolBar* bar, const QString& item) {
         widget = scroll;
     } else if (item.startsWith(QLatin1String("T:"))) {
         auto* track = new QSlider(Qt::Horizontal, bar);
-        track->setFixedWidth(56);
+        track->setFixedWidth(72);
         widget = track;
     } else if (item.startsWith(QLatin1String("C:"))) {
         auto* combo = new QComboBox(bar);

@@ -108,8 +108,11 @@ void TMainForm::ConnectVideoHandlers() {
                  {"VideoCtrlTB_LeftOthers", 1}, {"VideoCtrlTB_LeftSelf", 0}};
     for (const auto& f : flips) {
         const int mode = f.mode;
-        connect(ToolButton(QLatin1String(f.button)), &QToolButton::clicked, this,
-                [this, mode] { VideoCameraDS1->SetFlipMode(mode); });
+        const bool live = QLatin1String(f.button).startsWith(QLatin1String("VideoCtrlTB_"));
+        connect(ToolButton(QLatin1String(f.button)), &QToolButton::clicked, this, [this, mode, live] {
+            VideoCameraDS1->SetFlipMode(mode);
+            if (live) FlipSetting = mode;  // the calibration window starts turned the same way
+        });
     }
     for (int i = 0; i < 4; ++i)
         connect(FloatFlipButtons[i], &QPushButton::clicked, ToolButton(QLatin1String(flips[4 + i].button)),
@@ -117,6 +120,7 @@ void TMainForm::ConnectVideoHandlers() {
     connect(MenuItem(QStringLiteral("VideoCompress")), &QAction::triggered, this,
             [this] { VideoCameraDS1->VideoCompressDlg(); });
     connect(VideoCameraDS1, &TVideoCameraDS::RecordingMessage, this, &TMainForm::RecordingMessage);
+    ConnectPropertyHandlers();
 }
 
 // Which of Play, Pause and Stop are offered after each transport step.
