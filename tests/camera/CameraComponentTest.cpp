@@ -372,8 +372,8 @@ TEST_F(CameraComponent, PictureChangesWithTheCameraControls) {
     ASSERT_TRUE(camera->DeviceConnect());
     ASSERT_TRUE(WaitForFrames(2));
     const int before = qGray(camera->VideoWindow->CurrentFrame().pixel(20, 20));
-    ASSERT_TRUE(SetSimulatedControls(id, {40, 128, -6}));
-    EXPECT_EQ(GetSimulatedControls(id).brightness, 40);
+    ASSERT_TRUE(SetSimulatedControl(id, kControlBrightness, -40));
+    EXPECT_EQ(GetSimulatedControl(id, kControlBrightness), -40);
     ASSERT_TRUE(WaitFor([&] { return qGray(camera->VideoWindow->CurrentFrame().pixel(20, 20)) < before - 20; }));
 }
 
