@@ -201,11 +201,15 @@ TEST_F(VideoProperties, HeldWriteKeepsFramesComingAndTheFinalValueLands) {
 
     OpenSimulatedControlGate(camera);
     EXPECT_TRUE(WaitFor([&] { return GetSimulatedControl(camera, B) == -40; }));
-    QCoreApplication::processEvents();
-    const QList<ControlWrite> log = SimulatedControlLog(camera);
-    ASSERT_FALSE(log.isEmpty());
-    EXPECT_EQ(log.last(), (ControlWrite{B, -40}));
-    EXPECT_LT(log.size(), 3 + 1 + 4);  // waiting positions were replaced, not queued
+    EXPECT_TRUE(WaitFor([&] { return GetSimulatedControl(camera, Auto) == 3; }));
+    QList<int> brightness;  // what reached the camera, in order
+    for (const ControlWrite& w : SimulatedControlLog(camera))
+        if (w.id == B) brightness.append(w.value);
+    // Waiting positions were replaced by newer ones, never queued.
+    ASSERT_FALSE(brightness.isEmpty());
+    EXPECT_EQ(brightness.last(), -40);
+    for (int passed : {-10, -20, -30}) EXPECT_FALSE(brightness.contains(passed)) << passed;
+    EXPECT_EQ(Bar("VideoCtrlTB_BrightnessTKB")->value(), -40);
 }
 
 // Writes the camera refuses withdraw the property, without a message.
