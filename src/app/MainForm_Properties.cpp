@@ -1,12 +1,12 @@
 // The video control tool bar's image properties: brightness, contrast and
 // exposure, each a check button with a track bar, over the camera
 // component's property operations.
+#include <QSlider>
+#include <QToolButton>
+
 #include "CameraProperties.h"
 #include "MainForm.h"
 #include "VideoCameraDS.h"
-
-#include <QSlider>
-#include <QToolButton>
 
 namespace mivo {
 namespace {
@@ -24,7 +24,9 @@ constexpr PropertyControls kProperties[] = {
 
 }  // namespace
 
-QSlider* TMainForm::TrackBar(const QString& name) const { return qobject_cast<QSlider*>(ToolControls.value(name)); }
+QSlider* TMainForm::TrackBar(const QString& name) const {
+    return qobject_cast<QSlider*>(ToolControls.value(name));
+}
 
 void TMainForm::SetUpVideoProperties() {
     QSlider* brightness = TrackBar(QStringLiteral("VideoCtrlTB_BrightnessTKB"));
@@ -94,8 +96,7 @@ void TMainForm::ConnectPropertyHandlers() {
     using Handler = void (TMainForm::*)();
     const Handler clicks[] = {&TMainForm::VideoCtrlTB_BrightnessClick, &TMainForm::VideoCtrlTB_ContrastClick,
                               &TMainForm::VideoCtrlTB_ExposureClick};
-    const Handler changes[] = {&TMainForm::VideoCtrlTB_BrightnessTKBChange,
-                               &TMainForm::VideoCtrlTB_ContrastTKBChange,
+    const Handler changes[] = {&TMainForm::VideoCtrlTB_BrightnessTKBChange, &TMainForm::VideoCtrlTB_ContrastTKBChange,
                                &TMainForm::VideoCtrlTB_ExposureTKBChange};
     for (int i = 0; i < 3; ++i) {
         connect(ToolButton(QLatin1String(kProperties[i].button)), &QToolButton::clicked, this, clicks[i]);

@@ -57,8 +57,10 @@ std::optional<PropertyRange> CameraControlRange(const QList<CameraControl>& cont
     }
     r.modeId = menu->id;
     // Aperture priority is the automatic mode of cameras without "0".
-    if (Offers(*menu, 0)) r.automaticValue = 0;
-    else if (Offers(*menu, 3)) r.automaticValue = 3;
+    if (Offers(*menu, 0))
+        r.automaticValue = 0;
+    else if (Offers(*menu, 3))
+        r.automaticValue = 3;
     if (Offers(*menu, 1)) r.manualValue = 1;
     if (r.automaticValue >= 0) r.flags |= kModeFlagAutomatic;
     if (r.manualValue >= 0) r.flags |= kModeFlagManual;

@@ -4,11 +4,10 @@
 // (1) of the video amplifier, exposure (4) of the camera control with its
 // automatic/manual switch. What to write for each step lives here; the
 // camera component does the writing. No widgets.
-#include "CameraControls.h"
-
 #include <QList>
-
 #include <optional>
+
+#include "CameraControls.h"
 
 namespace mivo {
 
@@ -25,7 +24,7 @@ struct PropertyRange {
     int minimum = 0, maximum = 0, step = 1, defaultValue = 0;
     // Modes offered (kModeFlag...); 0 for the amplifier, which has none.
     int flags = 0;
-    unsigned modeId = 0;  // the automatic/manual menu; 0 when there is none
+    unsigned modeId = 0;                        // the automatic/manual menu; 0 when there is none
     int automaticValue = -1, manualValue = -1;  // its items for the two modes
     // value clamped into the range and put on minimum + k * step.
     int Snap(int value) const;

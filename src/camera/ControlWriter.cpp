@@ -13,7 +13,7 @@ struct ControlWriter::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     QList<ControlWrite> waiting;
-    unsigned running = 0;          // the control being written now; 0 none
+    unsigned running = 0;  // the control being written now; 0 none
     bool stop = false;
     ControlWriter* owner = nullptr;  // null once the writer is gone
 };
@@ -32,15 +32,19 @@ ControlWriter::~ControlWriter() {
     shared_->wake.notify_one();
 }
 
-void ControlWriter::Write(unsigned id, int value) { Write(QList<ControlWrite>{{id, value}}); }
+void ControlWriter::Write(unsigned id, int value) {
+    Write(QList<ControlWrite>{{id, value}});
+}
 
 void ControlWriter::Write(const QList<ControlWrite>& writes) {
     std::scoped_lock lock(shared_->mutex);
     for (const ControlWrite& w : writes) {
         auto same = std::find_if(shared_->waiting.begin(), shared_->waiting.end(),
                                  [&](const ControlWrite& x) { return x.id == w.id; });
-        if (same != shared_->waiting.end()) same->value = w.value;
-        else shared_->waiting.append(w);
+        if (same != shared_->waiting.end())
+            same->value = w.value;
+        else
+            shared_->waiting.append(w);
     }
     shared_->wake.notify_one();
 }
@@ -65,8 +69,8 @@ void ControlWriter::Run(std::shared_ptr<Shared> shared) {
         lock.lock();
         shared->running = 0;
         if (ControlWriter* owner = shared->owner)
-            QMetaObject::invokeMethod(owner, [owner, id = w.id, ok] { emit owner->Written(id, ok); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner, [owner, id = w.id, ok] { emit owner->Written(id, ok); }, Qt::QueuedConnection);
     }
 }
 

@@ -5,12 +5,11 @@
 // given; a new value for a control still waiting replaces the waiting one in
 // its place (dragging a bar sends many), so the newest value always lands.
 // No widgets. Write, Busy and the signals: user-interface thread.
+#include <QObject>
+#include <memory>
+
 #include "CameraControls.h"
 #include "CameraProperties.h"
-
-#include <QObject>
-
-#include <memory>
 
 namespace mivo {
 

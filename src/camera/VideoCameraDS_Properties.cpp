@@ -1,12 +1,12 @@
 // The camera component's image properties: brightness, contrast and exposure
 // on the video control tool bar's track bars, and the Video Source dialog
 // following the camera's controls.
+#include <QSignalBlocker>
+#include <QSlider>
+
 #include "ControlWriter.h"
 #include "VideoCameraDS.h"
 #include "VideoSourceDlg.h"
-
-#include <QSignalBlocker>
-#include <QSlider>
 
 namespace mivo {
 
@@ -17,10 +17,10 @@ void TVideoCameraDS::OpenPropertyControls() {
     controls_ = std::move(opened);
     writer_ = new ControlWriter(controls_, this);
     connect(writer_, &ControlWriter::Written, this, &TVideoCameraDS::OnPropertyWritten);
-    controls_->Watch([this](const ControlChange& change) { OnControlChanged(change); },
-                     // Not from inside the handle's own report: it may go with the handle.
-                     [this] { QMetaObject::invokeMethod(this, &TVideoCameraDS::ClosePropertyControls,
-                                                        Qt::QueuedConnection); });
+    controls_->Watch(
+        [this](const ControlChange& change) { OnControlChanged(change); },
+        // Not from inside the handle's own report: it may go with the handle.
+        [this] { QMetaObject::invokeMethod(this, &TVideoCameraDS::ClosePropertyControls, Qt::QueuedConnection); });
 }
 
 // The device is gone or the connection ends: no message, the dialog closes,

@@ -2,21 +2,23 @@
 // window's handlers and the real pipeline: the image property buttons and
 // bars over cameras with different controls, writes that hang, unplugging,
 // and the orientation buttons.
-#include "ControlLists.h"
-#include "MainFormFixture.h"
-#include "CameraProperties.h"
-#include "Globalvar.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "SimulatedCamera.h"
-#include "VideoCameraDS.h"
-#include "VideoWindow.h"
-#include "WaitFor.h"
+#include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QSlider>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
+#include "CameraProperties.h"
+#include "ControlLists.h"
+#include "Globalvar.h"
+#include "MainForm.h"
+#include "MainFormFixture.h"
+#include "MessageBox.h"
+#include "SimulatedCamera.h"
+#include "VideoCameraDS.h"
+#include "VideoSourceDlg.h"
+#include "VideoWindow.h"
+#include "WaitFor.h"
 
 using namespace mivo;
 using test::WaitFor;
@@ -90,7 +92,14 @@ struct ListCase {
 
 const ListCase kListCases[] = {
     {"uvc", true, true, true, {{B, 0}, {C, 32}, {Auto, 3}}, 0, 250, {{Auto, 1}, {Time, 250}}, {{Auto, 3}}},
-    {"menu with automatic 0", true, true, true, {{B, 0}, {C, 32}, {Auto, 0}}, 0, 250, {{Auto, 1}, {Time, 250}},
+    {"menu with automatic 0",
+     true,
+     true,
+     true,
+     {{B, 0}, {C, 32}, {Auto, 0}},
+     0,
+     250,
+     {{Auto, 1}, {Time, 250}},
      {{Auto, 0}}},
     {"no amplifier", false, false, true, {{Auto, 3}}, 0, 250, {{Auto, 1}, {Time, 250}}, {{Auto, 3}}},
     // Nothing automatic to write; the time alone puts it in manual.
@@ -98,7 +107,14 @@ const ListCase kListCases[] = {
     {"time without menu", true, true, true, {{B, 0}, {C, 32}}, 0, 250, {{Time, 250}}, {}},
     {"automatic only", true, true, true, {{B, 0}, {C, 32}, {Auto, 3}}, 0, 250, {}, {{Auto, 3}}},
     {"menu without time", true, true, false, {{B, 0}, {C, 32}}, 0, 0, {}, {}},
-    {"defaults out of range", true, true, true, {{B, 64}, {C, 32}, {Auto, 3}}, 64, 2047, {{Auto, 1}, {Time, 2047}},
+    {"defaults out of range",
+     true,
+     true,
+     true,
+     {{B, 64}, {C, 32}, {Auto, 3}},
+     64,
+     2047,
+     {{Auto, 1}, {Time, 2047}},
      {{Auto, 3}}},
 };
 
@@ -139,11 +155,10 @@ TEST_P(VideoPropertiesByList, EnteringTheModeAndTheExposureButton) {
     EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlLists, VideoPropertiesByList, ::testing::ValuesIn(kListCases),
-                         [](const auto& info) {
-                             QString name = QLatin1String(info.param.list);
-                             return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(ControlLists, VideoPropertiesByList, ::testing::ValuesIn(kListCases), [](const auto& info) {
+    QString name = QLatin1String(info.param.list);
+    return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+});
 
 // The three buttons are independent: each stays down on its own and each
 // can be released; the bars write their own property only.
@@ -245,6 +260,42 @@ TEST_F(VideoProperties, UnplugMidDragWritesNothingMoreAndShowsNoWriteError) {
     for (int i = 0; i < 10; ++i) Refresh();
     EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), shown);
     EXPECT_FALSE(Button("VideoCtrlTB_Brightness")->isEnabled());
+}
+
+// Another program changes the camera while the Video Source dialog shows:
+// the dialog and the bars follow without writing anything back; unplugging
+// closes the dialog without a message.
+TEST_F(VideoProperties, OutsideChangesAreFollowedWithoutWritingBack) {
+    Start(DefaultSimulatedControls());
+    Writes(3);
+    bool shown = false;
+    TVideoSourceDlg::QueuedAnswer() = [&](TVideoSourceDlg& dlg) {
+        shown = true;
+        auto* brightness = qobject_cast<QSlider*>(dlg.Editors().value(B));
+        QWidget* time = dlg.Editors().value(Time);
+        ASSERT_TRUE(brightness && time);
+        EXPECT_FALSE(time->isEnabled());
+
+        ASSERT_TRUE(SetSimulatedControl(camera, B, 30));
+        EXPECT_TRUE(WaitFor([&] { return brightness->value() == 30; }));
+        EXPECT_EQ(Bar("VideoCtrlTB_BrightnessTKB")->value(), 30);
+        ASSERT_TRUE(SetSimulatedControl(camera, Auto, 1));  // manual: the time has effect now
+        EXPECT_TRUE(WaitFor([&] { return time->isEnabled(); }));
+        EXPECT_EQ(qobject_cast<QComboBox*>(dlg.Editors().value(Auto))->currentData().toInt(), 1);
+        ASSERT_TRUE(SetSimulatedControl(camera, Auto, 3));
+        EXPECT_TRUE(WaitFor([&] { return !time->isEnabled(); }));
+        for (int i = 0; i < 5; ++i) Refresh();
+        EXPECT_TRUE(SimulatedControlLog(camera).isEmpty());  // nothing written back
+
+        QObject::connect(&dlg, &QDialog::finished, [&] { shown = false; });
+        dlg.show();
+        for (int i = 0; i < 5; ++i) TMessageBoxDlg::QueueAnswer(1);
+        UnplugSimulatedCamera(camera);
+        EXPECT_TRUE(WaitFor([&] { return !dlg.isVisible(); }));
+    };
+    EXPECT_TRUE(MainForm->VideoCameraDS1->VideoSourceDlg());
+    TVideoSourceDlg::QueuedAnswer() = nullptr;
+    EXPECT_FALSE(shown);  // closed by the unplugging
 }
 
 // The orientation buttons turn the picture, snapshots with it, and keep the

@@ -1,10 +1,10 @@
 #pragma once
 // Control lists for the simulated camera, each the shape of a kind of camera
 // the image properties must cope with, beside the default UVC-like list.
+#include <QList>
+
 #include "CameraControls.h"
 #include "SimulatedCamera.h"
-
-#include <QList>
 
 namespace mivo::test {
 
@@ -29,9 +29,9 @@ inline QList<CameraControl> WithExposureMenu(QList<int> offered, int defaultValu
 // A driver whose defaults lie outside their ranges and off their steps.
 inline QList<CameraControl> DefaultsOutOfRange() {
     QList<CameraControl> list = DefaultSimulatedControls();
-    list[0].step = 8;            // brightness -64..64
-    list[0].defaultValue = 100;  // clamped to 64, on the step: 64
-    list[3].defaultValue = 5000; // exposure time 3..2047: 2047
+    list[0].step = 8;             // brightness -64..64
+    list[0].defaultValue = 100;   // clamped to 64, on the step: 64
+    list[3].defaultValue = 5000;  // exposure time 3..2047: 2047
     return list;
 }
 
