@@ -105,6 +105,15 @@ const char* const kCheckButtons[] = {"CrossTB_Cross",        "CrossTB_Area",    
                                      "ImgBar_Ellipse",       "VideoCtrlTB_Brightness", "VideoCtrlTB_Contrast",
                                      "VideoCtrlTB_Exposure"};
 
+// Seven buttons and three 72-pixel track bars must fit the bar's 400 pixels
+// (else the last bar hides behind the overflow arrow): the buttons lose
+// their frame margin and the dividers are thinner.
+void FitVideoCtrlToolBar(QToolBar* bar) {
+    for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (!button->objectName().isEmpty()) button->setFixedSize(bar->iconSize());
+    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; } QToolBar::separator { width: 2px; }"));
+}
+
 QIcon ToolIcon(const QString& name) {
     return QIcon(LoadPicture(QStringLiteral("Bitmap/ToolButton/") + name + QStringLiteral(".bmp")));
 }
@@ -160,6 +169,7 @@ void TMainForm::BuildToolBars() {
         bar->layout()->setContentsMargins(0, 0, 0, 0);
         bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; } QToolBar::separator { width: 4px; }"));
         for (const char* item : row.Items) AddToolBarItem(bar, QLatin1String(item));
+        if (QLatin1String(row.Name) == QLatin1String("VideoCtrl_ToolBar")) FitVideoCtrlToolBar(bar);
         bar->hide();
         ToolBars.insert(QLatin1String(row.Name), bar);
     }
