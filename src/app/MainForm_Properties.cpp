@@ -103,6 +103,12 @@ void TMainForm::ConnectPropertyHandlers() {
         connect(TrackBar(QLatin1String(kProperties[i].bar)), &QSlider::valueChanged, this, changes[i]);
     }
     connect(VideoCameraDS1, &TVideoCameraDS::PropertyRefused, this, &TMainForm::WithdrawVideoProperty);
+    // The button shows the camera's mode; following it writes nothing.
+    connect(VideoCameraDS1, &TVideoCameraDS::ExposureModeChanged, this, [this](bool manual) {
+        QToolButton* button = ToolButton(QStringLiteral("VideoCtrlTB_Exposure"));
+        if (button->isEnabled()) button->setChecked(manual);
+        RequestActionUpdate();
+    });
 }
 
 }  // namespace mivo

@@ -319,6 +319,8 @@ signals:
     // The camera refused a property's write (not because it is gone): the
     // main window stops offering the property.
     void PropertyRefused(int property);
+    // Another program switched exposure between automatic and manual.
+    void ExposureModeChanged(bool manual);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -124,6 +124,11 @@ void TVideoCameraDS::OnPropertyWritten(unsigned id, bool ok) {
 
 void TVideoCameraDS::OnControlChanged(const ControlChange& change) {
     if (sourceDlg_) sourceDlg_->Follow(change);
+    if (auto exposure = properties_.find(kPropertyExposure); exposure != properties_.end()) {
+        const PropertyRange& r = exposure->second.range;
+        if (r.modeId && change.id == r.modeId && (change.what & ControlChange::Value))
+            emit ExposureModeChanged(change.value == r.manualValue);
+    }
     PropertyBar* p = BarOfControl(change.id);
     if (!p) return;
     if (change.what & ControlChange::Range) {

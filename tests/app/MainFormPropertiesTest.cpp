@@ -281,9 +281,11 @@ TEST_F(VideoProperties, OutsideChangesAreFollowedWithoutWritingBack) {
         EXPECT_EQ(Bar("VideoCtrlTB_BrightnessTKB")->value(), 30);
         ASSERT_TRUE(SetSimulatedControl(camera, Auto, 1));  // manual: the time has effect now
         EXPECT_TRUE(WaitFor([&] { return time->isEnabled(); }));
+        EXPECT_TRUE(Button("VideoCtrlTB_Exposure")->isChecked());
         EXPECT_EQ(qobject_cast<QComboBox*>(dlg.Editors().value(Auto))->currentData().toInt(), 1);
         ASSERT_TRUE(SetSimulatedControl(camera, Auto, 3));
         EXPECT_TRUE(WaitFor([&] { return !time->isEnabled(); }));
+        EXPECT_FALSE(Button("VideoCtrlTB_Exposure")->isChecked());
         for (int i = 0; i < 5; ++i) Refresh();
         EXPECT_TRUE(SimulatedControlLog(camera).isEmpty());  // nothing written back
 
