@@ -187,6 +187,9 @@ void TVideoCameraDS::DeviceDisConnect() {
     ExitMeasurementMode();
     if (!GraphConnected) return;
     StopPreview();
+    // The overlay belongs to the renderer of this connection; the next one
+    // starts without marks.
+    VMRBitmap_Clear();
     GraphConnected = false;
 }
 
@@ -256,8 +259,11 @@ bool TVideoCameraDS::StartGraph() {
     LiveView = true;
     RecordingOrPlaying = false;
     SetFlipMode(FlipMode);
-    // Redrawing the rulers belongs to the measurement subsystem; the flag is
-    // its cue.
+    // A new picture size needs new rulers, but only where they are shown.
+    if (CamState().ScaleRedrawPending) {
+        if (RulerToolBarVisible && RulerToolBarVisible()) StartDrawScale(2);
+        CamState().ScaleRedrawPending = false;
+    }
     GraphKind = 0;
     ProbeCompressorsSoon();
     return true;
@@ -407,8 +413,6 @@ int TVideoCameraDS::GetFilterGraphState() const { return static_cast<int>(engine
 
 // ---- Hooks
 // ------------------------------------------------------------------------
-
-void TVideoCameraDS::ClearData() {}
 
 void TVideoCameraDS::EntryMeasurementMode() {
     MeasureBackground = QImage(size(), QImage::Format_BGR888);

@@ -20,6 +20,7 @@ class QTimer;
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -166,7 +167,11 @@ public:
     QSlider* PlayerTrackBar = nullptr;
 
     // ---- Measurement hooks ----------------------------------------------------
-    void ClearData();  // measurement data (kept by the measurement subsystem)
+    // Clears the measurement: the points of the current shape and a
+    // half-built shape are dropped, the overlay is cleared, the shape layer
+    // emptied (and MeasureBackground in overlap mode) and the rulers drawn
+    // again.
+    void ClearData();
     void EntryMeasurementMode();
     void ExitMeasurementMode();
     // Rebuilds one measurement layer (VideoCameraDS_Measure.cpp): 0 the
@@ -183,6 +188,14 @@ public:
     // else the picture's size.
     QSize DrawingSurfaceSize() const;
     bool OverlapMode = false;
+    // Asked by StartGraph after the picture size changed: the rulers are
+    // redrawn only while the owner shows its measurement tool bar.
+    std::function<bool()> RulerToolBarVisible;
+    // The screen text of the magnification label drawn last ("" before the
+    // first); MagnificationShown tells each new one.
+    QString MagnificationText;
+    // The cursor over the picture (the video window and the layers on it).
+    void SetCursor(Qt::CursorShape cursor);
 
     // ---- Overlay ------------------------------------------------------------
     // Lays the bitmap over the picture, stretched, white transparent, at the
@@ -290,6 +303,9 @@ signals:
     // failure, a device came or went, a transport item): the main window
     // refreshes its controls.
     void GraphStateChanged();
+    // The rulers were drawn with a magnification label: its screen text
+    // ("12.5X"), also the caption of the owner's magnification menu item.
+    void MagnificationShown(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
