@@ -53,6 +53,8 @@ int main(int argc, char* argv[]) {
         mivo::DestroyAppWindows();
         return code;
     } catch (const std::exception& e) {
+        // A signal still ends the program while the error is shown.
+        mivo::OnQuitSignal(&app, [] { QCoreApplication::exit(1); });
         QMessageBox::critical(nullptr, QStringLiteral("Mivo"), QString::fromUtf8(e.what()));
         return 1;
     }
