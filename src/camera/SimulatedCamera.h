@@ -23,6 +23,11 @@ struct SimulatedCameraSpec {
     int frames_per_second = 30;
     // Opened by another program: streaming fails as soon as it starts.
     bool busy = false;
+    // An input device that stands in for the snapshot button's, opened as a
+    // real camera's would be (a node this user cannot open shows the
+    // missing access rule). Empty: the button is pressed through
+    // PressSimulatedSnapshotButton only.
+    QString buttonNode;
 };
 
 // Makes the simulated device provider known to the device monitor and plugs
@@ -40,6 +45,9 @@ bool UnplugSimulatedCamera(int id);
 void UnplugAllSimulatedCameras();
 // The device path the camera is listed with ("usb#vid_c0de&pid_0a01#...").
 QString SimulatedCameraPath(int id);
+// The buttonNode of the simulated camera listed with devicePath; empty when
+// it has none or no simulated camera has that path.
+QString SimulatedCameraButtonNode(const QString& devicePath);
 
 // Brightness, contrast (0..255, default 128) and exposure (-13..-1, default
 // -6): the controls the camera offers; they change the picture.

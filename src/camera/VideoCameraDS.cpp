@@ -115,6 +115,10 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     connect(engine_.get(), &CameraEngine::DeviceRemoved, this, &TVideoCameraDS::OnDeviceRemoved);
     connect(engine_.get(), &CameraEngine::StreamFailed, this, &TVideoCameraDS::OnStreamFailed);
     connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::OnSnapshotButton);
+    // Queued: the engine tells while the graph is being built, and the
+    // message waits until the connection is complete.
+    connect(engine_.get(), &CameraEngine::SnapshotButtonUnreadable, this, &TVideoCameraDS::OnSnapshotButtonUnreadable,
+            Qt::QueuedConnection);
     connect(engine_.get(), &CameraEngine::RecordingFailed, this, &TVideoCameraDS::OnRecordingFailed);
     connect(engine_.get(), &CameraEngine::EndOfFile, this, &TVideoCameraDS::FilterGraphGraphComplete);
     // Connected after the handlers above, so the state has changed when it is told.
@@ -517,6 +521,14 @@ void TVideoCameraDS::OnSnapshotButton() {
     }
     s.StillPending = true;
     emit StillButtonPressed();
+}
+
+// Once per component: a camera plugged in again, or connected again, has the
+// same missing access rule, and the user has been told.
+void TVideoCameraDS::OnSnapshotButtonUnreadable() {
+    if (SnapshotButtonWarned) return;
+    SnapshotButtonWarned = true;
+    emit MessageBoxRequested(QStringLiteral("SnapshotButtonNoAccess_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"));
 }
 
 void TVideoCameraDS::OnStreamFailed(const QString& reason) {

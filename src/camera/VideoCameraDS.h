@@ -264,6 +264,8 @@ public:
     int FlipMode = 3;
     int GraphKind = 0;
     bool Frozen = false;  // a frozen or loaded picture is shown
+    // The user was told that the camera's snapshot button cannot be read.
+    bool SnapshotButtonWarned = false;
 
 signals:
     // The three device events: a device arrived, the set of devices changed,
@@ -284,6 +286,8 @@ signals:
     void StillButtonPressed();
     // A message box the main window should show (text and caption keys of the
     // language file), e.g. "CannotStartVideo_MsgBox", "AttentionTitle_MsgBox".
+    // "SnapshotButtonNoAccess_MsgBox" comes once, after the first connection
+    // to a camera whose snapshot button this user may not read.
     void MessageBoxRequested(const QString& textKey, const QString& captionKey);
     // A running recording ended by itself (the file could not be written,
     // e.g. the disk is full; the camera was lost): what was written is a
@@ -316,6 +320,7 @@ private:
     void OnDeviceRemoved(const CaptureDevice& device);
     void OnStreamFailed(const QString& reason);
     void OnSnapshotButton();
+    void OnSnapshotButtonUnreadable();
     void OnRecordingFailed(const QString& reason);
     void OnDiskNearlyFull(const QString& fileName);
     // Repairs or removes the file of the recording that just ended and tells
