@@ -227,9 +227,6 @@ public slots:
     void DisconnectRoutine();
     void Exit_BtnClick();
     void ExitClick() { Exit_BtnClick(); }
-    // Closes as a confirmed Exit without asking anything (the system asked
-    // the program to end).
-    void EndWithoutQuestions();
     void AboutClick();
     void PrintSetClick();
     void PrintImageClick();

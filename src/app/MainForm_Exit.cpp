@@ -31,14 +31,6 @@ void TMainForm::Exit_BtnClick() {
     RunPendingMessages();
 }
 
-// Nobody can answer a question now (the system asked the program to end):
-// the window closes as after a confirmed Exit, and an unsaved picture is let
-// go. The settings are saved and a recording is finished on the way.
-void TMainForm::EndWithoutQuestions() {
-    exitConfirmed_ = true;
-    close();
-}
-
 // The title bar's close box asks the save question of Exit (Exit has asked
 // it already). With no exit question after it, Cancel keeps the window open,
 // and so does a save that did not happen.

@@ -43,12 +43,9 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationDisplayName(QString());
         mivo::CreateAppWindows();
         mivo::MainForm->show();
-        // Asked to end by the system: as a confirmed Exit, with no question
-        // left open.
-        mivo::OnQuitSignal(mivo::MainForm, [] {
-            mivo::MainForm->EndWithoutQuestions();
-            QCoreApplication::exit(0);
-        });
+        // Asked to end by the system: as the close box, so an unsaved picture
+        // is not lost without its question (a second signal ends at once).
+        mivo::OnQuitSignal(mivo::MainForm, [] { mivo::MainForm->close(); });
         const int code = QApplication::exec();
         mivo::DestroyAppWindows();
         return code;

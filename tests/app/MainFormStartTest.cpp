@@ -80,22 +80,6 @@ TEST_F(MainFormStart, CloseBoxWithoutAPictureAsksNothingAndSavesTheSettings) {
     EXPECT_TRUE(QFile::exists(profile.SettingsFile()));
 }
 
-// Asked to end by the system (a signal): an unsaved picture must not hold
-// the program with a question nobody answers; the settings are still saved.
-TEST_F(MainFormStart, EndingWithoutQuestionsClosesOverAnUnsavedPicture) {
-    MainForm->show();
-    QImage picture(64, 48, QImage::Format_BGR888);
-    picture.fill(Qt::gray);
-    ShowUnsavedPicture(picture);
-    ASSERT_TRUE(MainForm->PictureChanged());
-    QFile::remove(profile.SettingsFile());
-    MainForm->EndWithoutQuestions();
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
-    EXPECT_FALSE(MainForm->isVisible());
-    EXPECT_TRUE(State.Closing);
-    EXPECT_TRUE(QFile::exists(profile.SettingsFile()));
-}
-
 TEST_F(MainFormStart, LanguageMenuSwitchesTextsAndIsKeptAtClose) {
     // A second language file beside English is enough to see the switch.
     MainForm->MenuItems.value("Lang_German")->trigger();
