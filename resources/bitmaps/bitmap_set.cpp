@@ -47,10 +47,11 @@ QString writePicture(const QString& outDir, const OutputPicture& picture)
     const QString path = QDir(outDir).filePath(picture.path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("%1: cannot create folder").arg(path);
-    const bool isIcon = path.endsWith(QStringLiteral(".ico"), Qt::CaseInsensitive);
-    QImageWriter writer(path, isIcon ? QByteArrayLiteral("ico") : QByteArrayLiteral("bmp"));
-    const QImage image = isIcon ? picture.image.convertToFormat(QImage::Format_ARGB32)
-                                : toRgb24(picture.image);
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    const bool withAlpha = format == "ico" || format == "png";
+    QImageWriter writer(path, withAlpha ? format : QByteArrayLiteral("bmp"));
+    const QImage image = withAlpha ? picture.image.convertToFormat(QImage::Format_ARGB32)
+                                   : toRgb24(picture.image);
     if (!writer.write(image))
         return QStringLiteral("%1: %2").arg(path, writer.errorString());
     return {};
@@ -67,6 +68,14 @@ QList<OutputPicture> allPictures()
     // Qt's icon writer stores a single picture per file, so the icon holds
     // the 32 x 32 size that window frames and task bars use.
     out.append({QStringLiteral("Bitmap/Icon.ico"), renderAppIcon(32)});
+    return out;
+}
+
+QList<OutputPicture> themeIcons(const QString& name)
+{
+    QList<OutputPicture> out;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        out.append({QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(name), renderAppIcon(size)});
     return out;
 }
 

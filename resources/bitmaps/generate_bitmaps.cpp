@@ -1,10 +1,12 @@
 // Build-time generator of the program's pictures.
 //
-//   mivo_bitmaps <outdir>
+//   mivo_bitmaps <outdir> [<themedir> <iconname>]
 //
 // Writes Bitmap/MainButton/*.bmp, Bitmap/ShowMap/*.bmp,
-// Bitmap/ToolButton/*.bmp and Bitmap/Icon.ico below <outdir>. Exits with 0 on success, 1 when any file cannot be
-// written (one line per file on stderr), 2 on a wrong command line.
+// Bitmap/ToolButton/*.bmp and Bitmap/Icon.ico below <outdir>; with a theme
+// folder also the application icon for the desktop, <N>x<N>/apps/<iconname>.png
+// below it. Exits with 0 on success, 1 when any file cannot be written (one
+// line per file on stderr), 2 on a wrong command line.
 
 #include "bitmap_set.h"
 
@@ -39,12 +41,13 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
 
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2) {
-        err << "usage: mivo_bitmaps <outdir>\n";
+    if (args.size() != 2 && args.size() != 4) {
+        err << "usage: mivo_bitmaps <outdir> [<themedir> <iconname>]\n";
         return 2;
     }
-    const QStringList errors =
-        mivo::bitmaps::writePictures(args.at(1), mivo::bitmaps::allPictures());
+    QStringList errors = mivo::bitmaps::writePictures(args.at(1), mivo::bitmaps::allPictures());
+    if (args.size() == 4)
+        errors += mivo::bitmaps::writePictures(args.at(2), mivo::bitmaps::themeIcons(args.at(3)));
     for (const QString& e : errors)
         err << "mivo_bitmaps: cannot write " << e << '\n';
     return errors.isEmpty() ? 0 : 1;

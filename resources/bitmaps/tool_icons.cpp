@@ -1003,6 +1003,140 @@ void drawClearFrame(QPainter& p)
     eraser(p);
 }
 
+// ---- measurement shape styles ----------------------------------------------
+// Each style picture shows the shape in the measuring blue with the points
+// the user places as small white dots, and the drop-down mark of the style
+// button in the bottom right corner (the pictures replace the button's own).
+
+const QColor kShapeBlue = palette::blueDark;
+constexpr qreal kShapePen = 1.8;
+
+void menuMark(QPainter& p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette::ink);
+    p.drawPath(polygon({{15.5, 19.5}, {22.5, 19.5}, {19, 23}}));
+}
+
+void placedPoints(QPainter& p, std::initializer_list<QPointF> points)
+{
+    p.setPen(outlinePen(1.0));
+    p.setBrush(palette::paper);
+    for (const QPointF& pt : points)
+        p.drawEllipse(pt, 1.8, 1.8);
+}
+
+void shapePen(QPainter& p)
+{
+    p.setPen(QPen(kShapeBlue, kShapePen));
+    p.setBrush(Qt::NoBrush);
+}
+
+void angleArc(QPainter& p, QPointF vertex, qreal r, qreal fromDeg, qreal spanDeg)
+{
+    p.setPen(QPen(palette::red, 1.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(vertex.x() - r, vertex.y() - r, 2 * r, 2 * r), int(fromDeg * 16), int(spanDeg * 16));
+}
+
+void drawStyleNone(QPainter& p)
+{
+    // The plain pointer: nothing is measured.
+    fillOutlined(p, polygon({{5, 2}, {5, 16.5}, {8.6, 13.2}, {11.2, 18.8}, {13.6, 17.7}, {11.1, 12.3}, {15.8, 12.1}}),
+                 palette::paper, 1.3);
+    menuMark(p);
+}
+
+void drawStyleLine(QPainter& p)
+{
+    stroke(p, QPointF(3, 17), QPointF(18, 4), kShapeBlue, 2.2);
+    placedPoints(p, {{3, 17}, {18, 4}});
+    menuMark(p);
+}
+
+void drawStyleCircle2(QPainter& p)
+{
+    shapePen(p);
+    p.drawEllipse(QPointF(10.5, 10.5), 8, 8);
+    stroke(p, QPointF(4.8, 16.2), QPointF(16.2, 4.8), kShapeBlue, 1.2);
+    placedPoints(p, {{4.8, 16.2}, {16.2, 4.8}});
+    menuMark(p);
+}
+
+void drawStyleCircle3(QPainter& p)
+{
+    const QPointF c(10.5, 10.5);
+    shapePen(p);
+    p.drawEllipse(c, 8, 8);
+    placedPoints(p, {onCircle(c, 8, 100), onCircle(c, 8, 215), onCircle(c, 8, 330)});
+    menuMark(p);
+}
+
+void drawStyleEllipse(QPainter& p)
+{
+    const QRectF box(1.5, 4, 19, 12);
+    dashedRect(p, box);
+    shapePen(p);
+    p.drawEllipse(box);
+    placedPoints(p, {box.topLeft(), box.bottomRight()});
+    menuMark(p);
+}
+
+void drawStyleSquare(QPainter& p)
+{
+    const QRectF box(3, 3, 14, 14);
+    shapePen(p);
+    p.drawRect(box);
+    placedPoints(p, {box.topLeft(), box.bottomRight()});
+    menuMark(p);
+}
+
+void drawStyleRectangle(QPainter& p)
+{
+    const QRectF box(2, 5.5, 18, 10);
+    shapePen(p);
+    p.drawRect(box);
+    placedPoints(p, {box.topLeft(), box.bottomRight()});
+    menuMark(p);
+}
+
+void drawStyleAngle3(QPainter& p)
+{
+    const QPointF vertex(3, 16), a(19, 16), b(13, 3);
+    stroke(p, a, vertex, kShapeBlue, kShapePen);
+    stroke(p, vertex, b, kShapeBlue, kShapePen);
+    angleArc(p, vertex, 7, 0, 52);
+    placedPoints(p, {a, vertex, b});
+    menuMark(p);
+}
+
+void drawStyleFillet3(QPainter& p)
+{
+    // The path turns at the middle point; the dashed line carries the first
+    // segment on, and the arc is the turn between the two.
+    const QPointF start(2, 16), turn(10, 10), end(20, 11);
+    stroke(p, start, turn, kShapeBlue, kShapePen);
+    stroke(p, turn, end, kShapeBlue, kShapePen);
+    QPen dash(palette::ink, 1.1, Qt::CustomDashLine);
+    dash.setDashPattern({2.0, 1.6});
+    p.setPen(dash);
+    p.drawLine(turn, QPointF(18, 4));
+    angleArc(p, turn, 6, -6, 43);
+    placedPoints(p, {start, turn, end});
+    menuMark(p);
+}
+
+void drawStyleAngle4(QPainter& p)
+{
+    // Two separate lines; the angle is where they would cross.
+    const QPointF a1(2, 13), a2(19, 6), b1(5, 2), b2(13, 18);
+    stroke(p, a1, a2, kShapeBlue, kShapePen);
+    stroke(p, b1, b2, kShapeBlue, kShapePen);
+    angleArc(p, QPointF(8.4, 10.4), 5, -22, -95);
+    placedPoints(p, {a1, a2, b1, b2});
+    menuMark(p);
+}
+
 // ---- editor, first bar -----------------------------------------------------
 
 void drawNormalMode(QPainter& p)
@@ -1454,6 +1588,17 @@ const QList<ToolIcon>& toolIcons()
         {QStringLiteral("DrawRulerTB_Redo"), drawRedo},
         {QStringLiteral("DrawRulerTB_SetColor"), drawSetColour},
         {QStringLiteral("DrawRulerTB_ClearFrame"), drawClearFrame},
+        // measurement shape styles, in the order of the style menu
+        {QStringLiteral("ST_None"), drawStyleNone},
+        {QStringLiteral("ST_Line"), drawStyleLine},
+        {QStringLiteral("ST_2PointsCircle"), drawStyleCircle2},
+        {QStringLiteral("ST_3PointsCircle"), drawStyleCircle3},
+        {QStringLiteral("ST_Ellipse"), drawStyleEllipse},
+        {QStringLiteral("ST_Square"), drawStyleSquare},
+        {QStringLiteral("ST_Rectangle"), drawStyleRectangle},
+        {QStringLiteral("ST_3PointsAngle"), drawStyleAngle3},
+        {QStringLiteral("ST_3PointsFillet"), drawStyleFillet3},
+        {QStringLiteral("ST_4PointsAngle"), drawStyleAngle4},
         // editor, first bar
         {QStringLiteral("ImgBar_NormalMode"), drawNormalMode},
         {QStringLiteral("ImgBar_Move"), drawMove},

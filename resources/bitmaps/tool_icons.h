@@ -1,8 +1,9 @@
 // Small 24 x 24 pictures of the tool bar buttons: the mode tool bar, the
 // player, the filters, the cross overlays, the comparison, the video
-// controls, the measurement drawing, the two editor bars and the device
-// and scene control bars. Flat symbols with dark outlines on the light grey
-// of a tool bar, drawn in icon coordinates (0..24 by 0..24).
+// controls, the measurement drawing with its shape styles, the two editor
+// bars and the device and scene control bars. Flat symbols with dark
+// outlines on the light grey of a tool bar, drawn in icon coordinates
+// (0..24 by 0..24).
 #pragma once
 
 #include "button_icons.h"

@@ -3,6 +3,9 @@
 #include "About.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "ScaleFile.h"
+
+#include <QTimer>
 
 namespace mivo {
 
@@ -10,10 +13,28 @@ TMainForm* MainForm = nullptr;
 TAboutMivoDlg* AboutMivoDlg = nullptr;
 TMessageBoxDlg* MessageBoxDlg = nullptr;
 
+namespace {
+// The creation step of the ruler settings: the scale sets are loaded (the
+// working file, else the default file saved as the working file) and the
+// first set becomes the active one.
+void LoadScaleSets() {
+    QStringList errors;
+    g_ScaleList = LoadScaleList(ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
+                                MainForm->Folders.ScaleWorkingFile, &errors);
+    g_ScaleList.Apply(0, g_RulerScaleControl, &errors);
+    if (errors.isEmpty()) return;
+    // The message box is created after this step.
+    QTimer::singleShot(0, MainForm, [text = errors.join(u'\n')] {
+        if (MainForm && MessageBoxDlg) MainForm->ShowErrorText(text);
+    });
+}
+}  // namespace
+
 void CreateAppWindows() {
     MainForm = new TMainForm();
     MainForm->FormCreate();
     AboutMivoDlg = new TAboutMivoDlg(MainForm);
+    LoadScaleSets();
     MessageBoxDlg = new TMessageBoxDlg(MainForm);
 }
 

@@ -6,6 +6,7 @@
 #include "Centring.h"
 #include "Gallery.h"
 #include "LanguageNames.h"
+#include "MeasureRecords.h"
 #include "MessageBox.h"
 #include "Pictures.h"
 #include "UserSettings.h"
@@ -38,6 +39,7 @@ void CentreOnScreen(QWidget* w, int width, int height) {
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     ResetSharedState();  // C11: the records start zeroed
+    ResetMeasureRecords();
     CommonData.SelectedThumb = QImage(128, 96, QImage::Format_BGR888);
 
     // C1: the form's controls.
@@ -63,6 +65,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MainButtonFolder = QStringLiteral("Bitmap/MainButton/");
     InitialRun();
     ConnectVideoHandlers();
+    ConnectMeasureHandlers();
 
     // C10
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -9,6 +9,8 @@
 #include "UserFolders.h"
 
 #include <QHash>
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 #include <array>
 #include <memory>
@@ -175,6 +177,16 @@ public:
     bool CameraPlayerAtEnd();
     bool CompareReferenceAssigned = false;
 
+    // Measurement (MainForm_DrawStyle.cpp). The measurement tool bar's image
+    // list: its other buttons' pictures, then the shape-style pictures.
+    QList<QIcon> DrawRulerImages;
+    QMenu* TntPM_DrawStyle = nullptr;
+    // Applies shape-style menu entry menuIndex: the shape record, the style
+    // button's picture, the cursor over the picture and the measurement.
+    void DrawStyleSelect(int menuIndex);
+    // The shape layer afresh and the rulers drawn with the active scale set.
+    void DrawRulersAfresh();
+
     // Printing: the printer kept for the session, made on first use, holds
     // the set-up's choices. PrintMainPicture shows the print dialog and
     // prints; true only when the picture went to the printer or file.
@@ -219,6 +231,17 @@ public slots:
     void ChangeModeTB_DrawClick();
     void ChangeModeTB_DeviceCtrlClick();
     void ChangeModeTB_SceneCtrlClick();
+    void ST_NoneClick();
+    void ST_LineClick();
+    void ST_2PointsCircleClick();
+    void ST_3PointsCircleClick();
+    void ST_EllipseClick();
+    void ST_SquareClick();
+    void ST_RectangleClick();
+    void ST_3PointsAngleClick();
+    void ST_3PointsFilletClick();
+    void ST_4PointsAngleClick();
+    void DrawRulerTB_ClearFrameClick();
     void DisconnectRoutine();
     void Exit_BtnClick();
     void ExitClick() { Exit_BtnClick(); }
@@ -259,6 +282,8 @@ private:
     QWidget* AddToolBarItem(QToolBar* bar, const QString& item);
     void ConnectToolBarHandlers();
     void ConnectFilterHandlers();
+    void BuildDrawStyleMenu();
+    void ConnectMeasureHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool actionUpdatePending_ = false;
     struct PrinterDeleter {

@@ -3,6 +3,7 @@
 #include "AppTexts.h"
 #include "FileDialogs.h"
 #include "MainForm.h"
+#include "MeasureRecords.h"
 #include "MessageBox.h"
 #include "VideoCameraDS.h"
 
@@ -160,8 +161,9 @@ void TMainForm::ChangeModeTB_ChangeReset(int newMode) {
             ToolControls.value(QStringLiteral("CompareTB_SideRatioSB"))->setEnabled(false);
         }
     } else if (ToolBar(QStringLiteral("DrawRuler_ToolBar"))->isVisibleTo(this)) {
-        // Clearing the drawing and unfreezing come with the measurement tools.
-        Q_UNUSED(newMode);
+        // The overlay modes start on a picture without measurement marks.
+        if (newMode == kModeCompare || newMode == kModeCross) DrawRulerTB_ClearFrameClick();
+        // Unfreezing comes with the measurement tools.
         ToolButton(QStringLiteral("DrawRulerTB_LockFrame"))->setChecked(false);
         ToolButton(QStringLiteral("DrawRulerTB_LoadImage"))->setChecked(false);
     }
@@ -169,12 +171,16 @@ void TMainForm::ChangeModeTB_ChangeReset(int newMode) {
 
 void TMainForm::ChangeModeTB_CompareClick() {
     ChangeModeTB_ChangeReset(kModeCompare);
+    VideoCameraDS1->SetCursor(Qt::ArrowCursor);
+    VideoCameraDS1->VMRBitmap_Clear();
     State.MagnifierHidden = true;
     RequestActionUpdate();
 }
 
 void TMainForm::ChangeModeTB_CrossClick() {
     ChangeModeTB_ChangeReset(kModeCross);
+    VideoCameraDS1->SetCursor(Qt::ArrowCursor);
+    VideoCameraDS1->VMRBitmap_Clear();
     State.MagnifierHidden = true;
     RequestActionUpdate();
 }
@@ -186,6 +192,13 @@ void TMainForm::ChangeModeTB_VideoCtrlClick() {
 
 void TMainForm::ChangeModeTB_DrawClick() {
     ChangeModeTB_ChangeReset(kModeDraw);
+    if (!g_DrawData.NoStyle) {
+        // The chosen style goes on where it was left, over fresh rulers.
+        VideoCameraDS1->SetCursor(Qt::CrossCursor);
+        DrawRulersAfresh();
+    } else {
+        VideoCameraDS1->SetCursor(Qt::ArrowCursor);
+    }
     State.MagnifierHidden = false;
     RequestActionUpdate();
 }

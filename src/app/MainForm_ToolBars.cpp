@@ -188,6 +188,7 @@ void TMainForm::BuildToolBars() {
     ToolItemActions.value(QStringLiteral("ChangeModeTB_SceneCtrl"))->setVisible(false);
     ToolButtons.value(QStringLiteral("MediaRightOthers_Btn"))->setChecked(true);
     ToolButtons.value(QStringLiteral("VideoCtrlTB_RightOthers"))->setChecked(true);
+    BuildDrawStyleMenu();
     ConnectToolBarHandlers();
 }
 

@@ -20,6 +20,7 @@ UserFolders MakeUserFolders(const QString& profile) {
     f.SettingsFile = f.UserDataFolder + QStringLiteral("UserSysInfo.ini");
     f.ViewerWorkFile = f.UserDataFolder + QStringLiteral("Temp.bmp");
     f.CoverFolder = f.UserDataFolder + QStringLiteral("DATA/Image/Cover");
+    f.ScaleWorkingFile = f.UserDataFolder + QStringLiteral("DATA/ScaleData_Temp.txt");
     f.DefaultListPath = {f.UserDataFolder + QStringLiteral("DATA/Image/Bmp"),
                          f.UserDataFolder + QStringLiteral("DATA/Image/Jpg"),
                          f.UserDataFolder + QStringLiteral("DATA/Video")};

@@ -13,6 +13,7 @@ struct UserFolders {
     QString SettingsFile;    // UserDataFolder + "UserSysInfo.ini"
     QString ViewerWorkFile;  // UserDataFolder + "Temp.bmp"
     QString CoverFolder;     // comparison work folder
+    QString ScaleWorkingFile;  // UserDataFolder + "DATA/ScaleData_Temp.txt"
     ListPaths DefaultListPath;
 };
 

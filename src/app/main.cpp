@@ -2,8 +2,10 @@
 #include "About.h"
 #include "AppWindows.h"
 #include "Centring.h"
+#include "CommandLine.h"
 #include "MainForm.h"
 #include "Pictures.h"
+#include "QuitSignals.h"
 #include "SimulatedCamera.h"
 
 #include <QApplication>
@@ -26,8 +28,13 @@ void ShowSplash() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    mivo::CatchQuitSignals();
+    if (mivo::AnswerTerminalOptions(argc, argv)) return 0;
     QApplication app(argc, argv);
-    // Several resources are opened relative to the program's folder.
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIVO_APP_ID));
+    // Several resources are opened relative to the program's folder: the
+    // folder of the real executable, also when started through a link.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     // With no camera attached, a simulated microscope camera can stand in.
     if (QCoreApplication::arguments().contains(QStringLiteral("--simulated-camera"))) mivo::EnableSimulatedCamera();
@@ -36,10 +43,15 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationDisplayName(QString());
         mivo::CreateAppWindows();
         mivo::MainForm->show();
+        // Asked to end by the system: as the close box, so an unsaved picture
+        // is not lost without its question (a second signal ends at once).
+        mivo::OnQuitSignal(mivo::MainForm, [] { mivo::MainForm->close(); });
         const int code = QApplication::exec();
         mivo::DestroyAppWindows();
         return code;
     } catch (const std::exception& e) {
+        // A signal still ends the program while the error is shown.
+        mivo::OnQuitSignal(&app, [] { QCoreApplication::exit(1); });
         QMessageBox::critical(nullptr, QStringLiteral("Mivo"), QString::fromUtf8(e.what()));
         return 1;
     }

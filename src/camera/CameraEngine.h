@@ -156,6 +156,11 @@ signals:
     void EndOfFile();
     // The chosen device's snapshot button was pressed.
     void SnapshotButtonPressed();
+    // The chosen device has a snapshot button whose input device (node) this
+    // user may not open, as on a system without the camera's access rule:
+    // the button does nothing, everything else works. Emitted by
+    // SelectSource for each newly chosen device.
+    void SnapshotButtonUnreadable(const QString& node);
 };
 
 std::unique_ptr<CameraEngine> CreateGstCameraEngine();

@@ -423,14 +423,17 @@ private:
 
     // Follows the snapshot button of the chosen camera, when it has one: an
     // input device of the same USB device as its video node. The simulated
-    // camera's button arrives through SimulatedCameraButtons instead.
+    // camera's button arrives through SimulatedCameraButtons instead, unless
+    // it names an input device of its own.
     void WatchSnapshotButton() {
         button_.reset();
-        const QString node = FindSnapshotButtonNode(sourceInfo_.devicePath.section(QLatin1Char('#'), -1));
+        QString node = SimulatedCameraButtonNode(sourceInfo_.devicePath);
+        if (node.isEmpty()) node = FindSnapshotButtonNode(sourceInfo_.devicePath.section(QLatin1Char('#'), -1));
         if (node.isEmpty()) return;
         button_ = std::make_unique<SnapshotButtonReader>(node);
         if (!button_->IsOpen()) {
             button_.reset();  // no rights to read it: the button does nothing
+            emit SnapshotButtonUnreadable(node);
             return;
         }
         connect(button_.get(), &SnapshotButtonReader::Pressed, this, &CameraEngine::SnapshotButtonPressed);

@@ -568,7 +568,8 @@ bool OpenSimulatedControlGate(int id) {
     return true;
 }
 
-std::unique_ptr<CameraControls> SimulatedCameraControls(const QString& devicePath) {
+namespace {
+std::shared_ptr<SimCamera> FindByPath(const QString& devicePath) {
     std::vector<int> ids;
     {
         auto& hw = Hw();
@@ -576,9 +577,19 @@ std::unique_ptr<CameraControls> SimulatedCameraControls(const QString& devicePat
         for (auto& [id, cam] : hw.cameras) ids.push_back(id);
     }
     for (int id : ids)
-        if (SimulatedCameraPath(id) == devicePath)
-            if (auto cam = Find(id)) return std::make_unique<SimControls>(cam);
+        if (SimulatedCameraPath(id) == devicePath) return Find(id);
     return nullptr;
+}
+}  // namespace
+
+std::unique_ptr<CameraControls> SimulatedCameraControls(const QString& devicePath) {
+    if (auto cam = FindByPath(devicePath)) return std::make_unique<SimControls>(cam);
+    return nullptr;
+}
+
+QString SimulatedCameraButtonNode(const QString& devicePath) {
+    auto cam = FindByPath(devicePath);
+    return cam ? cam->spec.buttonNode : QString();
 }
 
 SimulatedCameraButtons& SimulatedCameraButtons::Instance() {

@@ -38,6 +38,11 @@ struct SimulatedCameraSpec {
     // Each control write waits until OpenSimulatedControlGate (a hung USB
     // transfer); the writing thread blocks, nothing else.
     bool holdControlWrites = false;
+    // An input device that stands in for the snapshot button's, opened as a
+    // real camera's would be (a node this user cannot open shows the
+    // missing access rule). Empty: the button is pressed through
+    // PressSimulatedSnapshotButton only.
+    QString buttonNode;
 };
 
 // Makes the simulated device provider known to the device monitor and plugs
@@ -55,6 +60,9 @@ bool UnplugSimulatedCamera(int id);
 void UnplugAllSimulatedCameras();
 // The device path the camera is listed with ("usb#vid_c0de&pid_0a01#...").
 QString SimulatedCameraPath(int id);
+// The buttonNode of the simulated camera listed with devicePath; empty when
+// it has none or no simulated camera has that path.
+QString SimulatedCameraButtonNode(const QString& devicePath);
 
 // The camera's controls as a CameraControls handle of the camera listed with
 // devicePath; null when no simulated camera has that path. Exposure time is

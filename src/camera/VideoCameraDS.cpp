@@ -115,6 +115,10 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     connect(engine_.get(), &CameraEngine::DeviceRemoved, this, &TVideoCameraDS::OnDeviceRemoved);
     connect(engine_.get(), &CameraEngine::StreamFailed, this, &TVideoCameraDS::OnStreamFailed);
     connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::OnSnapshotButton);
+    // Queued: the engine tells while the graph is being built, and the
+    // message waits until the connection is complete.
+    connect(engine_.get(), &CameraEngine::SnapshotButtonUnreadable, this, &TVideoCameraDS::OnSnapshotButtonUnreadable,
+            Qt::QueuedConnection);
     connect(engine_.get(), &CameraEngine::RecordingFailed, this, &TVideoCameraDS::OnRecordingFailed);
     connect(engine_.get(), &CameraEngine::EndOfFile, this, &TVideoCameraDS::FilterGraphGraphComplete);
     // Connected after the handlers above, so the state has changed when it is told.
@@ -190,6 +194,9 @@ void TVideoCameraDS::DeviceDisConnect() {
     ClosePropertyControls();
     if (!GraphConnected) return;
     StopPreview();
+    // The overlay belongs to the renderer of this connection; the next one
+    // starts without marks.
+    VMRBitmap_Clear();
     GraphConnected = false;
 }
 
@@ -259,8 +266,11 @@ bool TVideoCameraDS::StartGraph() {
     LiveView = true;
     RecordingOrPlaying = false;
     SetFlipMode(FlipMode);
-    // Redrawing the rulers belongs to the measurement subsystem; the flag is
-    // its cue.
+    // A new picture size needs new rulers, but only where they are shown.
+    if (CamState().ScaleRedrawPending) {
+        if (RulerToolBarVisible && RulerToolBarVisible()) StartDrawScale(2);
+        CamState().ScaleRedrawPending = false;
+    }
     GraphKind = 0;
     ProbeCompressorsSoon();
     return true;
@@ -402,8 +412,6 @@ int TVideoCameraDS::GetFilterGraphState() const { return static_cast<int>(engine
 // ---- Hooks
 // ------------------------------------------------------------------------
 
-void TVideoCameraDS::ClearData() {}
-
 void TVideoCameraDS::EntryMeasurementMode() {
     MeasureBackground = QImage(size(), QImage::Format_BGR888);
     MeasureBackground.fill(Qt::white);
@@ -507,6 +515,14 @@ void TVideoCameraDS::OnSnapshotButton() {
     }
     s.StillPending = true;
     emit StillButtonPressed();
+}
+
+// Once per component: a camera plugged in again, or connected again, has the
+// same missing access rule, and the user has been told.
+void TVideoCameraDS::OnSnapshotButtonUnreadable() {
+    if (SnapshotButtonWarned) return;
+    SnapshotButtonWarned = true;
+    emit MessageBoxRequested(QStringLiteral("SnapshotButtonNoAccess_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"));
 }
 
 void TVideoCameraDS::OnStreamFailed(const QString& reason) {

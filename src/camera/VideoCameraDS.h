@@ -22,6 +22,7 @@ class QTimer;
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -192,7 +193,11 @@ public:
     QSlider* PlayerTrackBar = nullptr;
 
     // ---- Measurement hooks ----------------------------------------------------
-    void ClearData();  // measurement data (kept by the measurement subsystem)
+    // Clears the measurement: the points of the current shape and a
+    // half-built shape are dropped, the overlay is cleared, the shape layer
+    // emptied (and MeasureBackground in overlap mode) and the rulers drawn
+    // again.
+    void ClearData();
     void EntryMeasurementMode();
     void ExitMeasurementMode();
     // Rebuilds one measurement layer (VideoCameraDS_Measure.cpp): 0 the
@@ -209,6 +214,14 @@ public:
     // else the picture's size.
     QSize DrawingSurfaceSize() const;
     bool OverlapMode = false;
+    // Asked by StartGraph after the picture size changed: the rulers are
+    // redrawn only while the owner shows its measurement tool bar.
+    std::function<bool()> RulerToolBarVisible;
+    // The screen text of the magnification label drawn last ("" before the
+    // first); MagnificationShown tells each new one.
+    QString MagnificationText;
+    // The cursor over the picture (the video window and the layers on it).
+    void SetCursor(Qt::CursorShape cursor);
 
     // ---- Overlay ------------------------------------------------------------
     // Lays the bitmap over the picture, stretched, white transparent, at the
@@ -277,6 +290,8 @@ public:
     int FlipMode = 3;
     int GraphKind = 0;
     bool Frozen = false;  // a frozen or loaded picture is shown
+    // The user was told that the camera's snapshot button cannot be read.
+    bool SnapshotButtonWarned = false;
 
 signals:
     // The three device events: a device arrived, the set of devices changed,
@@ -297,6 +312,8 @@ signals:
     void StillButtonPressed();
     // A message box the main window should show (text and caption keys of the
     // language file), e.g. "CannotStartVideo_MsgBox", "AttentionTitle_MsgBox".
+    // "SnapshotButtonNoAccess_MsgBox" comes once, after the first connection
+    // to a camera whose snapshot button this user may not read.
     void MessageBoxRequested(const QString& textKey, const QString& captionKey);
     // A running recording ended by itself (the file could not be written,
     // e.g. the disk is full; the camera was lost): what was written is a
@@ -321,6 +338,9 @@ signals:
     void PropertyRefused(int property);
     // Another program switched exposure between automatic and manual.
     void ExposureModeChanged(bool manual);
+    // The rulers were drawn with a magnification label: its screen text
+    // ("12.5X"), also the caption of the owner's magnification menu item.
+    void MagnificationShown(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -345,6 +365,7 @@ private:
     void OnDeviceRemoved(const CaptureDevice& device);
     void OnStreamFailed(const QString& reason);
     void OnSnapshotButton();
+    void OnSnapshotButtonUnreadable();
     void OnRecordingFailed(const QString& reason);
     void OnDiskNearlyFull(const QString& fileName);
     // Repairs or removes the file of the recording that just ended and tells

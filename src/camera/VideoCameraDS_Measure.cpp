@@ -37,10 +37,14 @@ void TVideoCameraDS::StartDrawScale(int mode) {
             ResetImage(RulerImage, false);
             QImage layer = RulerImage->Picture();
             const RulerScaleControl& scale = g_RulerScaleControl;
-            DrawScale(layer, RulerSpecOf(scale), MagnificationOf(scale, false, width()), g_HideRuler,
-                      g_DrawData.RulerDrawn);
+            const QString magnification = DrawScale(layer, RulerSpecOf(scale), MagnificationOf(scale, false, width()),
+                                                    g_HideRuler, g_DrawData.RulerDrawn);
             RulerImage->SetPicture(layer);
             if (live) SetOverlay(layer, 1.0f);
+            if (!magnification.isEmpty()) {
+                MagnificationText = magnification;
+                emit MagnificationShown(magnification);
+            }
             break;
         }
         case 3: SetOverlay(MeasureImage->Picture(), 1.0f); break;
@@ -49,6 +53,21 @@ void TVideoCameraDS::StartDrawScale(int mode) {
         default: break;
     }
     g_DrawData.PictureSaved = false;
+}
+
+void TVideoCameraDS::ClearData() {
+    DrawData& draw = g_DrawData;
+    draw.X1 = draw.Y1 = draw.X2 = draw.Y2 = draw.X3 = draw.Y3 = draw.X4 = draw.Y4 = 0;
+    g_ClickCount = 0;
+    VMRBitmap_Clear();
+    StartDrawScale(OverlapMode ? 1 : 0);
+    StartDrawScale(2);
+}
+
+void TVideoCameraDS::SetCursor(Qt::CursorShape cursor) {
+    // The layers lie on the video window while a picture is frozen and take
+    // its cursor from there.
+    VideoWindow->setCursor(cursor);
 }
 
 }  // namespace mivo

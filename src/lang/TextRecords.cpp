@@ -20,7 +20,7 @@ TextRecords::TextRecords()
                      "CannotPlayVideo_MsgBox", "CannotSnapShot_MsgBox", "NoSupportVMR_MsgBox",
                      "CannotStartVideo_MsgBox", "KeyInHorizontalValue_MsgBox", "DiskNearlyFull_MsgBox",
                      "RecordingBroken_MsgBox", "RecordingNotFinished_MsgBox", "RecordingLost_MsgBox",
-                     "RecordingNotRepaired_MsgBox"}),
+                     "RecordingNotRepaired_MsgBox", "SnapshotButtonNoAccess_MsgBox"}),
       AboutDialogData({"AboutTitle_Dlg"}),
       CompressDialogData({"CompressTitle_Dlg", "CompressOptionInfo_Dlg"}),
       LineDialogData({"LineTitle_Dlg", "LineOptionInfo_Dlg"}),

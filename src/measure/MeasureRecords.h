@@ -69,6 +69,7 @@ struct DrawData {
     int PenStyle = 0;
     unsigned PenColor = kBlue;
     int ShapeType = kShapeNone;
+    int MenuIndex = 0;  // the shape-style menu entry ShapeType was chosen by
     bool SavingPicture = false;
     bool PictureSaved = false;
     bool RulerDrawn = false;
@@ -107,5 +108,11 @@ extern RulerScaleControl g_RulerScaleControl;
 extern DrawData g_DrawData;
 extern MeasureInfo g_MeasureInfo;
 extern bool g_HideRuler;
+// Completed clicks of a multi-point shape: 0 before the first, 1 after it.
+extern int g_ClickCount;
+
+// Puts every record above back to its initial state (the main window does
+// this when it is created).
+void ResetMeasureRecords();
 
 }  // namespace mivo

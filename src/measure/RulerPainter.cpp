@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mivo {
@@ -268,8 +269,14 @@ QString DrawScale(QImage& bitmap, const RulerSpec& s, const MagnificationView& v
         p.setPen(QPen(ToQColor(s.color), 1, Qt::SolidLine, Qt::FlatCap));
         p.setFont(LayerFont(8));
         const QFontMetrics fm(p.font());
-        const Metrics m{fm.horizontalAdvance(QStringLiteral("0")), fm.horizontalAdvance(QStringLiteral("000")),
-                        fm.horizontalAdvance(QStringLiteral("vh0.00mm")), fm.height(), -p.font().pixelSize()};
+        // The room kept for a span label is that of "vh0.00mm", but never
+        // less than the labels themselves ("H=" is wider than "vh" in this
+        // font), so a label set against the far edge stays whole.
+        const int dl = std::max({fm.horizontalAdvance(QStringLiteral("vh0.00mm")),
+                                 fm.horizontalAdvance(MeasureText(nH, 2, hUnit, QStringLiteral("H"))),
+                                 fm.horizontalAdvance(MeasureText(nV, 2, vUnit, QStringLiteral("V")))});
+        const Metrics m{fm.horizontalAdvance(QStringLiteral("0")), fm.horizontalAdvance(QStringLiteral("000")), dl,
+                        fm.height(), -p.font().pixelSize()};
         if (kH != 0) DrawHorizontalRuler(p, s, W, H, px, nH);
         if (kV != 0) DrawVerticalRuler(p, s, W, H, py, nV);
         if (kH != 0) DrawHorizontalLabels(p, s, m, W, H, px, nH, hUnit);

@@ -400,7 +400,7 @@ TEST_F(GalleryPanelTest, DeletingAPlayingVideoLeavesThePlayerFirst) {
                           stopsWhenAsked = playerStops_;
                           return int{kMsgOk};
                       },
-                      {}, {}, {}});
+                      {}, {}, {}, {}});
     panel_->DeleteFile1Click();
     EXPECT_EQ(stopsWhenAsked, 1);
     EXPECT_FALSE(video.exists());
@@ -443,7 +443,7 @@ TEST_F(GalleryPanelTest, RestoreDefaultPathWritesTheSettingsAndListsEveryTab) {
     CurrentListPath = {other, other, other};
     WriteJpegs(DefaultListPath[kListJpg], 1);
     int savedWhileRestored = 0;
-    panel_->SetHooks({{}, [&] { savedWhileRestored += CurrentListPath == DefaultListPath; }, {}, {}});
+    panel_->SetHooks({{}, [&] { savedWhileRestored += CurrentListPath == DefaultListPath; }, {}, {}, {}});
     panel_->RestoreDefaultPathClick();
     EXPECT_EQ(CurrentListPath, DefaultListPath);
     EXPECT_EQ(savedWhileRestored, 1);

@@ -121,3 +121,41 @@ TEST_F(MainFormCamera, ABusyCameraFailsToConnectWithTheMessage) {
     EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["ConnectFailed_MsgBox"]);
     EXPECT_TRUE(Visible(MainForm->LogoPanel));
 }
+
+// A camera whose snapshot button this user may not read (no access rule):
+// the live view runs and the user is told once, not at every connection or
+// plug-in. A readable button says nothing.
+struct ButtonNodeCase {
+    const char* node;
+    size_t messages;
+};
+void PrintTo(const ButtonNodeCase& c, std::ostream* out) { *out << c.node; }
+class MainFormButtonAccess : public MainFormCamera, public ::testing::WithParamInterface<ButtonNodeCase> {};
+
+TEST_P(MainFormButtonAccess, AnUnreadableSnapshotButtonIsToldOnce) {
+    UnplugAllSimulatedCameras();
+    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    SimulatedCameraSpec spec;
+    spec.buttonNode = QString::fromLatin1(GetParam().node);
+    for (int plug = 0; plug < 2; ++plug) {
+        PlugSimulatedCamera(spec);
+        ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
+        TMessageBoxDlg::QueueAnswer(kMsgOk);  // also answers a message that should not come
+        Connect();
+        EXPECT_TRUE(State.CameraConnected);
+        Connect();  // disconnects
+        UnplugAllSimulatedCameras();
+        ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    }
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), GetParam().messages);
+    for (const auto& shown : TMessageBoxDlg::ShownLog()) {
+        EXPECT_EQ(shown.Text, Texts().MessgeBoxData["SnapshotButtonNoAccess_MsgBox"]);
+        EXPECT_FALSE(shown.Text.isEmpty());
+        EXPECT_EQ(shown.Caption, Texts().MessgeBoxData["AttentionTitle_MsgBox"]);
+        EXPECT_EQ(shown.Icon, kIconAttention);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, MainFormButtonAccess,
+                         ::testing::Values(ButtonNodeCase{"/nonexistent/input/event0", 1},  // cannot be opened
+                                           ButtonNodeCase{"/dev/null", 0}));  // opens: a button never pressed

@@ -95,7 +95,7 @@ TEST(MainFormLanguageFiles, AMissingOrDamagedFileFallsBackToEnglishAndSaysSoOnce
     // a charset that is not a number.
     QTemporaryDir program;
     const QString source = QCoreApplication::applicationDirPath();
-    for (const QString& sub : {QString("/Bitmap"), QString("/Lang")}) {
+    for (const QString& sub : {QString("/Bitmap"), QString("/Lang"), QString("/Sys")}) {
         QDirIterator it(source + sub, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();

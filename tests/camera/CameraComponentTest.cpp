@@ -390,6 +390,12 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     Plug();
     ASSERT_TRUE(camera->ReSerachDevice());
     ASSERT_TRUE(camera->DeviceConnect());
+    // A new picture size asks whether the rulers are shown, to redraw them.
+    int rulersAsked = 0;
+    camera->RulerToolBarVisible = [&] {
+        ++rulersAsked;
+        return false;
+    };
     QStringList offered;
     TVideoFormatDlg::QueuedAnswer() = [&](TVideoFormatDlg& dlg) {
         for (int i = 0; i < dlg.FormatList->count(); ++i) offered << dlg.FormatList->item(i)->text();
@@ -402,15 +408,17 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     EXPECT_EQ(offered, (QStringList{"YUY2 640 x 480, 30 fps", "YUY2 1280 x 1024, 30 fps", "YUY2 1920 x 1080, 30 fps"}));
     EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
     EXPECT_EQ(CamState().FormatHeight, 1024);
-    EXPECT_TRUE(CamState().ScaleRedrawPending);
+    EXPECT_EQ(rulersAsked, 1);
+    EXPECT_FALSE(CamState().ScaleRedrawPending);
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
 
     // Cancel keeps the current format and the picture runs on.
-    CamState().ScaleRedrawPending = false;
     TVideoFormatDlg::QueuedAnswer() = [](TVideoFormatDlg&) { return false; };
     const bool again = camera->VideoFormatDlg();
     TVideoFormatDlg::QueuedAnswer() = nullptr;
     EXPECT_TRUE(again);
     EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
+    EXPECT_EQ(rulersAsked, 1);
     EXPECT_FALSE(CamState().ScaleRedrawPending);
+    camera->RulerToolBarVisible = nullptr;
 }

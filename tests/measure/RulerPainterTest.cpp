@@ -111,6 +111,21 @@ TEST(RulerPainter, EveryRulerAndLabelPixelIsAPureColour) {
         }
 }
 
+// With the vertical ruler on the left the "H=" label is set against the right
+// edge, and with it on the right the "V=" label keeps clear of the ruler's
+// numbers; either way the whole label is on the layer.
+TEST(RulerPainter, SpanLabelsAgainstTheFarEdgeStayWhole) {
+    const QFontMetrics fm(LayerFont(8));
+    for (const QSize size : {QSize(400, 300), QSize(640, 480)}) {
+        QImage layer = Draw(Spec(1.28, 0.96, 1, 1), size);
+        const int labelTop = 40 + fm.height();
+        const QRect label(size.width() - fm.horizontalAdvance("H=1.28mm") - 1, labelTop,
+                          fm.horizontalAdvance("H=1.28mm"), fm.height());
+        EXPECT_GT(CountIn(layer, label, kColor), 20) << size.width();
+        EXPECT_EQ(CountIn(layer, QRect(size.width() - 1, labelTop, 1, fm.height()), kColor), 0) << size.width();
+    }
+}
+
 TEST(RulerPainter, SpanLabelsAreWrittenInTheirUnits) {
     EXPECT_EQ(MeasureText(5.6, 2, 1, "H"), "H=5.60mm");
     EXPECT_EQ(MeasureText(1.2, 2, 4, "H"), "H=1.20cm");

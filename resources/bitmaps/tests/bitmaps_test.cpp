@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,9 @@ const QList<ToolBarIcons>& toolBars()
                          "DrawRulerTB_CopyImage", "DrawRulerTB_SetScale", "DrawRulerTB_SetShowInfo",
                          "DrawRulerTB_DrawStyle", "DrawRulerTB_Overlap", "DrawRulerTB_Undo",
                          "DrawRulerTB_Redo", "DrawRulerTB_SetColor", "DrawRulerTB_ClearFrame"}},
+        {"measurement styles", {"ST_None", "ST_Line", "ST_2PointsCircle", "ST_3PointsCircle",
+                                "ST_Ellipse", "ST_Square", "ST_Rectangle", "ST_3PointsAngle",
+                                "ST_3PointsFillet", "ST_4PointsAngle"}},
         {"editor 1", {"ImgBar_NormalMode", "ImgBar_Move", "ImgBar_NewFile", "ImgBar_Save",
                       "ImgBar_RotateLeft", "ImgBar_RotateRight", "ImgBar_ZoomFit", "ImgBar_ZoomIn",
                       "ImgBar_ZoomOut", "ImgBar_Undo", "ImgBar_Redo", "ImgBar_LineSize",
@@ -140,6 +144,7 @@ private slots:
     void fileSetHasNoExtras();
     void writtenBmpFilesAre24Bit();
     void writtenIconReadsBack();
+    void themeIconsAreDrawnAtTheirFolderSize();
     void unwritableFolderReportsEveryFile();
     void greyFormsAreGreyLighterAndReadable();
     void buttonsShowASymbol();
@@ -226,6 +231,33 @@ void BitmapsTest::writtenIconReadsBack()
     QVERIFY(icon.hasAlphaChannel());
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);   // corner stays transparent
     QVERIFY(qAlpha(icon.pixel(16, 20)) > 0); // the microscope is there
+}
+
+// The desktop picks an icon by the size its folder names: a picture of
+// another size, or an empty one, would show wrongly or not at all.
+void BitmapsTest::themeIconsAreDrawnAtTheirFolderSize()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto icons = themeIcons("org.example.Viewer");
+    QVERIFY(icons.size() >= 4);
+    QVERIFY(writePictures(dir.path(), icons).isEmpty());
+    const QRegularExpression pattern("^(\\d+)x\\1/apps/org\\.example\\.Viewer\\.png$");
+    for (const OutputPicture& p : icons) {
+        const QRegularExpressionMatch m = pattern.match(p.path);
+        QVERIFY2(m.hasMatch(), qPrintable(p.path));
+        const int size = m.captured(1).toInt();
+        const QImage back(dir.filePath(p.path), "png");
+        QCOMPARE(back.size(), QSize(size, size));
+        QVERIFY2(back.hasAlphaChannel(), qPrintable(p.path));
+        QCOMPARE(qAlpha(back.pixel(0, 0)), 0);
+        // The microscope covers a good part of the square, at every size.
+        int opaque = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                opaque += qAlpha(back.pixel(x, y)) > 0;
+        QVERIFY2(opaque > size * size / 10 && opaque < size * size * 9 / 10, qPrintable(p.path));
+    }
 }
 
 void BitmapsTest::unwritableFolderReportsEveryFile()
