@@ -55,7 +55,10 @@ void IniFile::Parse(const QString& text) {
     Section* current = nullptr;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString raw : lines) {
-        if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
+        // Every carriage return of the line's end (CRLF, and CR CR LF as some
+        // editors leave it): a value must not keep one, or it would change
+        // each time the file is written and read again.
+        while (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
         // Blanks at the end of a line belong to its value: a folder's name
         // may end in one.
         qsizetype start = 0;

@@ -33,9 +33,10 @@ TEST(IniFile, BlanksEndingAValueSurviveSavingAndReading) {
     IniFile back;
     ASSERT_TRUE(back.Load(file));
     EXPECT_EQ(back.ReadString("ListPath", "DefData.BmpPath"), "/home/u/My Pictures ");
-    back.Parse("[S]\r\nA = spaced\r\n  B=x  \r\n");
+    back.Parse("[S]\r\nA = spaced\r\n  B=x  \r\nC=y \r\r\n");
     EXPECT_EQ(back.ReadString("S", "A"), "spaced");
     EXPECT_EQ(back.ReadString("S", "B"), "x  ");
+    EXPECT_EQ(back.ReadString("S", "C"), "y ");  // every CR of the line's end goes
 }
 
 TEST(IniFile, LookupIgnoresCaseOfSectionAndKey) {
