@@ -1,4 +1,5 @@
 #include "AviHeaders.h"
+#include "FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,16 +13,8 @@
 namespace mivo {
 namespace {
 
-bool Fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
+using file_errors::Fail;
 
-std::uint32_t U32(const char* p) {
-    std::uint8_t b[4];
-    std::memcpy(b, p, 4);
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-}
 std::uint16_t U16(const char* p) {
     std::uint8_t b[2];
     std::memcpy(b, p, 2);
@@ -46,8 +39,8 @@ public:
     std::optional<Chunk> Next() {
         if (end_ - pos_ < 8) return std::nullopt;
         Chunk chunk;
-        chunk.Id = U32(data_.data() + pos_);
-        chunk.Size = U32(data_.data() + pos_ + 4);
+        chunk.Id = AviLe32(data_.data() + pos_);
+        chunk.Size = AviLe32(data_.data() + pos_ + 4);
         chunk.Data = pos_ + 8;
         if (chunk.Size > end_ - chunk.Data) {
             broken_ = true;
@@ -67,7 +60,7 @@ private:
 // The list type of a LIST chunk, or 0 when the chunk is no list.
 std::uint32_t ListType(QByteArrayView data, const Chunk& chunk) {
     if (chunk.Id != FourCc("LIST") || chunk.Size < 4) return 0;
-    return U32(data.data() + chunk.Data);
+    return AviLe32(data.data() + chunk.Data);
 }
 
 struct StreamHeaders {
@@ -93,10 +86,10 @@ std::int64_t AviStreamInfo::FrameStart_ns(std::int64_t index) const {
 }
 
 bool ParseAviHeaders(QByteArrayView data, std::int64_t fileSize, AviStreamInfo* info, QString* error) {
-    if (data.size() < 12 || U32(data.data()) != FourCc("RIFF") || U32(data.data() + 8) != FourCc("AVI "))
+    if (data.size() < 12 || AviLe32(data.data()) != FourCc("RIFF") || AviLe32(data.data() + 8) != FourCc("AVI "))
         return Fail(error, QStringLiteral("not an AVI file"));
     // The first RIFF chunk must lie inside the file (one pad byte may be missing).
-    const std::int64_t riffEnd = 8 + std::int64_t{U32(data.data() + 4)};
+    const std::int64_t riffEnd = 8 + std::int64_t{AviLe32(data.data() + 4)};
     if (riffEnd > fileSize + 1) return Fail(error, QStringLiteral("the file is truncated"));
 
     // The header list comes before the frames ('movi').
@@ -122,7 +115,7 @@ bool ParseAviHeaders(QByteArrayView data, std::int64_t fileSize, AviStreamInfo* 
         if (ListType(data, *chunk) != FourCc("strl")) continue;
         const int index = streams++;
         const StreamHeaders headers = FindStreamHeaders(data, *chunk);
-        if (!headers.Strh || headers.Strh->Size < 4 || U32(data.data() + headers.Strh->Data) != FourCc("vids"))
+        if (!headers.Strh || headers.Strh->Size < 4 || AviLe32(data.data() + headers.Strh->Data) != FourCc("vids"))
             continue;
         video = headers;
         found.StreamIndex = index;
@@ -135,15 +128,15 @@ bool ParseAviHeaders(QByteArrayView data, std::int64_t fileSize, AviStreamInfo* 
 
     const char* strh = data.data() + video.Strh->Data;
     const char* strf = data.data() + video.Strf->Data;
-    found.Handler = U32(strh + 4);
-    found.Scale = U32(strh + 20);
-    found.Rate = U32(strh + 24);
-    const std::uint32_t length = U32(strh + 32);
+    found.Handler = AviLe32(strh + 4);
+    found.Scale = AviLe32(strh + 20);
+    found.Rate = AviLe32(strh + 24);
+    const std::uint32_t length = AviLe32(strh + 32);
 
-    const auto width = static_cast<std::int32_t>(U32(strf + 4));
-    const auto height = static_cast<std::int32_t>(U32(strf + 8));
+    const auto width = static_cast<std::int32_t>(AviLe32(strf + 4));
+    const auto height = static_cast<std::int32_t>(AviLe32(strf + 8));
     found.BitCount = U16(strf + 14);
-    found.Compression = U32(strf + 16);
+    found.Compression = AviLe32(strf + 16);
     // Compared as 64-bit numbers: the absolute value of INT32_MIN does not fit.
     if (width <= 0 || width > kMaxAviSide_px || height == 0 || std::abs(std::int64_t{height}) > kMaxAviSide_px)
         return Fail(error, QStringLiteral("the picture size %1 x %2 cannot be read").arg(width).arg(height));
@@ -154,7 +147,7 @@ bool ParseAviHeaders(QByteArrayView data, std::int64_t fileSize, AviStreamInfo* 
     if (found.Rate > 0 && found.Scale > 0) {
         found.FrameRate = double(found.Rate) / found.Scale;
     } else {
-        const std::uint32_t usPerFrame = U32(data.data() + avih->Data);
+        const std::uint32_t usPerFrame = AviLe32(data.data() + avih->Data);
         if (usPerFrame == 0) return Fail(error, QStringLiteral("the frame rate is missing"));
         found.Rate = found.Scale = 0;
         found.FrameRate = 1e6 / usPerFrame;

@@ -19,6 +19,12 @@ constexpr std::uint32_t FourCc(const char (&text)[5]) {
 }
 
 // The largest width or height accepted from a header, in pixels.
+// The little-endian 32-bit value at p (AVI fields are little-endian).
+inline std::uint32_t AviLe32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+}
+
 inline constexpr int kMaxAviSide_px = 16384;
 // The frame rates accepted, frames per second.
 inline constexpr double kMinAviFrameRate = 1.0 / 3600;

@@ -1,6 +1,7 @@
 #include "AviRepair.h"
 
 #include "AviHeaders.h"
+#include "FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +17,8 @@
 namespace mivo {
 namespace {
 
-bool Fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
+using file_errors::Fail;
 
-std::uint32_t U32(const char* p) {
-    std::uint8_t b[4];
-    std::memcpy(b, p, 4);
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-}
 
 void PutU32(char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = char(v >> (8 * i) & 0xFF);
@@ -107,8 +100,8 @@ template <class Visit>
 bool Walk(const QByteArray& head, std::int64_t begin, std::int64_t end, Visit visit) {
     std::int64_t pos = begin;
     while (end - pos >= 8) {
-        const std::uint32_t id = U32(head.constData() + pos);
-        const std::int64_t size = U32(head.constData() + pos + 4);
+        const std::uint32_t id = AviLe32(head.constData() + pos);
+        const std::int64_t size = AviLe32(head.constData() + pos + 4);
         if (size > end - pos - 8) return false;
         if (!visit(id, pos + 8, size)) return true;
         pos += 8 + size + (size & 1);
@@ -117,11 +110,11 @@ bool Walk(const QByteArray& head, std::int64_t begin, std::int64_t end, Visit vi
 }
 
 std::uint32_t ListType(const QByteArray& head, std::uint32_t id, std::int64_t data, std::int64_t size) {
-    return id == FourCc("LIST") && size >= 4 ? U32(head.constData() + data) : 0;
+    return id == FourCc("LIST") && size >= 4 ? AviLe32(head.constData() + data) : 0;
 }
 
 bool ReadHeaders(const QByteArray& head, Headers* out, QString* error) {
-    if (head.size() < 12 || U32(head.constData()) != FourCc("RIFF") || U32(head.constData() + 8) != FourCc("AVI "))
+    if (head.size() < 12 || AviLe32(head.constData()) != FourCc("RIFF") || AviLe32(head.constData() + 8) != FourCc("AVI "))
         return Fail(error, QStringLiteral("not an AVI file"));
     Located hdrl;
     std::int64_t movi = -1;
@@ -130,9 +123,9 @@ bool ReadHeaders(const QByteArray& head, Headers* out, QString* error) {
     // not trusted either.
     std::int64_t pos = 12;
     while (head.size() - pos >= 12) {
-        const std::uint32_t id = U32(head.constData() + pos);
-        const std::int64_t size = U32(head.constData() + pos + 4);
-        const std::uint32_t type = id == FourCc("LIST") ? U32(head.constData() + pos + 8) : 0;
+        const std::uint32_t id = AviLe32(head.constData() + pos);
+        const std::int64_t size = AviLe32(head.constData() + pos + 4);
+        const std::uint32_t type = id == FourCc("LIST") ? AviLe32(head.constData() + pos + 8) : 0;
         if (type == FourCc("movi")) {
             movi = pos;
             break;
@@ -174,12 +167,12 @@ bool ReadHeaders(const QByteArray& head, Headers* out, QString* error) {
             why = QStringLiteral("a stream header is missing or short");
             return false;
         }
-        if (U32(head.constData() + stream.Strh.Offset) != FourCc("vids")) {
+        if (AviLe32(head.constData() + stream.Strh.Offset) != FourCc("vids")) {
             refused = true;
             why = QStringLiteral("it holds streams other than video");
             return false;
         }
-        stream.Intra = strf.Size >= 20 && IntraOnly(U32(head.constData() + strf.Offset + 16));
+        stream.Intra = strf.Size >= 20 && IntraOnly(AviLe32(head.constData() + strf.Offset + 16));
         h.Streams.push_back(stream);
         return true;
     });
@@ -234,8 +227,8 @@ bool PlanAviRepair(const AviByteReader& read, std::int64_t fileSize, AviRepairPl
         if (left < 8) break;  // the end, or a chunk header cut off
         char header[8];
         if (!read(pos, 8, header)) return Fail(error, QStringLiteral("the file cannot be read"));
-        const std::uint32_t id = U32(header);
-        const std::int64_t size = U32(header + 4);
+        const std::uint32_t id = AviLe32(header);
+        const std::int64_t size = AviLe32(header + 4);
         const std::int64_t dataEnd = pos + 8 + size;
         const int stream = StreamOfChunk(id);
         if (stream >= 0 || id == FourCc("JUNK") || IsFieldIndex(id)) {
@@ -296,9 +289,9 @@ bool PlanAviRepair(const AviByteReader& read, std::int64_t fileSize, AviRepairPl
     // Header fields, each written only when it differs.
     auto current = [&](std::int64_t offset) {
         char b[4] = {};
-        if (offset + 4 <= head.size()) return U32(head.constData() + offset);
+        if (offset + 4 <= head.size()) return AviLe32(head.constData() + offset);
         read(offset, 4, b);
-        return U32(b);
+        return AviLe32(b);
     };
     auto patch = [&](std::int64_t offset, std::uint32_t value) {
         if (current(offset) != value) out.Patches.push_back({offset, value});
