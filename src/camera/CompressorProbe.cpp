@@ -19,17 +19,7 @@ QString FormatKey(const VideoFormat& f) {
 GstElement* RawFormatFilter(const QStringList& formats, int width, int height, int fps_num, int fps_den) {
     GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
     if (!filter) return nullptr;
-    gst::Caps caps(gst_caps_new_empty_simple("video/x-raw"));
-    GValue list = G_VALUE_INIT;
-    gst_value_list_init(&list, guint(formats.size()));
-    for (const QString& name : formats) {
-        GValue v = G_VALUE_INIT;
-        g_value_init(&v, G_TYPE_STRING);
-        g_value_set_string(&v, name.toUtf8().constData());
-        gst_value_list_append_and_take_value(&list, &v);
-    }
-    gst_caps_set_value(caps.get(), "format", &list);
-    g_value_unset(&list);
+    gst::Caps caps = gst::RawFormatCaps(formats);
     if (width > 0) gst_caps_set_simple(caps.get(), "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr);
     if (fps_num > 0) gst_caps_set_simple(caps.get(), "framerate", GST_TYPE_FRACTION, fps_num, fps_den, nullptr);
     g_object_set(filter, "caps", caps.get(), nullptr);

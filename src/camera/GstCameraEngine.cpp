@@ -693,18 +693,7 @@ private:
             if (!formats.isEmpty()) {
                 GstElement* f = make("capsfilter", "capture-format");
                 if (!f) return nullptr;
-                GValue list = G_VALUE_INIT;
-                gst_value_list_init(&list, guint(formats.size()));
-                for (const QString& name : formats) {
-                    GValue v = G_VALUE_INIT;
-                    g_value_init(&v, G_TYPE_STRING);
-                    g_value_set_string(&v, name.toUtf8().constData());
-                    gst_value_list_append_and_take_value(&list, &v);
-                }
-                gst::Caps c(gst_caps_new_empty_simple("video/x-raw"));
-                gst_caps_set_value(c.get(), "format", &list);
-                g_value_unset(&list);
-                g_object_set(f, "caps", c.get(), nullptr);
+                g_object_set(f, "caps", gst::RawFormatCaps(formats).get(), nullptr);
             }
         }
         if (encode) {

@@ -4,6 +4,8 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <QStringList>
+
 #include <memory>
 
 namespace mivo::gst {
@@ -72,6 +74,22 @@ private:
     GstVideoFrame frame_{};
     bool ok_ = false;
 };
+
+// Caps of raw video in any of `formats` ("format" a list of them).
+inline Caps RawFormatCaps(const QStringList& formats) {
+    GValue list = G_VALUE_INIT;
+    gst_value_list_init(&list, guint(formats.size()));
+    for (const QString& name : formats) {
+        GValue v = G_VALUE_INIT;
+        g_value_init(&v, G_TYPE_STRING);
+        g_value_set_string(&v, name.toUtf8().constData());
+        gst_value_list_append_and_take_value(&list, &v);
+    }
+    Caps caps(gst_caps_new_empty_simple("video/x-raw"));
+    gst_caps_set_value(caps.get(), "format", &list);
+    g_value_unset(&list);
+    return caps;
+}
 
 // Calls gst_init once; safe to call from anywhere on the user-interface thread.
 void EnsureInitialised();
