@@ -223,6 +223,7 @@ void TMainForm::FormCreate() {
     DeviceStateLabel->setText(State.DevicePresent
                                   ? Texts().LabelCaptionData[QStringLiteral("DeviceToFound_Lab")]
                                   : Texts().LabelCaptionData[QStringLiteral("DeviceNotToFound_Lab")]);
+    EnumMonitorDevices();
 }
 
 int TMainForm::ShowMessage(const QString& textKey, const QString& captionKey, int buttons, int icon) {
@@ -244,6 +245,7 @@ void TMainForm::FormActivate() {
 
 bool TMainForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && MessageBoxDlg != nullptr) FormActivate();
+    if (e->type() == QEvent::Show) FollowScreenChanges();
     // A modal window opened over this one, or another window took the
     // keyboard: a held key's release will not come here.
     if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate) ForgetHeldKeys();

@@ -4,6 +4,7 @@
 #include "CaptureNames.h"
 #include "Globalvar.h"
 #include "MainPictureState.h"
+#include "MonitorSize.h"
 #include "ImageFilters.h"
 #include "TextRecords.h"
 #include "UserFolders.h"
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -193,6 +195,13 @@ public:
     QPrinter& SessionPrinter();
     bool PrintMainPicture();
 
+    // The monitor (MainForm_Monitor.cpp): its connectors are read once at
+    // creation; the size follows the window to another screen.
+    void EnumMonitorDevices();
+    void DisplayWithDeviceInfo();
+    QString MonitorFolder = kDrmFolder;
+    std::vector<MonitorInfo> Monitors;
+
 public slots:
     void Connect_BtnClick();
     void CaptureImage_BtnClick();
@@ -290,6 +299,8 @@ private:
         void operator()(QPrinter* printer) const;
     };
     std::unique_ptr<QPrinter, PrinterDeleter> Printer;
+    void FollowScreenChanges();
+    bool screenWatched_ = false;
     bool exitConfirmed_ = false;  // Exit asked its questions; closing asks none
     void ApplyModeBars(const ActionOutputs& out);
     void UpdateEditorToolBars();

@@ -183,6 +183,7 @@ bool TVideoCameraDS::DeviceConnect() {
         StopPreview();
         return false;
     }
+    CaclculateScreenSize();
     EntryMeasurementMode();
     GraphConnected = true;
     OpenPropertyControls();

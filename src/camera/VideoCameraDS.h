@@ -213,6 +213,9 @@ public:
     // The drawing surface: the client size when narrower than the picture,
     // else the picture's size.
     QSize DrawingSurfaceSize() const;
+    // Millimetres per pixel of the screen this component is on, into the
+    // active scale set; run on every connection.
+    void CaclculateScreenSize();
     bool OverlapMode = false;
     // Asked by StartGraph after the picture size changed: the rulers are
     // redrawn only while the owner shows its measurement tool bar.

@@ -8,11 +8,19 @@
 #include "VideoCameraDS.h"
 #include "VideoWindow.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace mivo {
 
 QSize TVideoCameraDS::DrawingSurfaceSize() const {
     const auto& s = CamState();
     return SurfaceSize(size(), QSize(s.VideoWidth, s.VideoHeight));
+}
+
+void TVideoCameraDS::CaclculateScreenSize() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    mivo::CaclculateScreenSize(g_RulerScaleControl, s ? s->geometry().width() : 0);
 }
 
 void TVideoCameraDS::ResetImage(TStretchImage* layer, bool keep) {

@@ -79,3 +79,12 @@ double ScreenMmPerPixel(double monitorWidth_cm, int screenWidth_px) {
 }
 
 }  // namespace mivo
+
+namespace mivo {
+
+void CaclculateScreenSize(RulerScaleControl& scale, int screenWidth) {
+    const double width_cm = scale.MonitorWidthMode == 1 ? scale.MonitorWidthEditCM : scale.DetectedWidthCM;
+    scale.ScreenMMPerPixel = ScreenMmPerPixel(width_cm, screenWidth);
+}
+
+}  // namespace mivo

@@ -62,3 +62,12 @@ QString ScaleFileTag(const RulerScaleControl& scale);
 double ScreenMmPerPixel(double monitorWidth_cm, int screenWidth_px);
 
 }  // namespace mivo
+
+namespace mivo {
+
+// Millimetres per logical pixel of a screen screenWidth pixels wide, from the
+// detected monitor width (MonitorWidthMode 0) or the width typed by hand (1).
+// Logical pixels, because magnification multiplies it by widget widths.
+void CaclculateScreenSize(RulerScaleControl& scale, int screenWidth);
+
+}  // namespace mivo

@@ -1,73 +1,11 @@
+#include "EdidFixture.h"
 #include "MonitorSize.h"
+#include "ScaleMath.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace mivo;
-
-namespace {
-
-struct Edid {
-    int widthCM = 52;
-    int heightCM = 29;
-    QByteArray name = "OFFICE 24";
-    QByteArray serial;  // a serial string descriptor when not empty
-    quint32 numericSerial = 0;
-};
-
-void PutText(QByteArray& b, int offset, unsigned char tag, const QByteArray& text) {
-    b[offset + 3] = char(tag);
-    QByteArray padded = text.left(13);
-    if (padded.size() < 13) padded += '\n';
-    while (padded.size() < 13) padded += ' ';
-    for (int i = 0; i < 13; ++i) b[offset + 5 + i] = padded[i];
-}
-
-// A base block as a monitor sends it, with a correct checksum.
-QByteArray MakeEdid(const Edid& e) {
-    QByteArray b(128, '\0');
-    const char header[] = {0, char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), 0};
-    for (int i = 0; i < 8; ++i) b[i] = header[i];
-    for (int i = 0; i < 4; ++i) b[12 + i] = char((e.numericSerial >> (8 * i)) & 0xFF);
-    b[18] = 1;
-    b[19] = 4;
-    b[21] = char(e.widthCM);
-    b[22] = char(e.heightCM);
-    b[54] = 1;  // the first descriptor holds timings
-    if (!e.name.isEmpty()) PutText(b, 72, 0xFC, e.name);
-    if (!e.serial.isEmpty()) PutText(b, 90, 0xFF, e.serial);
-    unsigned sum = 0;
-    for (int i = 0; i < 127; ++i) sum += static_cast<unsigned char>(b[i]);
-    b[127] = char((256 - sum % 256) % 256);
-    return b;
-}
-
-class DrmFolder {
-public:
-    void Add(const QString& connector, const QByteArray& status, const QByteArray& edid) {
-        QDir(dir_.path()).mkpath(connector);
-        Write(connector + "/status", status + "\n");
-        Write(connector + "/edid", edid);
-    }
-    QString Path() const { return dir_.path(); }
-
-private:
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile f(dir_.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QTemporaryDir dir_;
-};
-
-QByteArray Corrupted(QByteArray b, int index) {
-    b[index] = char(b[index] ^ 0x01);
-    return b;
-}
-
-}  // namespace
+using namespace mivo::test;
 
 TEST(MonitorSize, OnlyConnectedConnectorsWithAValidBlockCount) {
     const QByteArray good = MakeEdid({});
@@ -159,4 +97,32 @@ TEST(MonitorSize, TheWindowsMonitorIsFoundByNameAndSerial) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DisplayWithDeviceInfo(monitors, c.model, c.serial, 1920).WidthCM, c.expected) << c.model;
+}
+
+TEST(MonitorSize, ScreenMillimetresPerLogicalPixel) {
+    struct Case {
+        int mode;
+        double detected_cm, typed_cm;
+        int screenWidth;
+        double expected;
+    };
+    const Case cases[] = {
+        {0, 52, 30, 1920, 520.0 / 1920},   // stored as 0.27083334 in single precision
+        {0, 52, 30, 1280, 520.0 / 1280},   // 1920 device pixels at 150 %: logical width
+        {1, 52, 30.07, 1920, 300.0 / 1920},  // typed by hand, whole millimetres
+        {0, 0, 30, 1920, 0},               // not detected: the user types the width
+        {0, 52, 30, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RulerScaleControl scale;
+        scale.MonitorWidthMode = c.mode;
+        scale.DetectedWidthCM = c.detected_cm;
+        scale.MonitorWidthEditCM = c.typed_cm;
+        CaclculateScreenSize(scale, c.screenWidth);
+        EXPECT_DOUBLE_EQ(scale.ScreenMMPerPixel, c.expected) << c.mode << " " << c.screenWidth;
+    }
+    RulerScaleControl scale;
+    scale.DetectedWidthCM = 52;
+    CaclculateScreenSize(scale, 1920);
+    EXPECT_EQ(static_cast<float>(scale.ScreenMMPerPixel), 0.27083334f);
 }

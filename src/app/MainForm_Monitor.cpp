@@ -1,0 +1,36 @@
+// The monitor's physical size, which turns the shown picture's width into
+// the magnification written beside the rulers.
+#include "MainForm.h"
+#include "MeasureRecords.h"
+#include "VideoCameraDS.h"
+
+#include <QScreen>
+#include <QWindow>
+
+namespace mivo {
+
+void TMainForm::EnumMonitorDevices() {
+    Monitors = mivo::EnumMonitorDevices(MonitorFolder);
+    DisplayWithDeviceInfo();
+}
+
+void TMainForm::DisplayWithDeviceInfo() {
+    const QScreen* s = screen();
+    const DetectedSize size = s ? mivo::DisplayWithDeviceInfo(Monitors, s->model(), s->serialNumber(),
+                                                               s->geometry().width())
+                                : DetectedSize{};
+    g_RulerScaleControl.DetectedWidthCM = size.WidthCM;
+    g_RulerScaleControl.DetectedHeightCM = size.HeightCM;
+}
+
+void TMainForm::FollowScreenChanges() {
+    QWindow* window = windowHandle();
+    if (window == nullptr || screenWatched_) return;
+    screenWatched_ = true;
+    connect(window, &QWindow::screenChanged, this, [this] {
+        DisplayWithDeviceInfo();
+        VideoCameraDS1->CaclculateScreenSize();
+    });
+}
+
+}  // namespace mivo
