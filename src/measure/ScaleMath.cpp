@@ -58,11 +58,13 @@ Spans SpansFromCalibration(double line_px, double length_mm, const QSize& pictur
     // The line in picture pixels: the surface may show the picture smaller.
     const double picture_px = line_px * picture.width() / surfaceWidth_px;
     const double mmPerPicturePixel = length_mm / picture_px;
-    auto hundredths = [&](int pixels) {
-        const double v = std::round(pixels * mmPerPicturePixel * 100.0);
-        return static_cast<int>(std::clamp(v, 0.0, 9999.0));
-    };
-    return {hundredths(picture.width()), hundredths(picture.height())};
+    const double h = std::round(picture.width() * mmPerPicturePixel * 100.0);
+    const double v = std::round(picture.height() * mmPerPicturePixel * 100.0);
+    // A span a scale set cannot hold is not taken, rather than clamped into
+    // a set whose two spans no longer describe the same picture.
+    auto holdable = [](double span) { return span >= 1 && span <= 9999; };
+    if (!holdable(h) || !holdable(v)) return {};
+    return {static_cast<int>(h), static_cast<int>(v)};
 }
 
 int FixedRatioVertical(int horizontalLength) { return static_cast<int>(horizontalLength * 0.75); }

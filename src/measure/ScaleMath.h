@@ -42,7 +42,8 @@ QPointF WindowToSurface(const QPoint& window, const QSize& client, const QSize& 
 // The spans of a scale set, in whole hundredths of a millimetre (0..9999),
 // from a line of line_px pixels of a picture of the given size that is
 // length_mm long; the line is measured on a surface of surfaceWidth pixels
-// showing the picture. Rounded to the nearest hundredth.
+// showing the picture. Rounded to the nearest hundredth. Both 0 (nothing to
+// take) for a line of no length, a length of 0, or a span of 0 or above 9999.
 struct Spans {
     int horizontal = 0;
     int vertical = 0;

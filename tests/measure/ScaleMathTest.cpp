@@ -42,8 +42,11 @@ TEST(ScaleMath, CalibrationSpansAreRoundedToTheNearestHundredthOfThePicture) {
         {500, 1.00, {640, 480}, 640, 128, 96},       // the simulated micrometer
         {1500, 1.00, {1920, 1080}, 1920, 128, 72},   // the vertical span from the picture, not 4:3
         {312.5, 1.00, {640, 480}, 400, 128, 96},     // measured on a smaller window
-        {10, 99.99, {640, 480}, 640, 9999, 9999},    // clamped
-        {0, 1.00, {640, 480}, 640, 0, 0},
+        {10, 99.99, {640, 480}, 640, 0, 0},          // above 9999: not taken
+        {15, 1.00, {640, 480}, 640, 4267, 3200},
+        {2000, 0.01, {640, 480}, 640, 0, 0},         // a span of 0: not taken
+        {0, 1.00, {640, 480}, 640, 0, 0},            // a line the fixed axis made zero-length
+        {200, 0, {640, 480}, 640, 0, 0},
     };
     for (const auto& c : cases) {
         const Spans s = SpansFromCalibration(c.line_px, c.length_mm, c.picture, c.surfaceWidth);
