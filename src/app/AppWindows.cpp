@@ -3,6 +3,7 @@
 #include "About.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "RulerDialogs.h"
 #include "ScaleFile.h"
 
 #include <QTimer>
@@ -12,6 +13,8 @@ namespace mivo {
 TMainForm* MainForm = nullptr;
 TAboutMivoDlg* AboutMivoDlg = nullptr;
 TMessageBoxDlg* MessageBoxDlg = nullptr;
+TSetRulerDlg* SetRulerDlg = nullptr;
+TShowMeasureInfoDlg* ShowMeasureInfoDlg = nullptr;
 
 namespace {
 // The creation step of the ruler settings: the scale sets are loaded (the
@@ -35,6 +38,9 @@ void CreateAppWindows() {
     MainForm->FormCreate();
     AboutMivoDlg = new TAboutMivoDlg(MainForm);
     LoadScaleSets();
+    SetRulerDlg = new TSetRulerDlg(g_ScaleList, ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
+                                   MainForm->Folders.ScaleWorkingFile, MainForm);
+    ShowMeasureInfoDlg = new TShowMeasureInfoDlg(MainForm);
     MessageBoxDlg = new TMessageBoxDlg(MainForm);
 }
 
@@ -43,6 +49,8 @@ void DestroyAppWindows() {
     MainForm = nullptr;
     AboutMivoDlg = nullptr;
     MessageBoxDlg = nullptr;
+    SetRulerDlg = nullptr;
+    ShowMeasureInfoDlg = nullptr;
 }
 
 }  // namespace mivo

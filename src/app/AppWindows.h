@@ -6,10 +6,14 @@ namespace mivo {
 class TMainForm;
 class TAboutMivoDlg;
 class TMessageBoxDlg;
+class TSetRulerDlg;
+class TShowMeasureInfoDlg;
 
 extern TMainForm* MainForm;
 extern TAboutMivoDlg* AboutMivoDlg;
 extern TMessageBoxDlg* MessageBoxDlg;
+extern TSetRulerDlg* SetRulerDlg;
+extern TShowMeasureInfoDlg* ShowMeasureInfoDlg;
 
 // Main window first (constructor and FormCreate), then the dialogs.
 void CreateAppWindows();

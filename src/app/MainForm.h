@@ -188,6 +188,10 @@ public:
     void DrawStyleSelect(int menuIndex);
     // The shape layer afresh and the rulers drawn with the active scale set.
     void DrawRulersAfresh();
+    // The ruler and measurement-label settings (MainForm_RulerSettings.cpp).
+    void DrawRulerTB_SetScaleClick();
+    void DrawRulerTB_SetShowInfoClick();
+    void ConnectRulerSettings();
 
     // Printing: the printer kept for the session, made on first use, holds
     // the set-up's choices. PrintMainPicture shows the print dialog and

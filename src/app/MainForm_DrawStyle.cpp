@@ -63,6 +63,7 @@ void TMainForm::ConnectMeasureHandlers() {
             [this](const QString& text) { MenuItem(QStringLiteral("Mag_Show"))->setText(text); });
     connect(ToolButton(QStringLiteral("DrawRulerTB_ClearFrame")), &QToolButton::clicked, this,
             &TMainForm::DrawRulerTB_ClearFrameClick);
+    ConnectRulerSettings();
 }
 
 void TMainForm::ST_NoneClick() { DrawStyleSelect(0); }

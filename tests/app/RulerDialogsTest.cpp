@@ -1,0 +1,260 @@
+#include "AppWindows.h"
+#include "ColorDialogs.h"
+#include "MainFormFixture.h"
+#include "MeasureRecords.h"
+#include "RadioGroup.h"
+#include "RulerDialogs.h"
+#include "ScaleFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace mivo;
+using namespace mivo::test;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RulerDialogs : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        TNewScaleNameDlg::ResetSeam();
+        ColorDialogs::ResetSeam();
+        g_RulerScaleControl.DetectedWidthCM = 52;  // no question about the monitor width
+        dlg = SetRulerDlg;
+        dlg->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        dlg->hide();
+        TNewScaleNameDlg::ResetSeam();
+        ColorDialogs::ResetSeam();
+        MainFormFixture::TearDown();
+    }
+    QString WorkingFile() const { return MainForm->Folders.ScaleWorkingFile; }
+    // Adds a third set through New, as the user would.
+    void AddSet(const QString& name) {
+        TNewScaleNameDlg::QueueAnswer(name);
+        dlg->NewBtn->click();
+    }
+    TSetRulerDlg* dlg = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RulerDialogs, TheFirstTwoSetsCanBeNeitherDeletedNorRenamed) {
+    ASSERT_EQ(dlg->ScaleFile_CB->count(), 2);
+    for (int k : {0, 1}) {
+        dlg->ScaleFile_CB->setCurrentIndex(k);
+        dlg->ScaleFile_CBChange();
+        EXPECT_FALSE(dlg->DeleteBtn->isEnabled()) << k;
+        EXPECT_FALSE(dlg->RenameBtn->isEnabled()) << k;
+    }
+    AddSet("Mine");
+    EXPECT_TRUE(dlg->DeleteBtn->isEnabled());
+    EXPECT_TRUE(dlg->RenameBtn->isEnabled());
+}
+
+TEST_F(RulerDialogs, ANewSetStartsWithoutSpansAndIsSavedAtOnce) {
+    AddSet("10x objective");
+    EXPECT_EQ(dlg->ScaleFile_CB->currentText(), "10x objective");
+    EXPECT_EQ(g_RulerScaleControl.ScaleNumber, 3);
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 0);
+    EXPECT_EQ(dlg->hCSpinEdit->value(), 0);
+    EXPECT_EQ(dlg->hLabel_mm->text(), "0.00 mm");
+    ScaleList onDisk;
+    ASSERT_TRUE(ReadScaleFile(WorkingFile(), onDisk));
+    EXPECT_EQ(onDisk.Names().value(2), "10x objective");
+}
+
+TEST_F(RulerDialogs, NamesTheFileCannotHoldAreAskedAgain) {
+    TNewScaleNameDlg::QueueAnswer(QString());
+    TNewScaleNameDlg::QueueAnswer(QStringLiteral("two\nlines"));
+    TNewScaleNameDlg::QueueAnswer(QStringLiteral("物镜 40×"));
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    dlg->NewBtn->click();
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 2u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, "Scale name can not is empty");
+    ScaleList onDisk;
+    ASSERT_TRUE(ReadScaleFile(WorkingFile(), onDisk));
+    EXPECT_EQ(onDisk.SetCount(), 3);
+    EXPECT_EQ(onDisk.Names().value(2), "物镜 40×");  // Unicode names round-trip
+
+    TNewScaleNameDlg::QueueAnswer(std::nullopt);  // Cancel adds nothing
+    dlg->NewBtn->click();
+    EXPECT_EQ(g_ScaleList.SetCount(), 3);
+}
+
+TEST_F(RulerDialogs, SpansAreClampedAndTheFixedRatioFollows) {
+    dlg->hCSpinEdit->setValue(12000);
+    EXPECT_EQ(dlg->hCSpinEdit->value(), 9999);
+    EXPECT_EQ(dlg->hLabel_mm->text(), "99.99 mm");
+
+    dlg->RulerRatio_RG->Item(1)->click();
+    dlg->hCSpinEdit->setValue(560);
+    EXPECT_EQ(dlg->vCSpinEdit->value(), 420);
+    EXPECT_TRUE(dlg->link->isVisible());
+
+    dlg->RulerRatio_RG->Item(0)->click();
+    dlg->hCSpinEdit->setValue(800);
+    dlg->vCSpinEdit->setValue(100);
+    dlg->RulerRatio_RG->Item(1)->click();  // fixing the ratio fits the vertical span at once
+    EXPECT_EQ(dlg->vCSpinEdit->value(), 600);
+    dlg->vCSpinEdit->setValue(420);
+    EXPECT_EQ(dlg->hCSpinEdit->value(), 559);  // by 1.3333
+}
+
+TEST_F(RulerDialogs, CancelLeavesTheActiveSetAndItsFileAsTheyWere) {
+    const QByteArray before = ReadAll(WorkingFile());
+    const int h = g_RulerScaleControl.HorizontalLength;
+    dlg->hCSpinEdit->setValue(777);
+    EXPECT_TRUE(dlg->SaveBtn->isEnabled());
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, h);
+    dlg->CancelBtn->click();
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, h);
+    EXPECT_EQ(ReadAll(WorkingFile()), before);
+}
+
+TEST_F(RulerDialogs, SaveAndOkCommitTheControls) {
+    ColorDialogs::QueueAnswer(0xFFFFFFu);
+    dlg->RulerColorBtn->click();
+    dlg->hCSpinEdit->setValue(640);
+    dlg->vCSpinEdit->setValue(480);
+    dlg->HorizontalPos_RG->Item(1)->click();
+    dlg->SaveBtn->click();
+    EXPECT_EQ(g_RulerScaleControl.RulerColor, kWhiteStored);
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 640);
+    EXPECT_DOUBLE_EQ(g_RulerScaleControl.VerticalMM, 4.8);
+    EXPECT_EQ(g_RulerScaleControl.HorizontalPosition, 1);
+    EXPECT_FALSE(dlg->SaveBtn->isEnabled());
+    ScaleList onDisk;
+    ASSERT_TRUE(ReadScaleFile(WorkingFile(), onDisk));
+    RulerScaleControl read;
+    onDisk.Apply(0, read);
+    EXPECT_EQ(read.HorizontalLength, 640);
+    EXPECT_EQ(read.RulerColor, kWhiteStored);
+
+    dlg->vCSpinEdit->setValue(470);
+    dlg->OKBtn->click();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(g_RulerScaleControl.VerticalLength, 470);
+}
+
+TEST_F(RulerDialogs, AWorkingFileThatCannotBeWrittenIsNamedAndSaveStaysEnabled) {
+    QFile::remove(WorkingFile());
+    ASSERT_TRUE(QDir().mkpath(WorkingFile()));  // a folder where the file should be
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    dlg->hCSpinEdit->setValue(700);
+    dlg->OKBtn->click();
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("ScaleData_Temp.txt"));
+    EXPECT_TRUE(dlg->isVisible());  // not closed as if saved
+    EXPECT_TRUE(dlg->SaveBtn->isEnabled());
+    EXPECT_EQ(g_ScaleList.SetCount(), 2);
+}
+
+TEST_F(RulerDialogs, RulerDefaultReplacesTheWorkingSetsOnlyOnOk) {
+    AddSet("Mine");
+    const QByteArray withMine = ReadAll(WorkingFile());
+    dlg->DefaultValue_CB->click();
+    EXPECT_EQ(dlg->ScaleFile_CB->count(), 2);
+    dlg->CancelBtn->click();
+    EXPECT_EQ(ReadAll(WorkingFile()), withMine);
+    EXPECT_EQ(g_ScaleList.SetCount(), 3);
+    EXPECT_EQ(g_RulerScaleControl.ScaleNumber, 1);  // its first set applied again
+
+    dlg->show();
+    dlg->DefaultValue_CB->click();
+    dlg->OKBtn->click();
+    ScaleList onDisk;
+    ASSERT_TRUE(ReadScaleFile(WorkingFile(), onDisk));
+    EXPECT_EQ(onDisk.SetCount(), 2);
+    EXPECT_FALSE(dlg->DefaultValue_CB->isChecked());
+}
+
+TEST_F(RulerDialogs, CalibrationFillsTheSpanControlsOnly) {
+    const int h = g_RulerScaleControl.HorizontalLength;
+    dlg->RunCalibration = [] { return std::optional<Spans>(Spans{320, 240}); };
+    dlg->FormShow();
+    ASSERT_TRUE(dlg->SemiAutomaticBtn->isEnabled());
+    dlg->SemiAutomaticBtn->click();
+    EXPECT_EQ(dlg->hCSpinEdit->value(), 320);
+    EXPECT_EQ(dlg->vLabel_mm->text(), "2.40 mm");
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, h);
+    EXPECT_TRUE(dlg->SaveBtn->isEnabled());
+    dlg->RunCalibration = [] { return std::optional<Spans>(); };  // closed without a line
+    dlg->SemiAutomaticBtn->click();
+    EXPECT_EQ(dlg->hCSpinEdit->value(), 320);
+}
+
+TEST_F(RulerDialogs, AnUnknownMonitorWidthIsAskedForOncePerShowing) {
+    dlg->hide();
+    g_RulerScaleControl.DetectedWidthCM = 0;
+    g_RulerScaleControl.MonitorWidthCM = 0;
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    dlg->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    dlg->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconAttention);
+}
+
+TEST_F(RulerDialogs, MonitorWidthByHandInEitherUnit) {
+    dlg->ManualAdjust_RB->click();
+    EXPECT_TRUE(dlg->mdh_CSE->isEnabled());
+    EXPECT_FALSE(dlg->AutoDetect_RB->isChecked());
+    dlg->mdh_CSE->setValue(4750);
+    EXPECT_EQ(dlg->mmdh_Label->text(), "47.50 cm");
+    dlg->Unit_CB->setCurrentIndex(1);
+    dlg->Unit_CBChange();
+    EXPECT_EQ(dlg->mmdh_Label->text(), "18.70 in.");
+    EXPECT_EQ(dlg->amdh_Label->text(), "20.47 in.");
+    EXPECT_EQ(dlg->mdh_CSE->value(), 1871);
+    dlg->OKBtn->click();
+    EXPECT_EQ(g_RulerScaleControl.MonitorWidthMode, 1);
+    EXPECT_EQ(g_RulerScaleControl.MonitorWidthUnit, 1);
+    EXPECT_NEAR(g_RulerScaleControl.MonitorWidthCM, 47.5, 1e-9);
+}
+
+TEST(MeasureInfoDialog, PrecisionSampleAndOkOrCancel) {
+    TestProfile profile;
+    CreateAppWindows();
+    ResetMeasureRecords();
+    TShowMeasureInfoDlg* dlg = ShowMeasureInfoDlg;
+    dlg->show();
+    dlg->Percision_CSpinEdit->setValue(9);
+    EXPECT_EQ(dlg->PrecisionStr_ST->text(), "0.000000001mm");
+    dlg->DisplayUnit_CB->click();
+    EXPECT_EQ(dlg->PrecisionStr_ST->text(), "0.000000001");
+    dlg->LineInfo_GB->Item(0)->click();
+    dlg->CancelBtn->click();
+    EXPECT_EQ(g_MeasureInfo.Decimals, 3);
+    EXPECT_EQ(g_MeasureInfo.LineInfo, 1);
+    EXPECT_EQ(dlg->PrecisionStr_ST->text(), "0.001mm");  // controls back to the settings
+
+    dlg->show();
+    dlg->Percision_CSpinEdit->setValue(2);
+    dlg->CircleEllipseInfo_GB->Item(4)->click();
+    ColorDialogs::QueueAnswer(0xFFFFFFu);
+    dlg->ChoiceColor_Btn->click();
+    dlg->OKBtn->click();
+    EXPECT_EQ(g_MeasureInfo.Decimals, 2);
+    EXPECT_EQ(g_MeasureInfo.CircleInfo, 4);
+    EXPECT_EQ(g_MeasureInfo.TextColor, kWhiteStored);
+    DestroyAppWindows();
+    ColorDialogs::ResetSeam();
+}
