@@ -1,6 +1,7 @@
 #include "AppWindows.h"
 
 #include "About.h"
+#include "CalibrateWindow.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "RulerDialogs.h"
@@ -15,6 +16,7 @@ TAboutMivoDlg* AboutMivoDlg = nullptr;
 TMessageBoxDlg* MessageBoxDlg = nullptr;
 TSetRulerDlg* SetRulerDlg = nullptr;
 TShowMeasureInfoDlg* ShowMeasureInfoDlg = nullptr;
+TCalibrateWindow* CalibrateWindow = nullptr;
 
 namespace {
 // The creation step of the ruler settings: the scale sets are loaded (the
@@ -40,6 +42,7 @@ void CreateAppWindows() {
     LoadScaleSets();
     SetRulerDlg = new TSetRulerDlg(g_ScaleList, ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
                                    MainForm->Folders.ScaleWorkingFile, MainForm);
+    SetRulerDlg->RunCalibration = [](const RulerForm& places) { return MainForm->RunCalibration(places); };
     ShowMeasureInfoDlg = new TShowMeasureInfoDlg(MainForm);
     MessageBoxDlg = new TMessageBoxDlg(MainForm);
 }
@@ -51,6 +54,7 @@ void DestroyAppWindows() {
     MessageBoxDlg = nullptr;
     SetRulerDlg = nullptr;
     ShowMeasureInfoDlg = nullptr;
+    CalibrateWindow = nullptr;
 }
 
 }  // namespace mivo

@@ -8,12 +8,15 @@ class TAboutMivoDlg;
 class TMessageBoxDlg;
 class TSetRulerDlg;
 class TShowMeasureInfoDlg;
+class TCalibrateWindow;
 
 extern TMainForm* MainForm;
 extern TAboutMivoDlg* AboutMivoDlg;
 extern TMessageBoxDlg* MessageBoxDlg;
 extern TSetRulerDlg* SetRulerDlg;
 extern TShowMeasureInfoDlg* ShowMeasureInfoDlg;
+// While open only: it runs a camera engine of its own.
+extern TCalibrateWindow* CalibrateWindow;
 
 // Main window first (constructor and FormCreate), then the dialogs.
 void CreateAppWindows();

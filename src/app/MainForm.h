@@ -5,6 +5,8 @@
 #include "Globalvar.h"
 #include "MainPictureState.h"
 #include "MonitorSize.h"
+#include "RulerSettings.h"
+#include "ScaleMath.h"
 #include "ImageFilters.h"
 #include "TextRecords.h"
 #include "UserFolders.h"
@@ -192,6 +194,7 @@ public:
     void DrawRulerTB_SetScaleClick();
     void DrawRulerTB_SetShowInfoClick();
     void ConnectRulerSettings();
+    std::optional<Spans> RunCalibration(const RulerForm& places);
 
     // Printing: the printer kept for the session, made on first use, holds
     // the set-up's choices. PrintMainPicture shows the print dialog and

@@ -1,5 +1,7 @@
 // Connecting the camera and following it as it is plugged and unplugged.
 #include "AppTexts.h"
+#include "AppWindows.h"
+#include "CalibrateWindow.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "VideoCameraDS.h"
@@ -106,6 +108,7 @@ void TMainForm::DeviceRemoveComplete() {
     if (!State.DevicePresent || ReSerachDevice()) return;
     DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("DeviceNotToFound_Lab")]);
     State.DevicePresent = false;
+    if (CalibrateWindow && CalibrateWindow->isVisible()) CalibrateWindow->close();
     Connect_BtnClick();  // with no device it disconnects
     LogoPanel->show();
     State.CameraConnected = false;

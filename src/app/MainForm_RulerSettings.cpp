@@ -1,6 +1,7 @@
 // The measurement tool bar's settings commands: the ruler settings and what
 // each shape's label shows.
 #include "AppWindows.h"
+#include "CalibrateWindow.h"
 #include "MainForm.h"
 #include "MeasureRecords.h"
 #include "RulerDialogs.h"
@@ -21,6 +22,39 @@ void TMainForm::DrawRulerTB_SetScaleClick() {
 void TMainForm::DrawRulerTB_SetShowInfoClick() {
     ForgetHeldKeys();
     ShowMeasureInfoDlg->exec();
+}
+
+// The calibration window opens the camera itself: the main picture stops
+// while it is open and runs again afterwards. What the window changes in the
+// measurement records for its own drawing is put back, so the active set
+// changes only when the user saves the measured spans.
+std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
+    if (!State.DevicePresent) return std::nullopt;
+    const bool reconnect = State.CameraConnected;
+    if (reconnect) Connect_BtnClick();
+    const RulerScaleControl scale = g_RulerScaleControl;
+    const DrawData draw = g_DrawData;
+    const bool hideRuler = g_HideRuler;
+    const bool overlap = VideoCameraDS1->OverlapMode;
+    g_RulerScaleControl.HorizontalPosition = places.HorizontalPosition;
+    g_RulerScaleControl.VerticalPosition = places.VerticalPosition;
+    g_RulerScaleControl.HorizontalOrigin = places.HorizontalOrigin;
+    g_RulerScaleControl.VerticalOrigin = places.VerticalOrigin;
+    // Over the ruler dialog, which stays on top.
+    CalibrateWindow = new TCalibrateWindow(SetRulerDlg);
+    connect(CalibrateWindow->VideoCameraDS1, &TVideoCameraDS::DeviceRemoveComplete, this, [this] {
+        if (CalibrateWindow && CalibrateWindow->isVisible()) CalibrateWindow->close();
+        DeviceRemoveComplete();
+    });
+    const auto spans = CalibrateWindow->Calibrate(VideoCameraDS1->GetIndexDevice(), VideoCameraDS1->FlipMode);
+    delete CalibrateWindow;
+    CalibrateWindow = nullptr;
+    g_RulerScaleControl = scale;
+    g_DrawData = draw;
+    g_HideRuler = hideRuler;
+    VideoCameraDS1->OverlapMode = overlap;
+    if (reconnect && State.DevicePresent) Connect_BtnClick();
+    return spans;
 }
 
 void TMainForm::ConnectRulerSettings() {

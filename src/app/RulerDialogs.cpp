@@ -159,11 +159,11 @@ void TSetRulerDlg::BuildSetControls() {
     link = Named(new QLabel(g), "link", QRect(254, 90, 14, 26));
     link->setPixmap(ChainLink());
     link->hide();
-    RulerColorBtn = Named(new QPushButton(g), "RulerColorBtn", QRect(10, 136, 100, 25));
-    Edit_ShowColor = Named(new QLineEdit(g), "Edit_ShowColor", QRect(114, 137, 36, 23));
+    RulerColorBtn = Named(new QPushButton(g), "RulerColorBtn", QRect(10, 136, 92, 25));
+    Edit_ShowColor = Named(new QLineEdit(g), "Edit_ShowColor", QRect(106, 137, 28, 23));
     Edit_ShowColor->setReadOnly(true);
     Edit_ShowColor->setFocusPolicy(Qt::NoFocus);
-    SemiAutomaticBtn = Named(new QPushButton(g), "SemiAutomaticBtn", QRect(156, 136, 166, 25));
+    SemiAutomaticBtn = Named(new QPushButton(g), "SemiAutomaticBtn", QRect(138, 136, 184, 25));
     SaveBtn->setEnabled(false);
     DeleteBtn->setEnabled(false);
     RenameBtn->setEnabled(false);
@@ -554,7 +554,7 @@ void TSetRulerDlg::DefaultValue_CBClick() {
 // only when the user saves.
 void TSetRulerDlg::SemiAutomaticBtnClick() {
     if (!RunCalibration) return;
-    const auto spans = RunCalibration();
+    const auto spans = RunCalibration(FormFromControls());
     if (!spans) return;
     filling_ = true;
     hCSpinEdit->setValue(spans->horizontal);

@@ -65,9 +65,10 @@ public:
     void RulerScaleDlg_InfoSet();
     void FormShow();
 
-    // The calibration window: the spans it measured, nothing when the user
-    // drew no usable line. Without it the button is disabled.
-    std::function<std::optional<Spans>()> RunCalibration;
+    // The calibration window, with the ruler places the dialog shows: the
+    // spans it measured, nothing when the user drew no usable line. Without
+    // it the button is disabled.
+    std::function<std::optional<Spans>(const RulerForm&)> RunCalibration;
 
     QGroupBox* WindowRulerFile_GB;
     QComboBox* ScaleFile_CB;

@@ -52,8 +52,8 @@ inline constexpr unsigned kShift = 22;
 }  // namespace gray_detail
 
 inline std::uint8_t GrayValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    using namespace gray_detail;
-    return static_cast<std::uint8_t>((red * kRed + green * kGreen + blue * kBlue + kRound) >> kShift);
+    namespace g = gray_detail;
+    return static_cast<std::uint8_t>((red * g::kRed + green * g::kGreen + blue * g::kBlue + g::kRound) >> g::kShift);
 }
 
 // The filters. Each returns a new W x H BGR picture; an empty picture gives an

@@ -187,7 +187,7 @@ TEST_F(RulerDialogs, RulerDefaultReplacesTheWorkingSetsOnlyOnOk) {
 
 TEST_F(RulerDialogs, CalibrationFillsTheSpanControlsOnly) {
     const int h = g_RulerScaleControl.HorizontalLength;
-    dlg->RunCalibration = [] { return std::optional<Spans>(Spans{320, 240}); };
+    dlg->RunCalibration = [](const RulerForm&) { return std::optional<Spans>(Spans{320, 240}); };
     dlg->FormShow();
     ASSERT_TRUE(dlg->SemiAutomaticBtn->isEnabled());
     dlg->SemiAutomaticBtn->click();
@@ -195,7 +195,7 @@ TEST_F(RulerDialogs, CalibrationFillsTheSpanControlsOnly) {
     EXPECT_EQ(dlg->vLabel_mm->text(), "2.40 mm");
     EXPECT_EQ(g_RulerScaleControl.HorizontalLength, h);
     EXPECT_TRUE(dlg->SaveBtn->isEnabled());
-    dlg->RunCalibration = [] { return std::optional<Spans>(); };  // closed without a line
+    dlg->RunCalibration = [](const RulerForm&) { return std::optional<Spans>(); };  // closed without a line
     dlg->SemiAutomaticBtn->click();
     EXPECT_EQ(dlg->hCSpinEdit->value(), 320);
 }

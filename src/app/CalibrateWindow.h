@@ -1,0 +1,83 @@
+#pragma once
+// The calibration window: its own camera picture, on which the user draws a
+// line over an object of known length and types that length; the spans of
+// the whole picture follow from them. Opened from the ruler settings.
+#include "ScaleMath.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace mivo {
+
+class TRadioGroup;
+class TVideoCameraDS;
+
+class TCalibrateWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCalibrateWindow(QWidget* parent);
+    ~TCalibrateWindow() override;
+
+    void CalibrateDlg_InfoSet();
+    // Shows the window modally and returns the spans measured, nothing when
+    // the window closed without a usable line. `device` is the camera to
+    // use and `flipMode` the main picture's orientation.
+    std::optional<Spans> Calibrate(int device, int flipMode);
+
+    // The line or the length changed: the spans are computed again and shown.
+    void CalibrationLineChanged();
+
+    TVideoCameraDS* VideoCameraDS1;
+    QWidget* CoverPanel;
+    QLabel* CoverImage;
+    QLabel* Lab_Lenght;
+    QSpinBox* CSpinEdit_RealLength;
+    QLabel* ST_Length;
+    QLabel* Lab_MoveDistance;
+    QLabel* ST_Distance;
+    QCheckBox* CB_DisplayRuler;
+    QPushButton* Btn_QuitDlg;
+    TRadioGroup* RG_FixedAxis;
+
+    // Handlers.
+    void FormActivate();
+    void FormClose();
+    void Btn_QuitDlgClick();
+    void CSpinEdit_RealLengthChange();
+    void CB_DisplayRulerClick();
+    void RG_FixedAxisClick();
+
+    // The line's fixed axis: 0 none, 1 horizontal, 2 vertical.
+    int CalibrationAxis = 0;
+    bool Calibrating() const { return calibrating_; }
+    const std::optional<Spans>& Result() const { return result_; }
+
+    // Test seam: instead of waiting modally, Calibrate runs this with the
+    // window shown (connect, draw, close) and then closes it.
+    static std::function<void(TCalibrateWindow&)> TestDriver;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void BuildControls();
+    void UpdateDisplay();
+    void ShowRulerToggle();
+
+    int device_ = 0;
+    int flipMode_ = 3;
+    bool calibrating_ = false;
+    bool activatedThisShowing_ = false;
+    std::optional<Spans> result_;
+};
+
+}  // namespace mivo
