@@ -1,6 +1,7 @@
 #include "AppWindows.h"
 
 #include "About.h"
+#include "ImageView.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "ScaleFile.h"
@@ -12,6 +13,7 @@ namespace mivo {
 TMainForm* MainForm = nullptr;
 TAboutMivoDlg* AboutMivoDlg = nullptr;
 TMessageBoxDlg* MessageBoxDlg = nullptr;
+TImageViewForm* ImageViewForm = nullptr;
 
 namespace {
 // The creation step of the ruler settings: the scale sets are loaded (the
@@ -34,6 +36,7 @@ void CreateAppWindows() {
     MainForm = new TMainForm();
     MainForm->FormCreate();
     AboutMivoDlg = new TAboutMivoDlg(MainForm);
+    ImageViewForm = new TImageViewForm(MainForm, MainForm->Folders.ViewerWorkFile);
     LoadScaleSets();
     MessageBoxDlg = new TMessageBoxDlg(MainForm);
 }
@@ -43,6 +46,7 @@ void DestroyAppWindows() {
     MainForm = nullptr;
     AboutMivoDlg = nullptr;
     MessageBoxDlg = nullptr;
+    ImageViewForm = nullptr;
 }
 
 }  // namespace mivo

@@ -6,10 +6,12 @@ namespace mivo {
 class TMainForm;
 class TAboutMivoDlg;
 class TMessageBoxDlg;
+class TImageViewForm;
 
 extern TMainForm* MainForm;
 extern TAboutMivoDlg* AboutMivoDlg;
 extern TMessageBoxDlg* MessageBoxDlg;
+extern TImageViewForm* ImageViewForm;
 
 // Main window first (constructor and FormCreate), then the dialogs.
 void CreateAppWindows();
