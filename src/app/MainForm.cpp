@@ -53,8 +53,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildGallery();
     BuildToolBars();  // C24-C25: each tool bar waits hidden at its place
 
-    // C2: 806 x 600 outside, centred.
-    resize(800, 575);
+    // C2: 806 x 600 outside, centred; the client area is the normal size's.
+    SetClientSize(QSize(800, 553));
     CentreOnScreen(this, 806, 600);
 
     // C3-C8
