@@ -245,6 +245,7 @@ void TMainForm::AdjustMainBtnAfter() {
     ReturnToMainBtn->show();
     // The cover hides the main picture and the gallery; the video and the
     // floating controls stay in front of it.
+    CoverPanel->setAutoFillBackground(true);
     CoverPanel->raise();
     VideoCameraDS1->raise();
     LogoPanel->raise();
