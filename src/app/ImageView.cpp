@@ -63,12 +63,28 @@ void TImageViewMap::paintEvent(QPaintEvent* event) {
         painter.drawImage(exposed, picture_, exposed);
         return;
     }
-    // Only the exposed part is converted for the screen: a view of those
-    // pixels in place, not a copy of the whole picture.
+    // Only the exposed part is converted for the screen, never the whole
+    // picture.
     const uchar* first = picture_.constBits() + qsizetype(exposed.y()) * picture_.bytesPerLine() +
                          qsizetype(exposed.x()) * bytesPerPixel;
-    const QImage part(first, exposed.width(), exposed.height(), picture_.bytesPerLine(), picture_.format());
-    painter.drawImage(exposed.topLeft(), part);
+    if (picture_.format() != QImage::Format_BGR888) {
+        const QImage part(first, exposed.width(), exposed.height(), picture_.bytesPerLine(), picture_.format());
+        painter.drawImage(exposed.topLeft(), part);
+        return;
+    }
+    // The program's pictures are BGR: a plain loop turns them into the
+    // screen's 32-bit pixels several times faster than the painter's
+    // general conversion, into a buffer kept between paints.
+    if (screenPixels_.width() < exposed.width() || screenPixels_.height() < exposed.height())
+        screenPixels_ = QImage(exposed.size().expandedTo(screenPixels_.size()), QImage::Format_RGB32);
+    const qsizetype sourceLine = picture_.bytesPerLine();
+    for (int y = 0; y < exposed.height(); ++y) {
+        const uchar* source = first + y * sourceLine;
+        auto* target = reinterpret_cast<QRgb*>(screenPixels_.scanLine(y));
+        for (int x = 0; x < exposed.width(); ++x, source += 3)
+            target[x] = 0xff000000u | (uint(source[2]) << 16) | (uint(source[1]) << 8) | uint(source[0]);
+    }
+    painter.drawImage(exposed.topLeft(), screenPixels_, QRect(QPoint(0, 0), exposed.size()));
 }
 
 // ---- TImageViewForm ----------------------------------------------------------------

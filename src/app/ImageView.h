@@ -28,6 +28,7 @@ protected:
 
 private:
     QImage picture_;
+    QImage screenPixels_;  // the exposed part, converted for the screen
 };
 
 class TImageViewForm : public QMainWindow {

@@ -328,6 +328,20 @@ TEST_F(ImageViewer, AViewerNoScreenShowsComesBackBesideTheMainWindow) {
     EXPECT_EQ(ImageViewForm->ImageViewMap->Picture().constBits(), MainForm->MainPicture().constBits());
 }
 
+TEST_F(ImageViewer, ThePartInViewIsPaintedOnePicturePixelPerPixelInItsColours) {
+    QImage picture(300, 200, QImage::Format_BGR888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixelColor(x, y, QColor(x % 256, y, (x + y) % 256));
+    TImageViewMap map(nullptr);
+    map.SetPicture(picture);
+    EXPECT_EQ(map.size(), picture.size());
+    const QRect part(120, 50, 90, 70);  // scrolled away from the picture's origin
+    const QImage shown = map.grab(part).toImage();
+    ASSERT_EQ(shown.size(), part.size());
+    for (const QPoint p : {QPoint(0, 0), QPoint(89, 69), QPoint(45, 10)})
+        EXPECT_EQ(shown.pixelColor(p), picture.pixelColor(part.topLeft() + p)) << p.x() << "," << p.y();
+}
+
 TEST_F(ImageViewer, AStaleWorkFileGoesAtCreationAndAtTheEnd) {
     const QString file = MainForm->Folders.ViewerWorkFile;
     auto writeStale = [&] {
