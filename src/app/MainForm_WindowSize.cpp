@@ -163,7 +163,9 @@ void TMainForm::ApplyFullScreen(int mode) {
     LayOutEnlarged(mode);
     const int previous = WindowModeIndex;
     EnterLargeView(mode);
-    SavedWindowModeIndex = previous;
+    // Restore goes back to the size before full screen: switching between
+    // the two full screens keeps it, or restoring would only maximise again.
+    if (previous != kSizeFullScreen && previous != kSizeFullScreen43) SavedWindowModeIndex = previous;
     ResizeToggled = true;
 }
 

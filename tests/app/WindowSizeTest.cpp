@@ -188,6 +188,19 @@ TEST_F(WindowSizes, TheTitleBarsMaximiseEntersFullScreenAndRestoreComesBack) {
     }
 }
 
+TEST_F(WindowSizes, RestoreAfterSwitchingBetweenTheFullScreensReturnsToTheSizeBefore) {
+    ShowOn(kLeft);
+    Choose("N800_600_Screen");
+    Choose("NFull_Screen");
+    Choose("NFull_Screen_4_3");
+    Choose("NFull_Screen");
+    MainForm->setWindowState(Qt::WindowNoState);  // the title bar's restore
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainForm->WindowModeIndex, kSize800x600);
+    EXPECT_FALSE(MainForm->isMaximized());
+    EXPECT_EQ(Client(), QSize(800, 660));
+}
+
 TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
     ShowOn(kRight);
     const struct {
@@ -210,6 +223,16 @@ TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
     }
     EXPECT_EQ(Client(), QSize(1024, 828));
     EXPECT_TRUE(Centred(kRight));
+
+    // Chosen again it stays, until the capture graph is rebuilt at another size.
+    CamState().FormatWidth = 800;
+    CamState().FormatHeight = 600;
+    Choose("NBy_Resolution");
+    EXPECT_EQ(Video(), QRect(0, 60, 1024, 768));
+    CamState().ResizePending = true;
+    Choose("NBy_Resolution");
+    EXPECT_EQ(Video(), QRect(0, 60, 800, 600));
+    EXPECT_EQ(Client(), QSize(800, 660));
 }
 
 TEST_F(WindowSizes, ShortcutsChooseSizesButTheHiddenDeviceControlSizeStaysOff) {
@@ -252,6 +275,11 @@ TEST_F(ImageViewer, ASnapshotInAnEnlargedSizeOpensItAtThePicturesSizeOnTheSameSc
     // Handed over in memory: the same pixels, no work file.
     EXPECT_EQ(ImageViewForm->ImageViewMap->Picture().constBits(), MainForm->MainPicture().constBits());
     EXPECT_FALSE(QFile::exists(MainForm->Folders.ViewerWorkFile));
+
+    // Its menu speaks the main window's language.
+    MainForm->UpdateInterface(QStringLiteral("German"));
+    EXPECT_EQ(ImageViewForm->MenuItem("Open_Image")->text(), MainForm->MenuItem("OpenFile")->text());
+    EXPECT_EQ(ImageViewForm->MenuItem("Image_Process")->text(), MainForm->ImageProcess_Btn->toolTip());
 
     // Normal closes it, asking first about the unsaved snapshot.
     TMessageBoxDlg::QueueAnswer(kMsgCancel);
