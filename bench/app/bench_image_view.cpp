@@ -5,22 +5,21 @@
 //   viewer refresh / memcpy of the picture   goal <= 1
 // For comparison, converting the whole picture for the screen at once
 // (QPixmap::fromImage) is timed too.
-#include "CameraPicture.h"
-#include "ImageView.h"
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
-
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "CameraPicture.h"
+#include "ImageView.h"
 
 using namespace mivo;
 

@@ -1,8 +1,5 @@
 #include "ImageView.h"
 
-#include "MainForm.h"
-#include "WindowLayout.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
@@ -17,6 +14,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "MainForm.h"
+#include "WindowLayout.h"
+
 namespace mivo {
 
 namespace {
@@ -28,9 +28,9 @@ struct ViewerItem {
     const char* Name;
     const char* Caption;
 };
-const ViewerItem kViewerMenu[] = {{"Open_Image", "Open"},           {"Save_Image", "Save"},
-                                  {"Delete_Image", "Delete"},       {"Image_Process", "Image Process"},
-                                  {"Print_Image", "Print"},         {"Exit_Image", "Exit"}};
+const ViewerItem kViewerMenu[] = {{"Open_Image", "Open"},     {"Save_Image", "Save"},
+                                  {"Delete_Image", "Delete"}, {"Image_Process", "Image Process"},
+                                  {"Print_Image", "Print"},   {"Exit_Image", "Exit"}};
 
 QRect AvailableAreaOf(const QWidget* w) {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
@@ -38,7 +38,9 @@ QRect AvailableAreaOf(const QWidget* w) {
 }
 
 // The frame around the client area, once the window system has told it.
-QSize FrameExtra(const QWidget* w) { return w->frameGeometry().size() - w->geometry().size(); }
+QSize FrameExtra(const QWidget* w) {
+    return w->frameGeometry().size() - w->geometry().size();
+}
 }  // namespace
 
 // ---- TImageViewMap -----------------------------------------------------------------
@@ -90,8 +92,8 @@ void TImageViewMap::paintEvent(QPaintEvent* event) {
 // ---- TImageViewForm ----------------------------------------------------------------
 
 TImageViewForm::TImageViewForm(TMainForm* owner, const QString& workFile)
-    : QMainWindow(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint),
       owner_(owner),
       workFile_(workFile) {
     setObjectName(QStringLiteral("ImageViewForm"));
@@ -108,8 +110,7 @@ TImageViewForm::TImageViewForm(TMainForm* owner, const QString& workFile)
     connect(MenuItem(QStringLiteral("Open_Image")), &QAction::triggered, this, &TImageViewForm::Open_ImageClick);
     connect(MenuItem(QStringLiteral("Save_Image")), &QAction::triggered, this, &TImageViewForm::Save_ImageClick);
     connect(MenuItem(QStringLiteral("Delete_Image")), &QAction::triggered, this, &TImageViewForm::Delete_ImageClick);
-    connect(MenuItem(QStringLiteral("Image_Process")), &QAction::triggered, this,
-            &TImageViewForm::Image_ProcessClick);
+    connect(MenuItem(QStringLiteral("Image_Process")), &QAction::triggered, this, &TImageViewForm::Image_ProcessClick);
     connect(MenuItem(QStringLiteral("Print_Image")), &QAction::triggered, this, &TImageViewForm::Print_ImageClick);
     connect(MenuItem(QStringLiteral("Exit_Image")), &QAction::triggered, this, &TImageViewForm::Exit_ImageClick);
 
@@ -135,7 +136,9 @@ TImageViewForm::TImageViewForm(TMainForm* owner, const QString& workFile)
     resize(644, 516 + bar->sizeHint().height());
 }
 
-TImageViewForm::~TImageViewForm() { RemoveWorkFile(); }
+TImageViewForm::~TImageViewForm() {
+    RemoveWorkFile();
+}
 
 void TImageViewForm::RemoveWorkFile() const {
     if (!workFile_.isEmpty() && QFile::exists(workFile_)) QFile::remove(workFile_);
@@ -216,7 +219,9 @@ void TImageViewForm::Open_ImageClick() {
     Refresh();
 }
 
-void TImageViewForm::Save_ImageClick() { owner_->SaveImage_BtnClick(); }
+void TImageViewForm::Save_ImageClick() {
+    owner_->SaveImage_BtnClick();
+}
 
 void TImageViewForm::Delete_ImageClick() {
     owner_->DeleteImage();
@@ -232,9 +237,13 @@ void TImageViewForm::Image_ProcessClick() {
     bar->show();
 }
 
-void TImageViewForm::Print_ImageClick() { owner_->PrinterImage_BtnClick(); }
+void TImageViewForm::Print_ImageClick() {
+    owner_->PrinterImage_BtnClick();
+}
 
-void TImageViewForm::Exit_ImageClick() { close(); }
+void TImageViewForm::Exit_ImageClick() {
+    close();
+}
 
 void TImageViewForm::closeEvent(QCloseEvent* event) {
     // Asked while the picture is still on show; a wanted save that did not

@@ -334,6 +334,7 @@ private:
     void FormClose();
     void RunPendingMessages();
     // Window sizes
+    void ApplyFixedSize(int mode);  // one of the fixed sizes, by its numbers
     void ApplyFixedSize(int mode, const QSize& video, const QSize& client);
     void ApplyFullScreen(int mode);
     void EnterLargeView(int mode);

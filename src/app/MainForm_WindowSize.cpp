@@ -1,13 +1,6 @@
 // The Window menu's sizes: the normal layout, the enlarged layouts around a
 // larger video, full screen (also through the title bar's maximise), and the
 // image viewer that shows snapshots while the main picture is covered.
-#include "AppWindows.h"
-#include "CameraState.h"
-#include "ImageView.h"
-#include "MainForm.h"
-#include "VideoCameraDS.h"
-#include "WindowLayout.h"
-
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,15 +10,22 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "AppWindows.h"
+#include "CameraState.h"
+#include "ImageView.h"
+#include "MainForm.h"
+#include "VideoCameraDS.h"
+#include "WindowLayout.h"
+
 namespace mivo {
 
 namespace {
 // The main buttons that stay in the enlarged sizes and those that go, by
 // their place in MainButtons.
-constexpr int kKeptButtons[5] = {0, 1, 5, 6, 9};   // Connect, Snapshot, Record, Play, Exit
+constexpr int kKeptButtons[5] = {0, 1, 5, 6, 9};    // Connect, Snapshot, Record, Play, Exit
 constexpr int kHiddenButtons[5] = {2, 3, 4, 7, 8};  // Save, Editor, Delete, Filters, Printer
-const char* const kModeBars[] = {"Compare_ToolBar",       "Cross_ToolBar",        "VideoCtrl_ToolBar",
-                                 "DrawRuler_ToolBar",     "DeviceControl_ToolBar", "SceneControl_ToolBar",
+const char* const kModeBars[] = {"Compare_ToolBar",   "Cross_ToolBar",         "VideoCtrl_ToolBar",
+                                 "DrawRuler_ToolBar", "DeviceControl_ToolBar", "SceneControl_ToolBar",
                                  "MideaPlay_ToolBar"};
 constexpr QPoint kNormalVideo(0, 64);
 constexpr QSize kNormalClient(800, 553);
@@ -53,29 +53,40 @@ void TMainForm::ConnectWindowSizeItems() {
 }
 
 void TMainForm::RunWindowSize(int mode) {
-    switch (mode) {
-        case kSize640x480: N640_480_ScreenClick(); break;
-        case kSize800x600: N800_600_ScreenClick(); break;
-        case kSize1024x768: N1024_768_ScreenClick(); break;
-        case kSize1280x800: N1280_800_ScreenClick(); break;
-        case kSize1280x960: N1280_960_ScreenClick(); break;
-        case kSize1600x1200: N1600_1200_ScreenClick(); break;
-        case kSizeFullScreen43: NFull_Screen_4_3Click(); break;
-        case kSizeFullScreen: NFull_ScreenClick(); break;
-        case kSizeByResolution: NBy_ResolutionClick(); break;
-        case kSizeDevCtrlToolbar: NDevCtrlToolbarClick(); break;
-        default: NNormal_ScreenClick(); break;
-    }
+    using Handler = void (TMainForm::*)();
+    static constexpr Handler kHandlers[kSizeModeCount] = {
+        &TMainForm::NNormal_ScreenClick,    &TMainForm::N640_480_ScreenClick,  &TMainForm::N800_600_ScreenClick,
+        &TMainForm::N1024_768_ScreenClick,  &TMainForm::N1280_800_ScreenClick, &TMainForm::N1280_960_ScreenClick,
+        &TMainForm::N1600_1200_ScreenClick, &TMainForm::NFull_Screen_4_3Click, &TMainForm::NFull_ScreenClick,
+        &TMainForm::NBy_ResolutionClick,    &TMainForm::NDevCtrlToolbarClick};
+    // An unknown size is the normal one.
+    (this->*kHandlers[mode >= 0 && mode < kSizeModeCount ? mode : kSizeNormal])();
 }
 
-void TMainForm::N640_480_ScreenClick() { ApplyFixedSize(kSize640x480, {640, 480}, {720, 540}); }
-void TMainForm::N800_600_ScreenClick() { ApplyFixedSize(kSize800x600, {800, 600}, {800, 660}); }
-void TMainForm::N1024_768_ScreenClick() { ApplyFixedSize(kSize1024x768, {1024, 768}, {1024, 828}); }
-void TMainForm::N1280_800_ScreenClick() { ApplyFixedSize(kSize1280x800, {1280, 800}, {1280, 860}); }
-void TMainForm::N1280_960_ScreenClick() { ApplyFixedSize(kSize1280x960, {1280, 960}, {1280, 1020}); }
-void TMainForm::N1600_1200_ScreenClick() { ApplyFixedSize(kSize1600x1200, {1600, 1200}, {1600, 1260}); }
-void TMainForm::NFull_Screen_4_3Click() { ApplyFullScreen(kSizeFullScreen43); }
-void TMainForm::NFull_ScreenClick() { ApplyFullScreen(kSizeFullScreen); }
+void TMainForm::N640_480_ScreenClick() {
+    ApplyFixedSize(kSize640x480);
+}
+void TMainForm::N800_600_ScreenClick() {
+    ApplyFixedSize(kSize800x600);
+}
+void TMainForm::N1024_768_ScreenClick() {
+    ApplyFixedSize(kSize1024x768);
+}
+void TMainForm::N1280_800_ScreenClick() {
+    ApplyFixedSize(kSize1280x800);
+}
+void TMainForm::N1280_960_ScreenClick() {
+    ApplyFixedSize(kSize1280x960);
+}
+void TMainForm::N1600_1200_ScreenClick() {
+    ApplyFixedSize(kSize1600x1200);
+}
+void TMainForm::NFull_Screen_4_3Click() {
+    ApplyFullScreen(kSizeFullScreen43);
+}
+void TMainForm::NFull_ScreenClick() {
+    ApplyFullScreen(kSizeFullScreen);
+}
 
 void TMainForm::NNormal_ScreenClick() {
     QAction* item = MenuItem(QStringLiteral("NNormal_Screen"));
@@ -119,6 +130,11 @@ void TMainForm::NNormal_ScreenClick() {
     RequestActionUpdate();
 }
 
+void TMainForm::ApplyFixedSize(int mode) {
+    const FixedWindowSize* size = FixedSizeOf(mode);
+    ApplyFixedSize(mode, size->Video, size->Client);
+}
+
 void TMainForm::ApplyFixedSize(int mode, const QSize& video, const QSize& client) {
     QAction* item = MenuItem(QLatin1String(kWindowSizeItems[mode]));
     if (WindowModeIndex == mode && mode != kSizeByResolution) {
@@ -155,8 +171,8 @@ void TMainForm::ApplyFullScreen(int mode) {
     const QRect area = AvailableArea();
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
-    setGeometry(area.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                              inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+    setGeometry(area.adjusted(inner.left() - frame.left(), inner.top() - frame.top(), inner.right() - frame.right(),
+                              inner.bottom() - frame.bottom()));
     update();
     item->setChecked(true);
     AdjustMainBtnAfter();
@@ -268,11 +284,16 @@ void TMainForm::LayOutEnlarged(int mode) {
     // Connect, Snapshot, Record, Play, the four flips, return, Exit.
     const std::array<QPoint, 10> slotPlaces = MainButtonSlots(client.width(), frameGeometry().width());
     const std::array<std::pair<QLabel*, QPushButton*>, 10> row = {{
-        {MainButtonGrays[0], MainButtons[0]}, {MainButtonGrays[1], MainButtons[1]},
-        {MainButtonGrays[5], MainButtons[5]}, {MainButtonGrays[6], MainButtons[6]},
-        {FloatFlipGrayPanels[0], FloatFlipButtons[0]}, {FloatFlipGrayPanels[1], FloatFlipButtons[1]},
-        {FloatFlipGrayPanels[2], FloatFlipButtons[2]}, {FloatFlipGrayPanels[3], FloatFlipButtons[3]},
-        {ReturnToMainGrayPanel, ReturnToMainBtn},      {MainButtonGrays[9], MainButtons[9]},
+        {MainButtonGrays[0], MainButtons[0]},
+        {MainButtonGrays[1], MainButtons[1]},
+        {MainButtonGrays[5], MainButtons[5]},
+        {MainButtonGrays[6], MainButtons[6]},
+        {FloatFlipGrayPanels[0], FloatFlipButtons[0]},
+        {FloatFlipGrayPanels[1], FloatFlipButtons[1]},
+        {FloatFlipGrayPanels[2], FloatFlipButtons[2]},
+        {FloatFlipGrayPanels[3], FloatFlipButtons[3]},
+        {ReturnToMainGrayPanel, ReturnToMainBtn},
+        {MainButtonGrays[9], MainButtons[9]},
     }};
     for (int i = 0; i < 10; ++i) {
         row[i].first->move(slotPlaces[i]);
@@ -354,9 +375,7 @@ void TMainForm::WatchScreen() {
     if (screenWatched_ || windowHandle() == nullptr) return;
     screenWatched_ = true;
     connect(windowHandle(), &QWindow::screenChanged, this, [this] { GetScreenResoultion(); });
-    auto watch = [this](QScreen* s) {
-        connect(s, &QScreen::geometryChanged, this, [this] { GetScreenResoultion(); });
-    };
+    auto watch = [this](QScreen* s) { connect(s, &QScreen::geometryChanged, this, [this] { GetScreenResoultion(); }); };
     for (QScreen* s : QGuiApplication::screens()) watch(s);
     connect(qApp, &QGuiApplication::screenAdded, this, watch);
     GetScreenResoultion();
@@ -380,7 +399,9 @@ void TMainForm::FormResize(Qt::WindowStates oldState) {
 
 // ---- the image viewer ------------------------------------------------------------------
 
-bool TMainForm::ImageViewerShown() const { return ImageViewForm != nullptr && ImageViewForm->isVisible(); }
+bool TMainForm::ImageViewerShown() const {
+    return ImageViewForm != nullptr && ImageViewForm->isVisible();
+}
 
 void TMainForm::ShowImageViewer() {
     if (ImageViewForm == nullptr) return;

@@ -14,9 +14,9 @@ const std::array<FixedWindowSize, kFixedSizeCount> kFixedWindowSizes = {{
 }};
 
 const std::array<const char*, kSizeModeCount> kWindowSizeItems = {
-    "NNormal_Screen",   "N640_480_Screen",   "N800_600_Screen",   "N1024_768_Screen",
-    "N1280_800_Screen", "N1280_960_Screen",  "N1600_1200_Screen", "NFull_Screen_4_3",
-    "NFull_Screen",     "NBy_Resolution",    "NDevCtrlToolbar"};
+    "NNormal_Screen",   "N640_480_Screen",  "N800_600_Screen",   "N1024_768_Screen",
+    "N1280_800_Screen", "N1280_960_Screen", "N1600_1200_Screen", "NFull_Screen_4_3",
+    "NFull_Screen",     "NBy_Resolution",   "NDevCtrlToolbar"};
 
 const FixedWindowSize* FixedSizeOf(int mode) {
     for (const FixedWindowSize& size : kFixedWindowSizes)
@@ -57,8 +57,7 @@ ToolBarPlaces ModeToolBarPlaces(int clientWidth, const QSize& changeModeBar) {
 }
 
 QRect FullScreenVideo(const QSize& client, bool fourThree) {
-    if (!fourThree)
-        return QRect(0, kButtonRowHeight, client.width(), std::max(0, client.height() - kButtonRowHeight));
+    if (!fourThree) return QRect(0, kButtonRowHeight, client.width(), std::max(0, client.height() - kButtonRowHeight));
     const int height = client.height();
     const int width = std::min(client.width(), int(float(height) * 1.33333f));
     return QRect(int(float(client.width() - width) * 0.5f), 0, width, height);

@@ -1,9 +1,9 @@
 // The geometry of the window sizes and the image viewer, and the platform
 // the program asks for.
+#include <gtest/gtest.h>
+
 #include "PlatformChoice.h"
 #include "WindowLayout.h"
-
-#include <gtest/gtest.h>
 
 namespace mivo {
 namespace {
@@ -31,17 +31,18 @@ TEST(WindowLayout, ButtonSlotsFillTheTopRowAndHangBelowItsLastSlot) {
         int ClientWidth, OuterWidth;
         int TopRow;
     } cases[] = {
-        {720, 726, 9},    // 640*480: Exit under the ninth slot
-        {800, 806, 10},   // 800*600
-        {1024, 1030, 10}, // ten at most
-        {400, 406, 5},    // a narrow window
-        {1280, 640, 10},  // from 1280 client pixels always one row
-        {40, 46, 1},      // never fewer than one in the row
+        {720, 726, 9},     // 640*480: Exit under the ninth slot
+        {800, 806, 10},    // 800*600
+        {1024, 1030, 10},  // ten at most
+        {400, 406, 5},     // a narrow window
+        {1280, 640, 10},   // from 1280 client pixels always one row
+        {40, 46, 1},       // never fewer than one in the row
     };
     for (const auto& c : cases) {
         const std::array<QPoint, 10> places = MainButtonSlots(c.ClientWidth, c.OuterWidth);
         for (int i = 0; i < 10; ++i) {
-            const QPoint expected = i < c.TopRow ? QPoint(80 * i, 0) : QPoint(80 * (c.TopRow - 1), 60 * (i - c.TopRow + 1));
+            const QPoint expected =
+                i < c.TopRow ? QPoint(80 * i, 0) : QPoint(80 * (c.TopRow - 1), 60 * (i - c.TopRow + 1));
             EXPECT_EQ(places[i], expected) << "client " << c.ClientWidth << ", slot " << i;
         }
     }
@@ -53,14 +54,14 @@ TEST(WindowLayout, ModeToolBarsGoRightOfTheButtonsOnlyWhereThereIsRoom) {
         int ClientWidth;
         QPoint ModeBars, ChangeModeBar;
     } cases[] = {
-        {720, {0, 60}, {400, 60}},   // over the video
+        {720, {0, 60}, {400, 60}},  // over the video
         {1024, {0, 60}, {400, 60}},
         {1199, {0, 60}, {400, 60}},
         {1200, {800, 0}, {800, 29}},  // right of the buttons, the mode choice under them
         {1303, {800, 0}, {800, 29}},
         {1304, {800, 0}, {1200, 0}},  // side by side
         {1600, {800, 0}, {1200, 0}},
-        {300, {0, 60}, {400, 60}},    // narrower than the button row: never outside the window
+        {300, {0, 60}, {400, 60}},  // narrower than the button row: never outside the window
     };
     for (const auto& c : cases) {
         const ToolBarPlaces places = ModeToolBarPlaces(c.ClientWidth, changeMode);
@@ -122,7 +123,7 @@ TEST(WindowLayout, WindowsAreCentredButKeepTheirTitleBarOnTheScreen) {
     } cases[] = {
         {first, {806, 600}, {237, 100}},
         {second, {806, 600}, {1280 + 557, 240}},
-        {first, {1286, 890}, {0, 0}},  // 1280*800 on a 1280 x 800 screen
+        {first, {1286, 890}, {0, 0}},                     // 1280*800 on a 1280 x 800 screen
         {QRect(0, 30, 1280, 770), {1280, 900}, {0, 30}},  // below a panel at the top
     };
     for (const auto& c : cases) EXPECT_EQ(CentredInside(c.Area, c.Frame), c.TopLeft);
@@ -134,10 +135,10 @@ TEST(WindowLayout, AWindowIsMovedJustInsideTheArea) {
         QRect Frame;
         QPoint TopLeft;
     } cases[] = {
-        {{1400, 100, 800, 600}, {1400, 100}},   // inside already
-        {{2900, 700, 800, 600}, {2400, 480}},   // beyond the right and bottom
-        {{100, -50, 800, 600}, {1280, 0}},      // left of it and above
-        {{1500, 200, 2500, 1200}, {1280, 0}},   // larger than the area: its top-left
+        {{1400, 100, 800, 600}, {1400, 100}},  // inside already
+        {{2900, 700, 800, 600}, {2400, 480}},  // beyond the right and bottom
+        {{100, -50, 800, 600}, {1280, 0}},     // left of it and above
+        {{1500, 200, 2500, 1200}, {1280, 0}},  // larger than the area: its top-left
     };
     for (const auto& c : cases) EXPECT_EQ(MovedInside(c.Frame, area), c.TopLeft) << c.Frame.x() << "," << c.Frame.y();
 }
@@ -150,9 +151,9 @@ TEST(WindowLayout, TheViewerScrollsOnlyWhatTheScreenCannotHold) {
         {{640, 480}, {1264, 900}, {644, 484}},
         {{2048, 1536}, {1264, 900}, {1264, 900}},  // both ways
         {{1280, 1000}, {1272, 920}, {1272, 920}},
-        {{1000, 900}, {1272, 880}, {1020, 880}},   // too high: room for the vertical bar
-        {{1300, 400}, {1272, 900}, {1272, 420}},   // too wide: room for the horizontal bar
-        {{1260, 900}, {1272, 880}, {1272, 880}},   // the vertical bar makes it too wide too
+        {{1000, 900}, {1272, 880}, {1020, 880}},  // too high: room for the vertical bar
+        {{1300, 400}, {1272, 900}, {1272, 420}},  // too wide: room for the horizontal bar
+        {{1260, 900}, {1272, 880}, {1272, 880}},  // the vertical bar makes it too wide too
         {{0, 0}, {1272, 880}, {4, 4}},
     };
     for (const auto& c : cases)

@@ -1,13 +1,6 @@
 // The Window menu's sizes and the image viewer, on two screens side by side:
 // 1280 x 800 at ratio 1 and 1920 x 1080 (logical) at ratio 2 to its right
 // (screens.json, read by the offscreen platform).
-#include "AppTexts.h"
-#include "CameraState.h"
-#include "ImageView.h"
-#include "MainFormFixture.h"
-#include "VideoCameraDS.h"
-#include "WindowLayout.h"
-
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,6 +12,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include "AppTexts.h"
+#include "CameraState.h"
+#include "ImageView.h"
+#include "MainFormFixture.h"
+#include "VideoCameraDS.h"
+#include "WindowLayout.h"
 
 namespace mivo::test {
 namespace {
@@ -310,7 +310,7 @@ TEST_F(ImageViewer, ClosingAsksAndAWantedSaveThatFailsKeepsItOpen) {
     ShowOn(kLeft);
     Choose("N800_600_Screen");
     Snapshot(Picture(320, 240));
-    TMessageBoxDlg::QueueAnswer(kMsgOk);   // save it
+    TMessageBoxDlg::QueueAnswer(kMsgOk);       // save it
     FileDialogs::QueueAnswer({QString(), 1});  // ... but the save dialog is cancelled
     ImageViewForm->MenuItem("Exit_Image")->trigger();
     EXPECT_TRUE(ImageViewForm->isVisible());
