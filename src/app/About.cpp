@@ -1,10 +1,9 @@
 #include "About.h"
 
-#include "Centring.h"
-
 #include "AppTexts.h"
 #include "MainForm.h"
 #include "Pictures.h"
+#include "WindowLayout.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -28,8 +27,10 @@ QLabel* MakeLine(QWidget* parent, const char* name, const QString& text, int top
     return label;
 }
 
+// Centred on the screen of the main window (the dialog's owner).
 void CentreOnScreen(QWidget* w) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) w->move(CentredIn(screen->geometry(), w->size()));
+    const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : w;
+    if (QScreen* screen = owner->screen()) w->move(CentredInside(screen->availableGeometry(), w->size()));
 }
 }  // namespace
 
@@ -76,6 +77,7 @@ void TAboutMivoDlg::AboutDlg_InfoSet() {
 
 void TAboutMivoDlg::showEvent(QShowEvent* event) {
     AboutDlg_InfoSet();
+    CentreOnScreen(this);  // the main window may have moved to another screen
     QDialog::showEvent(event);
 }
 

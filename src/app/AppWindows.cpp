@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "CalibrateWindow.h"
+#include "ImageView.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "RulerDialogs.h"
@@ -17,6 +18,7 @@ TMessageBoxDlg* MessageBoxDlg = nullptr;
 TSetRulerDlg* SetRulerDlg = nullptr;
 TShowMeasureInfoDlg* ShowMeasureInfoDlg = nullptr;
 TCalibrateWindow* CalibrateWindow = nullptr;
+TImageViewForm* ImageViewForm = nullptr;
 
 namespace {
 // The creation step of the ruler settings: the scale sets are loaded (the
@@ -39,6 +41,7 @@ void CreateAppWindows() {
     MainForm = new TMainForm();
     MainForm->FormCreate();
     AboutMivoDlg = new TAboutMivoDlg(MainForm);
+    ImageViewForm = new TImageViewForm(MainForm, MainForm->Folders.ViewerWorkFile);
     LoadScaleSets();
     SetRulerDlg = new TSetRulerDlg(g_ScaleList, ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
                                    MainForm->Folders.ScaleWorkingFile, MainForm);
@@ -55,6 +58,7 @@ void DestroyAppWindows() {
     SetRulerDlg = nullptr;
     ShowMeasureInfoDlg = nullptr;
     CalibrateWindow = nullptr;
+    ImageViewForm = nullptr;
 }
 
 }  // namespace mivo

@@ -9,6 +9,7 @@ class TMessageBoxDlg;
 class TSetRulerDlg;
 class TShowMeasureInfoDlg;
 class TCalibrateWindow;
+class TImageViewForm;
 
 extern TMainForm* MainForm;
 extern TAboutMivoDlg* AboutMivoDlg;
@@ -17,6 +18,7 @@ extern TSetRulerDlg* SetRulerDlg;
 extern TShowMeasureInfoDlg* ShowMeasureInfoDlg;
 // While open only: it runs a camera engine of its own.
 extern TCalibrateWindow* CalibrateWindow;
+extern TImageViewForm* ImageViewForm;
 
 // Main window first (constructor and FormCreate), then the dialogs.
 void CreateAppWindows();

@@ -3,7 +3,6 @@
 #include "About.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
-#include "Centring.h"
 #include "Gallery.h"
 #include "LanguageNames.h"
 #include "MeasureRecords.h"
@@ -11,11 +10,13 @@
 #include "Pictures.h"
 #include "UserSettings.h"
 #include "VideoCameraDS.h"
+#include "WindowLayout.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -31,8 +32,9 @@ constexpr int kVideoTop = 64;
 constexpr int kVideoWidth = 400;
 constexpr int kVideoHeight = 300;
 
+// Centred on the window's own screen, the title bar kept on it.
 void CentreOnScreen(QWidget* w, int width, int height) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) w->move(CentredIn(screen->geometry(), {width, height}));
+    if (QScreen* screen = w->screen()) w->move(CentredInside(screen->availableGeometry(), {width, height}));
 }
 }  // namespace
 
@@ -51,8 +53,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildGallery();
     BuildToolBars();  // C24-C25: each tool bar waits hidden at its place
 
-    // C2: 806 x 600 outside, centred.
-    resize(800, 575);
+    // C2: 806 x 600 outside, centred; the client area is the normal size's.
+    SetClientSize(QSize(800, 553));
     CentreOnScreen(this, 806, 600);
 
     // C3-C8
@@ -67,11 +69,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     ConnectVideoHandlers();
     ConnectMeasureHandlers();
 
-    // C10
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        ScreenWidth = screen->geometry().width();
-        ScreenHeight = screen->geometry().height();
-    }
+    // C10: the sizes this window's screen has room for.
+    GetScreenResoultion();
 
     // C12: all ten language items are offered.
     for (const char* name : {"Lang_English", "Lang_ChineseTradition", "Lang_ChineseSimplified",
@@ -236,6 +235,11 @@ void TMainForm::RunPendingMessages() { QCoreApplication::processEvents(); }
 
 void TMainForm::FormActivate() {
     State.Activated = true;
+    // From the first activation on, the title bar's maximise and restore count.
+    if (ResizeCount == 0) {
+        ResizeCount = 1;
+        SuppressResize = false;
+    }
     if (!VmrSupported && !VmrWarned) {
         ShowMessage(QStringLiteral("NoSupportVMR_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                     kMsgOkOnly, kIconAttention);
@@ -249,6 +253,7 @@ bool TMainForm::event(QEvent* e) {
     // A modal window opened over this one, or another window took the
     // keyboard: a held key's release will not come here.
     if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate) ForgetHeldKeys();
+    if (e->type() == QEvent::Show) WatchScreen();
     return QMainWindow::event(e);
 }
 
@@ -264,6 +269,8 @@ void TMainForm::changeEvent(QEvent* e) {
         }
     }
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        FormResize(static_cast<QWindowStateChangeEvent*>(e)->oldState());
 }
 
 void TMainForm::paintEvent(QPaintEvent* e) {

@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <array>
 #include <memory>
 #include <vector>
@@ -209,6 +210,38 @@ public:
     QString MonitorFolder = kDrmFolder;
     std::vector<MonitorInfo> Monitors;
 
+    // Window sizes (MainForm_WindowSize.cpp): the Window menu's sizes, by
+    // WindowModeIndex (WindowLayout.h), and the image viewer they open.
+    int WindowModeIndex = 0;
+    int SavedWindowModeIndex = 0;
+    bool ResizeToggled = false;
+    bool SuppressResize = true;
+    int ResizeCount = 0;
+    std::array<QPoint, 5> SavedButtonPlaces{};  // Connect, Snapshot, Record, Play, Exit
+    void NNormal_ScreenClick();
+    void N640_480_ScreenClick();
+    void N800_600_ScreenClick();
+    void N1024_768_ScreenClick();
+    void N1280_800_ScreenClick();
+    void N1280_960_ScreenClick();
+    void N1600_1200_ScreenClick();
+    void NFull_Screen_4_3Click();
+    void NFull_ScreenClick();
+    void NBy_ResolutionClick();
+    void NDevCtrlToolbarClick();
+    void RunWindowSize(int mode);
+    void AdjustMainBtnAfter();
+    void AdjustMainBtnBefore();
+    void GetScreenResoultion();
+    // The title bar's maximise and restore (window state changes the
+    // program did not cause).
+    void FormResize(Qt::WindowStates oldState);
+    void ConnectWindowSizeItems();
+    // The viewer shows the main picture in the enlarged sizes.
+    bool ImageViewerShown() const;
+    void ShowImageViewer();
+    void RefreshImageViewer();
+
 public slots:
     void Connect_BtnClick();
     void CaptureImage_BtnClick();
@@ -289,6 +322,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildMainButtons();
@@ -317,6 +351,17 @@ private:
     void VideoRestore();
     void FormClose();
     void RunPendingMessages();
+    // Window sizes
+    void ApplyFixedSize(int mode);  // one of the fixed sizes, by its numbers
+    void ApplyFixedSize(int mode, const QSize& video, const QSize& client);
+    void ApplyFullScreen(int mode);
+    void EnterLargeView(int mode);
+    void LayOutEnlarged(int mode);
+    void SetClientSize(const QSize& client);
+    void CentreWindow();
+    QRect AvailableArea() const;
+    void WatchScreen();
+    bool screenWatched_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -1,6 +1,8 @@
 // The action refresh: after every user action and every state change, each
 // button, tool bar and menu item follows the mode flags.
 #include "ActionRules.h"
+#include "AppWindows.h"
+#include "ImageView.h"
 #include "MainForm.h"
 #include "PictureFit.h"
 #include "VideoCameraDS.h"
@@ -85,6 +87,9 @@ void TMainForm::UpdateActions() {
     in.MagnifierHidden = State.MagnifierHidden;
     for (int i = 0; i < kModeCount; ++i) in.ModeDown[i] = ToolButton(QLatin1String(kModeButtonNames[i]))->isChecked();
     const ActionOutputs out = ComputeActions(in);
+    if (LargeView && ImageViewForm != nullptr)
+        ImageViewForm->SetMenuStates(!PictureEmpty(), ToolBar(QStringLiteral("ToolBar_ImageProcess"))->isHidden(),
+                                     PictureChanged());
 
     // Main buttons and the file menu.
     Connect_Btn->setVisible(out.ConnectVisible);

@@ -1,5 +1,6 @@
 // Leaving the program: the questions of the Exit button and the close path.
 #include "AppWindows.h"
+#include "ImageView.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "VideoCameraDS.h"
@@ -10,13 +11,15 @@
 namespace mivo {
 
 bool TMainForm::WhetherSaveImageMessage() {
-    const bool pictureShown = !LargeView;
-    if (!pictureShown || !PictureChanged()) return true;
-    if (ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
-                    kIconQuestion) != kMsgOk)
-        return true;  // the user lets the picture go
-    // Wanted saved: a cancelled or failed save keeps it (the error was shown).
-    return Save_ImageFile(MainPicture()) == 1;
+    // In the enlarged sizes the picture is on show only in the viewer.
+    const bool pictureShown = !LargeView || ImageViewerShown();
+    bool kept = true;
+    if (pictureShown && PictureChanged() &&
+        ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
+                    kIconQuestion) == kMsgOk)
+        kept = Save_ImageFile(MainPicture()) == 1;  // a cancelled or failed save keeps it (the error was shown)
+    if (kept && LargeView && ImageViewerShown() && State.ImageProcessing) ExitImageProcess();
+    return kept;
 }
 
 void TMainForm::Exit_BtnClick() {
@@ -35,7 +38,7 @@ void TMainForm::Exit_BtnClick() {
 // it already). With no exit question after it, Cancel keeps the window open,
 // and so does a save that did not happen.
 void TMainForm::closeEvent(QCloseEvent* e) {
-    if (!State.Closing && !exitConfirmed_ && !LargeView && PictureChanged()) {
+    if (!State.Closing && !exitConfirmed_ && (!LargeView || ImageViewerShown()) && PictureChanged()) {
         const bool saved = ShowMessage(QStringLiteral("WhetherSaveImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                                        kMsgOkCancel, kIconQuestion) == kMsgOk &&
                            Save_ImageFile(MainPicture()) == 1;
@@ -49,6 +52,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 }
 
 void TMainForm::FormClose() {
+    if (ImageViewForm != nullptr) ImageViewForm->hide();  // its question was asked with the main window's
     SysInfoUserSet();
     VideoCameraDS1->ClosePlayer();
     State.Closing = true;

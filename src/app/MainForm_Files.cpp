@@ -60,6 +60,8 @@ void TMainForm::CaptureImageCom() {
     // An automatic save leaves the snapshot unlinked; a failed one leaves it
     // unsaved, with the error shown.
     if (MenuItem(QStringLiteral("AutoSave"))->isChecked() && SnapshotByUser) Save_ImageFile(MainPicture());
+    // The enlarged sizes cover the main picture: the viewer shows it.
+    if (LargeView) ShowImageViewer();
     RequestActionUpdate();
 }
 

@@ -32,6 +32,7 @@ void TMainForm::ImageProcess_Function() {
     ApplyImageFilter(original, ActiveFilter, StrengthBar()->value(), result);
     PictureState.ShowFilterResult(result);
     ShowMainPicture();
+    RefreshImageViewer();
 }
 
 // Releases the filter buttons; the picture is left as it is.
@@ -45,6 +46,7 @@ void TMainForm::ImaPro_Original_BtnClick() {
     StrengthBar()->setEnabled(false);
     PictureState.ShowOriginal();
     ShowMainPicture();
+    RefreshImageViewer();
     ImaProToolBtn_Reset();
 }
 

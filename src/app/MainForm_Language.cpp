@@ -2,6 +2,7 @@
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "Gallery.h"
+#include "ImageView.h"
 #include "LanguageNames.h"
 #include "MainForm.h"
 #include "VideoCameraDS.h"
@@ -67,6 +68,7 @@ void TMainForm::UpdateInterface(const QString& requested) {
     BtnLanguage_HintSet();
     LabLanguage_CaptionSet();
     DevCtrlTB_InfoSet(file);
+    if (LargeView && ImageViewForm != nullptr) ImageViewForm->ImageViewForm_InfoSet();
 }
 
 void TMainForm::ApplyComponentTexts(const LanguageFile& file) {

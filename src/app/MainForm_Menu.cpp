@@ -1,8 +1,10 @@
 // The main menu and the row of ten main buttons.
 #include "AppTexts.h"
+#include "CameraState.h"
 #include "MainForm.h"
 #include "Pictures.h"
 #include "VideoCameraDS.h"
+#include "WindowLayout.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -113,6 +115,7 @@ void TMainForm::BuildMenu() {
     addRows(addMenu(nullptr, "WindowSize", "Window"), kWindowMenu);
     radioGroup(kWindowMenu);
     MenuItems.value(QStringLiteral("NNormal_Screen"))->setChecked(true);
+    ConnectWindowSizeItems();
     QMenu* tool = addMenu(nullptr, "Tool", "Tool");
     addRows(addMenu(tool, "OpenDirector", "Open Director"), kDirectorMenu);
     addRows(tool, std::initializer_list<MenuRow>{{"RestoreDefaultPath", "Restore Default Path", ""}});
@@ -132,6 +135,8 @@ void TMainForm::BuildMenu() {
     connect(MenuItems.value(QStringLiteral("OpenFile")), &QAction::triggered, this, &TMainForm::OpenFileClick);
     connect(MenuItems.value(QStringLiteral("VideoFormat")), &QAction::triggered, this, [this] {
         VideoCameraDS1->VideoFormatDlg();
+        // A new capture size gives By Resolution a new window.
+        if (WindowModeIndex == kSizeByResolution && CamState().ResizePending) NBy_ResolutionClick();
         RequestActionUpdate();
     });
     connect(MenuItems.value(QStringLiteral("VideoSource")), &QAction::triggered, this,
@@ -220,6 +225,7 @@ void TMainForm::InitialRun() {
     ReturnToMainBtn->setIconSize(QSize(76, 56));
     SetButtonPicture(ReturnToMainBtn, QStringLiteral("returntomain.bmp"));
     ReturnToMainGrayPanel->setPixmap(LoadPicture(MainButtonFolder + QStringLiteral("returntomain_Gray.bmp")));
+    connect(ReturnToMainBtn, &QPushButton::clicked, this, &TMainForm::NNormal_ScreenClick);
 }
 
 }  // namespace mivo

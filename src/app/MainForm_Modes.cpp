@@ -134,7 +134,7 @@ void TMainForm::EntryImageProcess() {
 void TMainForm::ExitImageProcess() {
     QToolBar* bar = ToolBar(QStringLiteral("ToolBar_ImageProcess"));
     if (bar->isHidden()) return;
-    if (PictureState.ImageModified() && !LargeView) {
+    if (PictureState.ImageModified() && (!LargeView || ImageViewerShown())) {
         if (ShowMessage(QStringLiteral("WhetherModifyImage"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkCancel,
                         kIconQuestion) == kMsgOk)
             PictureState.AcceptFilter();  // kept, and unsaved

@@ -1,9 +1,8 @@
 #include "MessageBox.h"
 
-#include "Centring.h"
-
 #include "AppTexts.h"
 #include "MessageLayout.h"
+#include "WindowLayout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,7 +58,9 @@ int TMessageBoxDlg::Show(const QString& text, const QString& caption, int button
     MessageBoxDlg_InfoSet();
     TntMessage_Text->setText(text);
     // A long text (a path, a reason) wraps instead of running off the screen.
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The screen of the main window (the owner), where the user is looking.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : this;
+    const QScreen* screen = owner->screen();
     const int limit = MessageTextWidthLimit(screen ? screen->availableGeometry().width() : 0);
     TntMessage_Text->setWordWrap(false);
     int textWidth = TntMessage_Text->sizeHint().width();
@@ -81,7 +82,7 @@ int TMessageBoxDlg::Show(const QString& text, const QString& caption, int button
     setFixedSize(l.DialogWidth, buttonTop + 30);
     QLabel* icons[] = {TntImage_Question, TntImage_Attention, TntImage_Error, TntImage_Info};
     for (int i = 0; i < 4; ++i) icons[i]->setVisible(i == icon);
-    if (screen) move(CentredIn(screen->geometry(), size()));
+    if (screen) move(CentredInside(screen->availableGeometry(), size()));
     OKBtn->setFocus();
     if (!answers_.empty()) {
         shown_.push_back({text, caption, buttons, icon});

@@ -4,6 +4,7 @@
 #include "Centring.h"
 #include "CommandLine.h"
 #include "MainForm.h"
+#include "PlatformChoice.h"
 #include "Pictures.h"
 #include "QuitSignals.h"
 #include "SimulatedCamera.h"
@@ -30,6 +31,9 @@ void ShowSplash() {
 int main(int argc, char* argv[]) {
     mivo::CatchQuitSignals();
     if (mivo::AnswerTerminalOptions(argc, argv)) return 0;
+    // Window places need a platform that keeps them (see PlatformChoice.h).
+    if (const QByteArray platform = mivo::ChooseQtPlatform(mivo::ReadSessionEnvironment()); !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(MIVO_APP_ID));

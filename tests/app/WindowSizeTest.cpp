@@ -1,0 +1,389 @@
+// The Window menu's sizes and the image viewer, on two screens side by side:
+// 1280 x 800 at ratio 1 and 1920 x 1080 (logical) at ratio 2 to its right
+// (screens.json, read by the offscreen platform).
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "AppTexts.h"
+#include "CameraState.h"
+#include "ImageView.h"
+#include "MainFormFixture.h"
+#include "VideoCameraDS.h"
+#include "WindowLayout.h"
+
+namespace mivo::test {
+namespace {
+
+constexpr int kLeft = 0;
+constexpr int kRight = 1;
+
+class WindowSizes : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        ASSERT_EQ(QGuiApplication::screens().size(), 2) << "screens.json not read";
+        CamState().FormatWidth = CamState().FormatHeight = 0;
+    }
+    static QRect Area(int screen) { return QGuiApplication::screens()[screen]->availableGeometry(); }
+    // Shows the main window on a screen, as the user would have put it there.
+    static void ShowOn(int screen) {
+        MainForm->move(Area(screen).topLeft() + QPoint(40, 40));
+        MainForm->show();
+        QCoreApplication::processEvents();
+        MainForm->FormActivate();
+        ASSERT_EQ(MainForm->screen(), QGuiApplication::screens()[screen]);
+    }
+    static void Choose(const char* item) {
+        MainForm->MenuItem(QLatin1String(item))->trigger();
+        QCoreApplication::processEvents();
+    }
+    static QSize Client() { return MainForm->centralWidget()->size(); }
+    static QRect Video() { return MainForm->VideoCameraDS1->geometry(); }
+    static bool Checked(const char* item) { return MainForm->MenuItem(QLatin1String(item))->isChecked(); }
+    static bool Centred(int screen) {
+        const QRect frame = MainForm->frameGeometry();
+        return frame.topLeft() == CentredInside(Area(screen), frame.size());
+    }
+};
+
+TEST_F(WindowSizes, EachFixedSizeTakesItsVideoAndIsCentredOnTheWindowsOwnScreen) {
+    ShowOn(kRight);
+    const struct {
+        const char* Item;
+        int Mode;
+        QSize Video, Client;
+    } cases[] = {
+        {"N640_480_Screen", kSize640x480, {640, 480}, {720, 540}},
+        {"N800_600_Screen", kSize800x600, {800, 600}, {800, 660}},
+        {"N1024_768_Screen", kSize1024x768, {1024, 768}, {1024, 828}},
+        {"N1280_800_Screen", kSize1280x800, {1280, 800}, {1280, 860}},
+    };
+    const QPoint exitNormal = MainForm->Exit_Btn->pos();
+    for (const auto& c : cases) {
+        Choose(c.Item);
+        EXPECT_EQ(MainForm->WindowModeIndex, c.Mode) << c.Item;
+        EXPECT_TRUE(MainForm->LargeView);
+        EXPECT_TRUE(Checked(c.Item));
+        EXPECT_EQ(Client(), c.Client) << c.Item;
+        EXPECT_EQ(Video(), QRect(QPoint(0, 60), c.Video)) << c.Item;
+        EXPECT_TRUE(Centred(kRight)) << c.Item;
+        EXPECT_TRUE(Visible(MainForm->CoverPanel));
+        EXPECT_EQ(MainForm->CoverPanel->size(), c.Client);
+    }
+    // The active size again: only its item is checked, the window stays put.
+    MainForm->move(MainForm->pos() + QPoint(10, 10));
+    const QRect moved = MainForm->frameGeometry();
+    Choose("N1280_800_Screen");
+    EXPECT_EQ(MainForm->frameGeometry(), moved);
+
+    Choose("NNormal_Screen");
+    EXPECT_EQ(MainForm->WindowModeIndex, kSizeNormal);
+    EXPECT_FALSE(MainForm->LargeView);
+    EXPECT_EQ(Client(), QSize(800, 553));
+    EXPECT_EQ(Video(), QRect(0, 64, 400, 300));
+    EXPECT_EQ(MainForm->Exit_Btn->pos(), exitNormal);
+    EXPECT_FALSE(Visible(MainForm->CoverPanel));
+    EXPECT_FALSE(Visible(MainForm->ReturnToMainBtn));
+    EXPECT_TRUE(Centred(kRight));
+}
+
+TEST_F(WindowSizes, ButtonsAndToolBarsFollowTheWindowsWidth) {
+    ShowOn(kLeft);
+    Choose("N640_480_Screen");
+    // Nine slots in the top row, Exit under the ninth (return to normal).
+    EXPECT_EQ(MainForm->Connect_Btn->pos(), QPoint(0, 0));
+    EXPECT_EQ(MainForm->PlayVideo_Btn->pos(), QPoint(240, 0));
+    EXPECT_EQ(MainForm->FloatFlipButtons[0]->pos(), QPoint(320, 0));
+    EXPECT_EQ(MainForm->ReturnToMainBtn->pos(), QPoint(640, 0));
+    EXPECT_EQ(MainForm->Exit_Btn->pos(), QPoint(640, 60));
+    EXPECT_EQ(MainForm->MainButtonGrays[9]->pos(), QPoint(640, 60));
+    EXPECT_EQ(MainForm->ToolBar("Cross_ToolBar")->pos(), QPoint(0, 60));
+    EXPECT_EQ(MainForm->ToolBar("ChangeMode_ToolBar")->pos(), QPoint(400, 60));
+    // The buttons of the main picture are gone.
+    Refresh();
+    EXPECT_FALSE(Visible(MainForm->SaveImage_Btn));
+    EXPECT_FALSE(Visible(MainForm->MainButtonGrays[2]));
+
+    ShowOn(kRight);
+    Choose("N1280_960_Screen");
+    EXPECT_EQ(MainForm->Exit_Btn->pos(), QPoint(720, 0));
+    EXPECT_EQ(MainForm->ToolBar("Cross_ToolBar")->pos(), QPoint(800, 0));
+    const int barHeight = MainForm->ToolBar("ChangeMode_ToolBar")->height();
+    EXPECT_EQ(MainForm->ToolBar("ChangeMode_ToolBar")->pos(), QPoint(800, barHeight));
+
+    Choose("NNormal_Screen");
+    EXPECT_EQ(MainForm->ToolBar("Cross_ToolBar")->pos(), QPoint(0, 364));
+    EXPECT_EQ(MainForm->ToolBar("ChangeMode_ToolBar")->pos(), QPoint(300, 392));
+    EXPECT_EQ(MainForm->MainButtonGrays[2]->pos(), QPoint(160, 0));
+    EXPECT_TRUE(Visible(MainForm->MainButtonGrays[2]));
+}
+
+TEST_F(WindowSizes, TheSizesOfferedFollowTheScreenTheWindowIsOn) {
+    ShowOn(kLeft);
+    EXPECT_TRUE(MainForm->MenuItem("N1280_800_Screen")->isEnabled());
+    EXPECT_FALSE(MainForm->MenuItem("N1280_960_Screen")->isEnabled());
+    EXPECT_FALSE(MainForm->MenuItem("N1600_1200_Screen")->isEnabled());
+    ShowOn(kRight);
+    EXPECT_TRUE(MainForm->MenuItem("N1280_960_Screen")->isEnabled());
+    EXPECT_FALSE(MainForm->MenuItem("N1600_1200_Screen")->isEnabled());
+    ShowOn(kLeft);
+    EXPECT_FALSE(MainForm->MenuItem("N1280_960_Screen")->isEnabled());
+}
+
+TEST_F(WindowSizes, ASizeAsLargeAsTheScreenKeepsTheTitleBarOnIt) {
+    ShowOn(kLeft);
+    ASSERT_TRUE(MainForm->MenuItem("N1280_800_Screen")->isEnabled());
+    Choose("N1280_800_Screen");
+    EXPECT_EQ(MainForm->frameGeometry().topLeft(), Area(kLeft).topLeft());
+}
+
+TEST_F(WindowSizes, FullScreenFillsTheAreaWithTheWholeVideoInSight) {
+    ShowOn(kRight);
+    Choose("NFull_Screen");
+    EXPECT_TRUE(MainForm->isMaximized());
+    EXPECT_EQ(MainForm->frameGeometry(), Area(kRight));
+    EXPECT_EQ(Video(), QRect(0, 60, Client().width(), Client().height() - 60));
+    // Its own maximising does not toggle it back.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainForm->WindowModeIndex, kSizeFullScreen);
+    EXPECT_TRUE(Checked("NFull_Screen"));
+
+    Choose("NFull_Screen_4_3");
+    EXPECT_EQ(MainForm->WindowModeIndex, kSizeFullScreen43);
+    const int width = int(float(Client().height()) * 1.33333f);
+    EXPECT_EQ(Video(), QRect((Client().width() - width) / 2, 0, width, Client().height()));
+}
+
+TEST_F(WindowSizes, TheTitleBarsMaximiseEntersFullScreenAndRestoreComesBack) {
+    ShowOn(kLeft);
+    const struct {
+        const char* Item;
+        int Mode;
+    } cases[] = {{"NNormal_Screen", kSizeNormal}, {"N640_480_Screen", kSize640x480}};
+    for (const auto& c : cases) {
+        Choose(c.Item);
+        const QSize client = Client();
+        MainForm->setWindowState(Qt::WindowMaximized);  // as the window manager does
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MainForm->WindowModeIndex, kSizeFullScreen) << c.Item;
+        EXPECT_EQ(Video(), QRect(0, 60, Client().width(), Client().height() - 60));
+        // Minimising and coming back changes nothing.
+        MainForm->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+        MainForm->setWindowState(Qt::WindowMaximized);
+        EXPECT_EQ(MainForm->WindowModeIndex, kSizeFullScreen) << c.Item;
+        MainForm->setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MainForm->WindowModeIndex, c.Mode) << c.Item;
+        EXPECT_EQ(Client(), client) << c.Item;
+        EXPECT_FALSE(MainForm->isMaximized());
+    }
+}
+
+TEST_F(WindowSizes, RestoreAfterSwitchingBetweenTheFullScreensReturnsToTheSizeBefore) {
+    ShowOn(kLeft);
+    Choose("N800_600_Screen");
+    Choose("NFull_Screen");
+    Choose("NFull_Screen_4_3");
+    Choose("NFull_Screen");
+    MainForm->setWindowState(Qt::WindowNoState);  // the title bar's restore
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainForm->WindowModeIndex, kSize800x600);
+    EXPECT_FALSE(MainForm->isMaximized());
+    EXPECT_EQ(Client(), QSize(800, 660));
+}
+
+TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
+    ShowOn(kRight);
+    const struct {
+        QSize Capture;
+        int Mode;
+        QRect Video;
+    } cases[] = {
+        {{1600, 1200}, kSizeFullScreen, {}},
+        {{640, 480}, kSize640x480, {0, 60, 640, 480}},
+        {{1024, 768}, kSizeByResolution, {0, 60, 1024, 768}},
+    };
+    for (const auto& c : cases) {
+        Choose("NNormal_Screen");
+        CamState().FormatWidth = c.Capture.width();
+        CamState().FormatHeight = c.Capture.height();
+        Choose("NBy_Resolution");
+        EXPECT_EQ(MainForm->WindowModeIndex, c.Mode) << c.Capture.width();
+        EXPECT_TRUE(Checked("NBy_Resolution")) << c.Capture.width();
+        if (c.Mode != kSizeFullScreen) EXPECT_EQ(Video(), c.Video) << c.Capture.width();
+    }
+    EXPECT_EQ(Client(), QSize(1024, 828));
+    EXPECT_TRUE(Centred(kRight));
+
+    // Chosen again it stays, until the capture graph is rebuilt at another size.
+    CamState().FormatWidth = 800;
+    CamState().FormatHeight = 600;
+    Choose("NBy_Resolution");
+    EXPECT_EQ(Video(), QRect(0, 60, 1024, 768));
+    CamState().ResizePending = true;
+    Choose("NBy_Resolution");
+    EXPECT_EQ(Video(), QRect(0, 60, 800, 600));
+    EXPECT_EQ(Client(), QSize(800, 660));
+}
+
+TEST_F(WindowSizes, ShortcutsChooseSizesButTheHiddenDeviceControlSizeStaysOff) {
+    ShowOn(kLeft);
+    QApplication::setActiveWindow(MainForm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    QTest::keyClick(MainForm, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(MainForm->WindowModeIndex, kSizeNormal);
+    EXPECT_FALSE(MainForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::keyClick(MainForm, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(MainForm->WindowModeIndex, kSize800x600);
+    QTest::keyClick(MainForm, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(MainForm->WindowModeIndex, kSizeNormal);
+}
+
+// ---- the image viewer --------------------------------------------------------------------
+
+class ImageViewer : public WindowSizes {
+protected:
+    static QImage Picture(int width, int height) {
+        QImage picture(width, height, QImage::Format_BGR888);
+        picture.fill(QColor(20, 120, 220));
+        return picture;
+    }
+    static void Snapshot(const QImage& picture) {
+        MainForm->PictureState.TakeSnapshot(picture);
+        MainForm->CaptureImageCom();
+        QCoreApplication::processEvents();
+    }
+    static bool InsideArea(const QRect& frame, int screen) { return Area(screen).contains(frame); }
+};
+
+TEST_F(ImageViewer, ASnapshotInAnEnlargedSizeOpensItAtThePicturesSizeOnTheSameScreen) {
+    ShowOn(kRight);
+    Choose("N800_600_Screen");
+    Snapshot(Picture(640, 480));
+    ASSERT_TRUE(ImageViewForm->isVisible());
+    EXPECT_EQ(ImageViewForm->ScrollBox1->size(), QSize(644, 484));
+    EXPECT_TRUE(InsideArea(ImageViewForm->frameGeometry(), kRight));
+    // Handed over in memory: the same pixels, no work file.
+    EXPECT_EQ(ImageViewForm->ImageViewMap->Picture().constBits(), MainForm->MainPicture().constBits());
+    EXPECT_FALSE(QFile::exists(MainForm->Folders.ViewerWorkFile));
+
+    // Its menu speaks the main window's language.
+    MainForm->UpdateInterface(QStringLiteral("German"));
+    EXPECT_EQ(ImageViewForm->MenuItem("Open_Image")->text(), MainForm->MenuItem("OpenFile")->text());
+    EXPECT_EQ(ImageViewForm->MenuItem("Image_Process")->text(), MainForm->ImageProcess_Btn->toolTip());
+
+    // Normal closes it, asking first about the unsaved snapshot.
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    Choose("NNormal_Screen");
+    EXPECT_FALSE(ImageViewForm->isVisible());
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData[QStringLiteral("WhetherSaveImage_MsgBox")]);
+}
+
+TEST_F(ImageViewer, APictureLargerThanTheScreenScrollsInsideIt) {
+    const struct {
+        int Screen;
+        QSize Picture;
+    } cases[] = {{kLeft, {2048, 1536}}, {kLeft, {1280, 1000}}, {kRight, {2592, 1944}}};
+    for (const auto& c : cases) {
+        ShowOn(c.Screen);
+        Choose("N640_480_Screen");
+        Snapshot(Picture(c.Picture.width(), c.Picture.height()));
+        ASSERT_TRUE(ImageViewForm->isVisible());
+        EXPECT_TRUE(InsideArea(ImageViewForm->frameGeometry(), c.Screen)) << c.Picture.width();
+        EXPECT_GT(ImageViewForm->ScrollBox1->verticalScrollBar()->maximum(), 0) << c.Picture.width();
+        TMessageBoxDlg::QueueAnswer(kMsgCancel);
+        Choose("NNormal_Screen");
+    }
+}
+
+TEST_F(ImageViewer, ClosingAsksAndAWantedSaveThatFailsKeepsItOpen) {
+    ShowOn(kLeft);
+    Choose("N800_600_Screen");
+    Snapshot(Picture(320, 240));
+    TMessageBoxDlg::QueueAnswer(kMsgOk);       // save it
+    FileDialogs::QueueAnswer({QString(), 1});  // ... but the save dialog is cancelled
+    ImageViewForm->MenuItem("Exit_Image")->trigger();
+    EXPECT_TRUE(ImageViewForm->isVisible());
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // let it go
+    ImageViewForm->close();
+    EXPECT_FALSE(ImageViewForm->isVisible());
+    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 2u);
+}
+
+TEST_F(ImageViewer, FiltersRunFromTheViewerShowTheirResultInIt) {
+    ShowOn(kLeft);
+    Choose("N800_600_Screen");
+    Snapshot(Picture(320, 240));
+    Refresh();
+    ASSERT_TRUE(ImageViewForm->MenuItem("Image_Process")->isEnabled());
+    ImageViewForm->MenuItem("Image_Process")->trigger();
+    QToolBar* filters = MainForm->ToolBar("ToolBar_ImageProcess");
+    EXPECT_EQ(filters->parentWidget(), ImageViewForm->CoolBar1);
+    EXPECT_TRUE(filters->isVisible());
+    MainForm->ToolButton("ImaPro_GrayLevel_Btn")->click();
+    const QImage& shown = ImageViewForm->ImageViewMap->Picture();
+    EXPECT_EQ(shown.constBits(), MainForm->MainPicture().constBits());
+    EXPECT_EQ(shown.pixelColor(0, 0).red(), shown.pixelColor(0, 0).blue());  // grey
+    Refresh();
+    EXPECT_FALSE(ImageViewForm->MenuItem("Image_Process")->isEnabled());
+
+    // Back to normal: the filter tool bar comes home and the filter mode ends.
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // the filtered picture is not kept
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // nor saved
+    Choose("NNormal_Screen");
+    EXPECT_EQ(filters->parentWidget(), MainForm->centralWidget());
+    EXPECT_FALSE(State.ImageProcessing);
+    EXPECT_FALSE(filters->isVisibleTo(MainForm));
+}
+
+TEST_F(ImageViewer, AViewerNoScreenShowsComesBackBesideTheMainWindow) {
+    ShowOn(kLeft);
+    Choose("N640_480_Screen");
+    Snapshot(Picture(320, 240));
+    ImageViewForm->move(-3000, 5000);
+    Snapshot(Picture(320, 240));
+    EXPECT_TRUE(InsideArea(ImageViewForm->frameGeometry(), kLeft));
+    EXPECT_EQ(ImageViewForm->ImageViewMap->Picture().constBits(), MainForm->MainPicture().constBits());
+}
+
+TEST_F(ImageViewer, ThePartInViewIsPaintedOnePicturePixelPerPixelInItsColours) {
+    QImage picture(300, 200, QImage::Format_BGR888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixelColor(x, y, QColor(x % 256, y, (x + y) % 256));
+    TImageViewMap map(nullptr);
+    map.SetPicture(picture);
+    EXPECT_EQ(map.size(), picture.size());
+    const QRect part(120, 50, 90, 70);  // scrolled away from the picture's origin
+    const QImage shown = map.grab(part).toImage();
+    ASSERT_EQ(shown.size(), part.size());
+    for (const QPoint p : {QPoint(0, 0), QPoint(89, 69), QPoint(45, 10)})
+        EXPECT_EQ(shown.pixelColor(p), picture.pixelColor(part.topLeft() + p)) << p.x() << "," << p.y();
+}
+
+TEST_F(ImageViewer, AStaleWorkFileGoesAtCreationAndAtTheEnd) {
+    const QString file = MainForm->Folders.ViewerWorkFile;
+    auto writeStale = [&] {
+        QFile stale(file);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("BM");
+    };
+    writeStale();
+    auto* viewer = new TImageViewForm(MainForm, file);
+    EXPECT_FALSE(QFile::exists(file));
+    writeStale();
+    delete viewer;
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+}  // namespace
+}  // namespace mivo::test
