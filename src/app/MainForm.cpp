@@ -249,7 +249,6 @@ void TMainForm::FormActivate() {
 
 bool TMainForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && MessageBoxDlg != nullptr) FormActivate();
-    if (e->type() == QEvent::Show) FollowScreenChanges();
     // A modal window opened over this one, or another window took the
     // keyboard: a held key's release will not come here.
     if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate) ForgetHeldKeys();

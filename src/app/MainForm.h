@@ -207,6 +207,8 @@ public:
     // creation; the size follows the window to another screen.
     void EnumMonitorDevices();
     void DisplayWithDeviceInfo();
+    // The window moved to another screen: its monitor's size is looked up again.
+    void MonitorScreenChanged();
     QString MonitorFolder = kDrmFolder;
     std::vector<MonitorInfo> Monitors;
 
@@ -340,8 +342,6 @@ private:
         void operator()(QPrinter* printer) const;
     };
     std::unique_ptr<QPrinter, PrinterDeleter> Printer;
-    void FollowScreenChanges();
-    bool screenWatched_ = false;
     bool exitConfirmed_ = false;  // Exit asked its questions; closing asks none
     void ApplyModeBars(const ActionOutputs& out);
     void UpdateEditorToolBars();

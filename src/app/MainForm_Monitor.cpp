@@ -5,7 +5,6 @@
 #include "VideoCameraDS.h"
 
 #include <QScreen>
-#include <QWindow>
 
 namespace mivo {
 
@@ -23,14 +22,9 @@ void TMainForm::DisplayWithDeviceInfo() {
     g_RulerScaleControl.DetectedHeightCM = size.HeightCM;
 }
 
-void TMainForm::FollowScreenChanges() {
-    QWindow* window = windowHandle();
-    if (window == nullptr || screenWatched_) return;
-    screenWatched_ = true;
-    connect(window, &QWindow::screenChanged, this, [this] {
-        DisplayWithDeviceInfo();
-        VideoCameraDS1->CaclculateScreenSize();
-    });
+void TMainForm::MonitorScreenChanged() {
+    DisplayWithDeviceInfo();
+    VideoCameraDS1->CaclculateScreenSize();
 }
 
 }  // namespace mivo

@@ -374,7 +374,10 @@ void TMainForm::GetScreenResoultion() {
 void TMainForm::WatchScreen() {
     if (screenWatched_ || windowHandle() == nullptr) return;
     screenWatched_ = true;
-    connect(windowHandle(), &QWindow::screenChanged, this, [this] { GetScreenResoultion(); });
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        GetScreenResoultion();
+        MonitorScreenChanged();
+    });
     auto watch = [this](QScreen* s) { connect(s, &QScreen::geometryChanged, this, [this] { GetScreenResoultion(); }); };
     for (QScreen* s : QGuiApplication::screens()) watch(s);
     connect(qApp, &QGuiApplication::screenAdded, this, watch);
