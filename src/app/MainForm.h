@@ -315,6 +315,8 @@ public slots:
     void DeviceArrival();
     void DeviceNodesChanged();
     void DeviceRemoveComplete();
+    // The camera is gone: the picture stops and Connect waits for it.
+    void DeviceGone();
 
     void FormActivate();
     void SysInfoUserSet();

@@ -106,6 +106,10 @@ void TMainForm::DeviceNodesChanged() {
 
 void TMainForm::DeviceRemoveComplete() {
     if (!State.DevicePresent || ReSerachDevice()) return;
+    DeviceGone();
+}
+
+void TMainForm::DeviceGone() {
     DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("DeviceNotToFound_Lab")]);
     State.DevicePresent = false;
     if (CalibrateWindow && CalibrateWindow->isVisible()) CalibrateWindow->close();

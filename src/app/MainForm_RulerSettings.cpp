@@ -42,9 +42,14 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
     g_RulerScaleControl.VerticalOrigin = places.VerticalOrigin;
     // Over the ruler dialog, which stays on top.
     CalibrateWindow = new TCalibrateWindow(SetRulerDlg);
-    connect(CalibrateWindow->VideoCameraDS1, &TVideoCameraDS::DeviceRemoveComplete, this, [this] {
-        if (CalibrateWindow && CalibrateWindow->isVisible()) CalibrateWindow->close();
-        DeviceRemoveComplete();
+    // The window's own engine hears of an unplugged camera; the main one may
+    // hear late or not at all while a second engine watched the devices: the
+    // window closes and the main window takes the camera as gone.
+    bool unplugged = false;
+    connect(CalibrateWindow->VideoCameraDS1, &TVideoCameraDS::DeviceRemoveComplete, this, [&unplugged] {
+        if (!CalibrateWindow || CalibrateWindow->VideoCameraDS1->SearchDevice()) return;
+        unplugged = true;
+        if (CalibrateWindow->isVisible()) CalibrateWindow->close();
     });
     const auto spans = CalibrateWindow->Calibrate(VideoCameraDS1->GetIndexDevice(), VideoCameraDS1->FlipMode);
     delete CalibrateWindow;
@@ -53,7 +58,8 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
     g_DrawData = draw;
     g_HideRuler = hideRuler;
     VideoCameraDS1->OverlapMode = overlap;
-    if (reconnect && State.DevicePresent) Connect_BtnClick();
+    if (unplugged && State.DevicePresent) DeviceGone();
+    if (reconnect && !unplugged && State.DevicePresent) Connect_BtnClick();
     return spans;
 }
 
