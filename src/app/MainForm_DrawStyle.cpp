@@ -63,6 +63,7 @@ void TMainForm::ConnectMeasureHandlers() {
             [this](const QString& text) { MenuItem(QStringLiteral("Mag_Show"))->setText(text); });
     connect(ToolButton(QStringLiteral("DrawRulerTB_ClearFrame")), &QToolButton::clicked, this,
             &TMainForm::DrawRulerTB_ClearFrameClick);
+    ConnectMeasureToolBar();
 }
 
 void TMainForm::ST_NoneClick() { DrawStyleSelect(0); }
@@ -90,6 +91,9 @@ void TMainForm::DrawStyleSelect(int menuIndex) {
 void TMainForm::DrawRulersAfresh() {
     VideoCameraDS1->StartDrawScale(0);
     VideoCameraDS1->StartDrawScale(2);
+    // The shapes shown stay over the fresh rulers.
+    if (VideoCameraDS1->OverlapMode ? VideoCameraDS1->History.CanUndo() : VideoCameraDS1->LoneShape.has_value())
+        VideoCameraDS1->DrawUndoRedo();
 }
 
 void TMainForm::DrawRulerTB_ClearFrameClick() { VideoCameraDS1->ClearData(); }

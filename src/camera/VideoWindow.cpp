@@ -61,14 +61,15 @@ TStretchImage::TStretchImage(QWidget* parent) : QWidget(parent) {}
 
 void TStretchImage::SetPicture(const QImage& picture) {
     picture_ = picture;
+    shown_ = keyed_ ? OverlayLayer(picture, 1.0) : picture;
     update();
 }
 
 void TStretchImage::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) return;
+    if (shown_.isNull()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(rect(), picture_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(rect(), shown_);
 }
 
 }  // namespace mivo
