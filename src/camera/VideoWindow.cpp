@@ -68,7 +68,10 @@ void TStretchImage::SetPicture(const QImage& picture) {
 void TStretchImage::paintEvent(QPaintEvent*) {
     if (shown_.isNull()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // The picture is smoothed like the live video, so thin marks of a frozen
+    // picture stay visible; a keyed layer is not, so its lines and its key
+    // stay sharp.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !keyed_);
     p.drawImage(rect(), shown_);
 }
 

@@ -47,7 +47,8 @@ private:
 };
 
 // A picture stretched over its whole widget (the still, ruler and measure
-// layers), nearest pixel, so thin lines and the key stay sharp.
+// layers); the keyed layers nearest pixel, so thin lines and the key stay
+// sharp.
 class TStretchImage : public QWidget {
     Q_OBJECT
 public:
