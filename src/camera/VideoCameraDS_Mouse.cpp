@@ -103,10 +103,8 @@ void TVideoCameraDS::dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const Q
     const QPointF point = ComponentToPicture(at, size(), PictureSize());
     const ClickView view = ClickViewOf(size(), DrawingSurfaceSize());
     if (MoveTo(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand) return;
-    QImage layer = MeasureBackground.copy();
-    DrawRecordedShape(layer, ShapeOf(g_DrawData, g_MeasureInfo), MeasureView(false), ShapePhase::RubberBand,
-                      g_ClickCount);
-    PresentMeasureLayer(layer);
+    PresentMeasureLayer(RubberBand(MeasureBackground, ShapeOf(g_DrawData, g_MeasureInfo), MeasureView(false),
+                                   g_ClickCount));
 }
 
 void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, const QPointF& at) {
@@ -191,16 +189,8 @@ QImage TVideoCameraDS::SaveDrawImage() {
     if (Frozen) picture = StillImage->Picture();
     else if (!VideoSnapShot(picture, 0)) return {};  // already turned as shown
     if (picture.isNull()) return {};
-    picture = picture.convertToFormat(QImage::Format_BGR888);
-    // The text of the rulers and labels is sized for 96 dpi, as on the layers.
-    const QImage layer = NewLayer(QSize(1, 1));
-    picture.setDotsPerMeterX(layer.dotsPerMeterX());
-    picture.setDotsPerMeterY(layer.dotsPerMeterY());
-    LayerView view = MeasureView(true);
-    DrawRulers(picture, view);
     // The points are scaled from the picture they were placed on.
-    if (view.picture.isEmpty()) view.picture = picture.size();
-    for (const dsRedoUndoList& shape : ShownShapes()) DrawRecordedShape(picture, shape, view);
+    DrawMeasuredPicture(picture, ShownShapes(), MeasureView(true));
     return picture;
 }
 

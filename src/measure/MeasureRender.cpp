@@ -70,4 +70,24 @@ void DrawMeasurement(QImage& layer, std::span<const dsRedoUndoList> shapes, cons
     for (const dsRedoUndoList& shape : shapes) DrawRecordedShape(layer, shape, view);
 }
 
+QImage RubberBand(const QImage& base, const dsRedoUndoList& shape, const LayerView& view, int clickCount) {
+    QImage layer = base.copy();
+    DrawRecordedShape(layer, shape, view, ShapePhase::RubberBand, clickCount);
+    return layer;
+}
+
+void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
+    if (picture.isNull()) return;
+    // The painter draws on 32-bit pixels natively; on 24-bit ones every span
+    // goes through a conversion, which costs more than converting once.
+    QImage canvas = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage layer = NewLayer(QSize(1, 1));
+    canvas.setDotsPerMeterX(layer.dotsPerMeterX());
+    canvas.setDotsPerMeterY(layer.dotsPerMeterY());
+    LayerView shapesView = view;
+    if (shapesView.picture.isEmpty()) shapesView.picture = canvas.size();
+    DrawMeasurement(canvas, shapes, shapesView);
+    picture = canvas.convertToFormat(QImage::Format_BGR888);
+}
+
 }  // namespace mivo
