@@ -377,7 +377,7 @@ bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
             return false;
         }
         picture = shown;
-    } else if (LoadStillPicture(fileName, picture) != StillLoad::Loaded) {  // nothing freezes without it
+    } else if (LoadStillPicture(fileName, picture) == StillLoad::Failed) {
         engine_->Resume();
         return false;
     }
