@@ -235,6 +235,8 @@ public:
     // The video window's tool tips on or off.
     void dsShowHintSet(bool on);
     bool ShowHint = true;
+    // The right button paused the picture during calibration.
+    bool CalibrationPaused = false;
     // The finished shapes of the overlap mode; the last shape otherwise.
     MeasureHistory History;
     std::optional<dsRedoUndoList> LoneShape;

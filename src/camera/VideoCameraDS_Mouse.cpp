@@ -83,6 +83,13 @@ void TVideoCameraDS::dsVideoWindowMouseDown(Qt::MouseButton button, Qt::Keyboard
     auto& s = CamState();
     s.PreviousWidth = width();
     s.PreviousHeight = height();
+    // While calibrating, the right button stops and resumes the picture.
+    if (g_RulerScaleControl.Calibrating && button == Qt::RightButton) {
+        if (CalibrationPaused) FilterGraph_Play();
+        else FilterGraph_Pause(false, QString());
+        CalibrationPaused = !CalibrationPaused;
+        return;
+    }
     if (MeasuringActive && !MeasuringActive()) return;
     // Without a picture there is nothing to measure on.
     const bool picture = Frozen || engine_->State() == GraphState::Running;

@@ -50,7 +50,8 @@ struct StyleChoice {
 };
 
 // Stores the menu index and shape type of entry menuIndex (0..9; others
-// change nothing) in draw and abandons a half-built shape (clickCount 0).
+// change nothing) in draw and abandons a half-built shape (clickCount 0, no
+// drag).
 StyleChoice ChooseShapeStyle(int menuIndex, DrawData& draw, int& clickCount);
 
 }  // namespace mivo

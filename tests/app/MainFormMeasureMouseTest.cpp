@@ -123,11 +123,17 @@ TEST_F(MainFormMeasureMouse, OneMillimetreMeasuredOnTheLivePicture) {
     EXPECT_TRUE(IsPen(overlay, 41, 150));
     EXPECT_TRUE(IsPen(overlay, 352, 150));
     EXPECT_FALSE(IsPen(overlay, 200, 148));
+    // Dragged past the window's edge, the line stops at the picture's edge.
+    Drag(QPointF(200, 20), QPointF(520.3, -40));
+    EXPECT_EQ(g_DrawData.X2, 640);
+    EXPECT_EQ(g_DrawData.Y2, 0);
+    EXPECT_TRUE(IsPen(Overlay(), 399, 0) || IsPen(Overlay(), 398, 0) || IsPen(Overlay(), 399, 1));
     // A press and release on one pixel draws nothing and keeps the last shape.
     Mouse(QEvent::MouseButtonPress, QPointF(100.1, 100.1));
     Mouse(QEvent::MouseButtonRelease, QPointF(100.4, 100.3));
     EXPECT_FALSE(g_DrawData.Dragging);
-    EXPECT_NEAR(g_MeasureInfo.LineLength, 1.0, 1e-9);
+    // The edge line is still shown: it crosses column 300 near row 10.
+    EXPECT_TRUE(IsPen(Overlay(), 300, 9) || IsPen(Overlay(), 300, 10) || IsPen(Overlay(), 300, 11));
 }
 
 TEST_F(MainFormMeasureMouse, RightClicksAndPressesWithoutAPictureDoNothing) {
@@ -135,6 +141,13 @@ TEST_F(MainFormMeasureMouse, RightClicksAndPressesWithoutAPictureDoNothing) {
     Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
     EXPECT_FALSE(g_DrawData.Dragging);
     EXPECT_FALSE(Camera()->Frozen);
+    // While calibrating it stops and resumes the picture.
+    g_RulerScaleControl.Calibrating = true;
+    Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
+    EXPECT_TRUE(Camera()->Frozen);
+    Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
+    EXPECT_FALSE(Camera()->Frozen);
+    g_RulerScaleControl.Calibrating = false;
     MainForm->Connect_BtnClick();  // disconnects: no picture
     Refresh();
     Mouse(QEvent::MouseButtonPress, QPointF(10, 10));
