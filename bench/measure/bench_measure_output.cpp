@@ -7,22 +7,21 @@
 // - the measured 2592 x 1944 picture with 50 shapes, drawn and saved as
 //   JPEG, against SaveJpgFile of that frame; goal <= 1.2.
 // Prints each ratio with its goal after the timings.
-#include "CameraPicture.h"
-#include "MeasureRender.h"
-#include "OverlayMix.h"
-#include "PictureFiles.h"
-#include "ScaleMath.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include "CameraPicture.h"
+#include "MeasureRender.h"
+#include "OverlayMix.h"
+#include "PictureFiles.h"
+#include "ScaleMath.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ RulerScaleControl Scale() {
 
 // Shapes of every style spread over a picture.
 std::vector<dsRedoUndoList> Shapes(int count, const QSize& picture) {
-    const int types[] = {kShapeLine,   kShapeCircle2, kShapeEllipse, kShapeSquare,  kShapeRectangle,
+    const int types[] = {kShapeLine,   kShapeCircle2, kShapeEllipse, kShapeSquare, kShapeRectangle,
                          kShapeAngle3, kShapeAngle4,  kShapeCircle3, kShapeFillet3};
     std::vector<dsRedoUndoList> shapes;
     for (int i = 0; i < count; ++i) {

@@ -1,6 +1,16 @@
 // The measurement tool bar: freezing the live picture or loading one to
 // measure on, the pen, overlap mode, undo and redo, and saving or copying the
 // measured picture.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
 #include "AppTexts.h"
 #include "CaptureNames.h"
 #include "ColorDialogs.h"
@@ -13,16 +23,6 @@
 #include "RulerPainter.h"
 #include "ShapeStyles.h"
 #include "VideoCameraDS.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
-#include <QLabel>
-#include <QPainter>
-#include <QStyledItemDelegate>
-#include <QTabWidget>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace mivo {
 
@@ -83,7 +83,9 @@ void TMainForm::ConnectMeasureToolBar() {
     };
 }
 
-bool TMainForm::MeasureFrozen() const { return g_DrawData.PictureLocked[0]; }
+bool TMainForm::MeasureFrozen() const {
+    return g_DrawData.PictureLocked[0];
+}
 
 // ---- Freezing ---------------------------------------------------------------
 

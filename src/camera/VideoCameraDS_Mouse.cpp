@@ -3,6 +3,8 @@
 // history, redrawing at a new size, and the measured picture for saving or
 // copying. The click machine and the drawing are in the measurement library;
 // points are kept in picture pixels and mapped to each layer when drawn.
+#include <QMouseEvent>
+
 #include "CameraState.h"
 #include "MeasureClicks.h"
 #include "MeasureRecords.h"
@@ -11,8 +13,6 @@
 #include "ScaleMath.h"
 #include "VideoCameraDS.h"
 #include "VideoWindow.h"
-
-#include <QMouseEvent>
 
 namespace mivo {
 
@@ -27,17 +27,24 @@ bool TVideoCameraDS::MouseFilter(QObject* watched, QEvent* event) {
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QPointF at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position());
-    if (type == QEvent::MouseButtonPress) dsVideoWindowMouseDown(mouse->button(), mouse->modifiers(), at);
-    else if (type == QEvent::MouseMove) dsVideoWindowMouseMove(mouse->modifiers(), at);
-    else dsVideoWindowMouseUp(mouse->button(), mouse->modifiers(), at);
+    if (type == QEvent::MouseButtonPress)
+        dsVideoWindowMouseDown(mouse->button(), mouse->modifiers(), at);
+    else if (type == QEvent::MouseMove)
+        dsVideoWindowMouseMove(mouse->modifiers(), at);
+    else
+        dsVideoWindowMouseUp(mouse->button(), mouse->modifiers(), at);
     return false;
 }
 
-void TVideoCameraDS::dsShowHintSet(bool on) { ShowHint = on; }
+void TVideoCameraDS::dsShowHintSet(bool on) {
+    ShowHint = on;
+}
 
 namespace {
 
-QSize PictureSize() { return {CamState().VideoWidth, CamState().VideoHeight}; }
+QSize PictureSize() {
+    return {CamState().VideoWidth, CamState().VideoHeight};
+}
 
 }  // namespace
 
@@ -59,8 +66,10 @@ std::span<const dsRedoUndoList> TVideoCameraDS::ShownShapes() const {
 
 void TVideoCameraDS::PresentMeasureLayer(const QImage& layer) {
     MeasureImage->SetPicture(layer);
-    if (Frozen) StartDrawScale(5);  // the shape layer carries the rulers itself
-    else if (engine_->State() == GraphState::Running) SetOverlay(layer, 1.0f);
+    if (Frozen)
+        StartDrawScale(5);  // the shape layer carries the rulers itself
+    else if (engine_->State() == GraphState::Running)
+        SetOverlay(layer, 1.0f);
 }
 
 namespace {
@@ -85,8 +94,10 @@ void TVideoCameraDS::dsVideoWindowMouseDown(Qt::MouseButton button, Qt::Keyboard
     s.PreviousHeight = height();
     // While calibrating, the right button stops and resumes the picture.
     if (g_RulerScaleControl.Calibrating && button == Qt::RightButton) {
-        if (CalibrationPaused) FilterGraph_Play();
-        else FilterGraph_Pause(false, QString());
+        if (CalibrationPaused)
+            FilterGraph_Play();
+        else
+            FilterGraph_Pause(false, QString());
         CalibrationPaused = !CalibrationPaused;
         return;
     }
@@ -110,8 +121,8 @@ void TVideoCameraDS::dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const Q
     const QPointF point = ComponentToPicture(at, size(), PictureSize());
     const ClickView view = ClickViewOf(size(), DrawingSurfaceSize());
     if (MoveTo(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand) return;
-    PresentMeasureLayer(RubberBand(MeasureBackground, ShapeOf(g_DrawData, g_MeasureInfo), MeasureView(false),
-                                   g_ClickCount));
+    PresentMeasureLayer(
+        RubberBand(MeasureBackground, ShapeOf(g_DrawData, g_MeasureInfo), MeasureView(false), g_ClickCount));
 }
 
 void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, const QPointF& at) {
@@ -193,8 +204,10 @@ void TVideoCameraDS::DataFormTempRead() {
 
 QImage TVideoCameraDS::SaveDrawImage() {
     QImage picture;
-    if (Frozen) picture = StillImage->Picture();
-    else if (!VideoSnapShot(picture, 0)) return {};  // already turned as shown
+    if (Frozen)
+        picture = StillImage->Picture();
+    else if (!VideoSnapShot(picture, 0))
+        return {};  // already turned as shown
     if (picture.isNull()) return {};
     // The points are scaled from the picture they were placed on.
     DrawMeasuredPicture(picture, ShownShapes(), MeasureView(true));

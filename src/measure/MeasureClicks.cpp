@@ -1,17 +1,25 @@
 #include "MeasureClicks.h"
 
-#include "Geometry.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "Geometry.h"
 
 namespace mivo {
 namespace {
 
-void SetP1(DrawData& d, const QPointF& p) { d.X1 = p.x(), d.Y1 = p.y(); }
-void SetP2(DrawData& d, const QPointF& p) { d.X2 = p.x(), d.Y2 = p.y(); }
-void SetP3(DrawData& d, const QPointF& p) { d.X3 = p.x(), d.Y3 = p.y(); }
-void SetP4(DrawData& d, const QPointF& p) { d.X4 = p.x(), d.Y4 = p.y(); }
+void SetP1(DrawData& d, const QPointF& p) {
+    d.X1 = p.x(), d.Y1 = p.y();
+}
+void SetP2(DrawData& d, const QPointF& p) {
+    d.X2 = p.x(), d.Y2 = p.y();
+}
+void SetP3(DrawData& d, const QPointF& p) {
+    d.X3 = p.x(), d.Y3 = p.y();
+}
+void SetP4(DrawData& d, const QPointF& p) {
+    d.X4 = p.x(), d.Y4 = p.y();
+}
 
 bool NoExtent(const DrawData& d, const ClickView& view) {
     return std::abs(d.X1 - d.X2) < view.windowPixel.width() && std::abs(d.Y1 - d.Y2) < view.windowPixel.height();
@@ -61,15 +69,16 @@ QPointF PlacedEnd(const DrawData& draw, const QPointF& at, bool shift, const QSi
 
 ClickStep PressAt(DrawData& draw, int& clickCount, const QPointF& at, bool leftButton) {
     if (!leftButton || draw.NoStyle) return ClickStep::Ignored;
-    const bool threePoint = draw.ShapeType == kShapeAngle3 || draw.ShapeType == kShapeCircle3 ||
-                            draw.ShapeType == kShapeFillet3;
+    const bool threePoint =
+        draw.ShapeType == kShapeAngle3 || draw.ShapeType == kShapeCircle3 || draw.ShapeType == kShapeFillet3;
     SetP1(draw, at);
     SetP2(draw, at);
     draw.Dragging = true;
     if (IsMultiPoint(draw.ShapeType)) {
         if (clickCount == 0) SetP3(draw, at);
         // The second segment of a three-point shape starts at the second point.
-        else if (threePoint) SetP1(draw, QPointF(draw.X4, draw.Y4));
+        else if (threePoint)
+            SetP1(draw, QPointF(draw.X4, draw.Y4));
     }
     return ClickStep::Started;
 }

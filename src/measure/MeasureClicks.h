@@ -3,11 +3,11 @@
 // and the press, move and release steps that build each shape style in
 // DrawData (points in picture pixels) and the click count. The caller draws
 // what the step says. No widgets.
-#include "MeasureRecords.h"
-
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
+
+#include "MeasureRecords.h"
 
 namespace mivo {
 

@@ -4,13 +4,12 @@
 // points in picture pixels, so a change of the window or output size never
 // touches them; their values are computed from the points and the active
 // scale set wherever they are drawn. No widgets.
-#include "MeasureRecords.h"
-
 #include <QPointF>
-
 #include <cstddef>
 #include <span>
 #include <vector>
+
+#include "MeasureRecords.h"
 
 namespace mivo {
 

@@ -50,8 +50,8 @@ void DrawRecordedShape(QImage& layer, const dsRedoUndoList& shape, const LayerVi
     if (layer.isNull() || view.picture.isEmpty()) return;
     DrawData draw;
     MeasureInfo measure = MeasureShape(shape, view.picture, view.scale);
-    ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(),
-              draw, measure);
+    ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(), draw,
+              measure);
     // The values were taken on the picture: the layer shows them as they are.
     draw.SavingPicture = true;
     const MmPerPixel s = MmPerSurfacePixel(view.scale, layer.size());

@@ -4,24 +4,23 @@
 // its records, so the tool state is never touched, and its values are
 // computed from its points and the active scale set, so the screen, a saved
 // picture and a copied one show the same numbers. No widgets.
+#include <QImage>
+#include <QSize>
+#include <span>
+
 #include "MeasureHistory.h"
 #include "RulerPainter.h"
 #include "ShapePainter.h"
-
-#include <QImage>
-#include <QSize>
-
-#include <span>
 
 namespace mivo {
 
 // What a layer shows and how large the picture under it is.
 struct LayerView {
-    QSize picture;              // the picture the points are in
-    RulerScaleControl scale;    // the active set
+    QSize picture;            // the picture the points are in
+    RulerScaleControl scale;  // the active set
     bool hideRuler = false;
-    bool saving = false;        // a measured picture for saving or copying
-    int clientWidth = 0;        // the component's width on screen (magnification)
+    bool saving = false;  // a measured picture for saving or copying
+    int clientWidth = 0;  // the component's width on screen (magnification)
 };
 
 // The values of a shape measured on the picture (points in picture pixels).

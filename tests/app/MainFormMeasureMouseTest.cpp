@@ -1,23 +1,7 @@
 // Measuring with the mouse on the real pipeline of the simulated camera:
 // sub-pixel mouse events on the live and the frozen picture, the history,
 // resizing, and the measured picture saved, copied and read back.
-#include "MainFormFixture.h"
-#include "AppTexts.h"
-#include "CameraState.h"
-#include "ColorDialogs.h"
-#include "FileDialogs.h"
-#include "Globalvar.h"
-#include "MainForm.h"
-#include "MeasureRender.h"
-#include "ScaleMath.h"
-#include "MeasureRecords.h"
-#include "MessageBox.h"
-#include "Micrometer.h"
-#include "SimulatedCamera.h"
-#include "TestProfile.h"
-#include "VideoCameraDS.h"
-#include "VideoWindow.h"
-#include "WaitFor.h"
+#include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -28,9 +12,25 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include "AppTexts.h"
+#include "CameraState.h"
+#include "ColorDialogs.h"
+#include "FileDialogs.h"
+#include "Globalvar.h"
+#include "MainForm.h"
+#include "MainFormFixture.h"
+#include "MeasureRecords.h"
+#include "MeasureRender.h"
+#include "MessageBox.h"
+#include "Micrometer.h"
+#include "ScaleMath.h"
+#include "SimulatedCamera.h"
+#include "TestProfile.h"
+#include "VideoCameraDS.h"
+#include "VideoWindow.h"
+#include "WaitFor.h"
 
 using namespace mivo;
 using test::WaitFor;

@@ -1,13 +1,13 @@
 // The click machine: every style through its clicks, the inputs that must
 // leave nothing behind, and the mapping of the mouse to picture pixels.
-#include "MeasureClicks.h"
-#include "MeasureRender.h"
-#include "ScaleMath.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "MeasureClicks.h"
+#include "MeasureRender.h"
+#include "ScaleMath.h"
 
 using namespace mivo;
 
@@ -97,12 +97,21 @@ TEST(MeasureClicks, InputsThatMakeNoShapeLeaveItOpenOrEmpty) {
     std::vector<Case> cases;
     for (int type : kAllStyles)  // one pixel: nothing drawn, nothing recorded
         cases.push_back({"one pixel", type, {{P, 20, 20}, {R, 21.2, 20.5}}, ClickStep::NoExtent, 0});
-    cases.push_back({"4-point angle, zero-length second line", kShapeAngle4,
-                     {{P, 10, 10}, {R, 100, 10}, {PR, 50, 50}}, ClickStep::NoExtent, 1});
-    cases.push_back({"3-point circle, third point 0.4 pixel off the line", kShapeCircle3,
-                     {{P, 10, 10}, {R, 100, 10}, {PR, 300, 10 + 0.4 * 1.6}}, ClickStep::Open, 1});
-    cases.push_back({"3-point angle, third point on the vertex", kShapeAngle3,
-                     {{P, 10, 10}, {R, 100, 10}, {PR, 100, 10}}, ClickStep::NoExtent, 1});
+    cases.push_back({"4-point angle, zero-length second line",
+                     kShapeAngle4,
+                     {{P, 10, 10}, {R, 100, 10}, {PR, 50, 50}},
+                     ClickStep::NoExtent,
+                     1});
+    cases.push_back({"3-point circle, third point 0.4 pixel off the line",
+                     kShapeCircle3,
+                     {{P, 10, 10}, {R, 100, 10}, {PR, 300, 10 + 0.4 * 1.6}},
+                     ClickStep::Open,
+                     1});
+    cases.push_back({"3-point angle, third point on the vertex",
+                     kShapeAngle3,
+                     {{P, 10, 10}, {R, 100, 10}, {PR, 100, 10}},
+                     ClickStep::NoExtent,
+                     1});
     for (const Case& c : cases) {
         const Clicks r = Play(c.type, c.inputs);
         EXPECT_EQ(r.last, c.last) << c.what << " " << c.type;
@@ -156,12 +165,9 @@ TEST(MeasureClicks, TheMouseMapsToThePixelCentreOnThePictureAndStopsAtItsEdges) 
     };
     const QSize client(400, 300), picture(640, 480);
     const Case cases[] = {
-        {{0, 0}, {0.8, 0.8}},
-        {{10.25, 20}, {10.75 * 1.6, 20.5 * 1.6}},  // sub-pixel positions stay sub-pixel
-        {{-30, 150}, {0, 150.5 * 1.6}},
-        {{450, -1e9}, {640, 0}},
-        {{399.5, 299.5}, {640, 480}},
-        {{std::nan(""), 10}, {0, 10.5 * 1.6}},
+        {{0, 0}, {0.8, 0.8}},           {{10.25, 20}, {10.75 * 1.6, 20.5 * 1.6}},  // sub-pixel positions stay sub-pixel
+        {{-30, 150}, {0, 150.5 * 1.6}}, {{450, -1e9}, {640, 0}},
+        {{399.5, 299.5}, {640, 480}},   {{std::nan(""), 10}, {0, 10.5 * 1.6}},
     };
     for (const Case& c : cases) {
         const QPointF p = ComponentToPicture(c.at, client, picture);

@@ -1,8 +1,8 @@
 // The measurement history: recording drops the redo steps, undo and redo
 // stop at the ends, clearing leaves the empty state alone.
-#include "MeasureHistory.h"
-
 #include <gtest/gtest.h>
+
+#include "MeasureHistory.h"
 
 using namespace mivo;
 

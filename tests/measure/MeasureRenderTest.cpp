@@ -1,11 +1,11 @@
 // Drawing recorded shapes on layers of any size: the shapes stay on their
 // place on the picture, their values come from the points and the active
 // set, and nothing of the tool state is touched.
-#include "MeasureRender.h"
-#include "LayerPixels.h"
-#include "ScaleMath.h"
-
 #include <gtest/gtest.h>
+
+#include "LayerPixels.h"
+#include "MeasureRender.h"
+#include "ScaleMath.h"
 
 using namespace mivo;
 using test::BgrAt;
