@@ -33,7 +33,10 @@ bool TVideoCameraDS::MouseFilter(QObject* watched, QEvent* event) {
         dsVideoWindowMouseMove(mouse->modifiers(), at);
     else
         dsVideoWindowMouseUp(mouse->button(), mouse->modifiers(), at);
-    return false;
+    // The layers lie on the video window: an event they passed on would
+    // reach the video window and be handled twice. The video window's own
+    // events go on to the component (the player's menu).
+    return watched != VideoWindow;
 }
 
 void TVideoCameraDS::dsShowHintSet(bool on) {

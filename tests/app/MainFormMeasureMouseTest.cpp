@@ -3,6 +3,7 @@
 // resizing, and the measured picture saved, copied and read back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -81,6 +82,14 @@ protected:
         QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
                           held, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &event);
+    }
+    // The mouse moved with no button held.
+    static void Hover(const QPointF& at) {
+        QWidget* target = Target();
+        const QPointF local = at - QPointF(target->mapTo(Camera(), QPoint(0, 0)));
+        QMouseEvent event(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
     }
     static void Drag(const QPointF& from, const QPointF& to) {
         Mouse(QEvent::MouseButtonPress, from);
@@ -220,7 +229,7 @@ TEST_F(MainFormMeasureMouse, FrozenShapesSurviveUndoRedoAndResizingAndAreSavedOn
     EXPECT_FALSE(IsPen(saved, int(first) - 3, savedRow));
     EXPECT_FALSE(IsPen(saved, int(last) + 3, savedRow));
     // The rectangle's edges at the marks' columns, at picture size.
-    EXPECT_TRUE(IsPen(saved, int(std::lround(first)), 350));
+    EXPECT_TRUE(IsPen(saved, int(first), 350));  // the pixel holding the point
     // Everywhere away from the shapes the saved picture is the frozen one.
     EXPECT_EQ(saved.pixel(600, 50), frozen.convertToFormat(QImage::Format_RGB32).pixel(600, 50));
 }
@@ -237,6 +246,22 @@ TEST_F(MainFormMeasureMouse, LabelsFollowTheScaleSetAfterItChanges) {
     EXPECT_NE(before, after);  // the label changed with the set
     const MeasureInfo m = MeasureShape(*Camera()->LoneShape, QSize(640, 480), g_RulerScaleControl);
     EXPECT_NEAR(m.LineLength, 2.0, 0.02);
+}
+
+TEST_F(MainFormMeasureMouse, AThreePointCircleFollowsTheMouseWithoutTheButtonOverAFrozenPicture) {
+    Click("DrawRulerTB_LockFrame");
+    Choose("ST_3PointsCircle");
+    Drag(QPointF(100, 200), QPointF(190, 200));
+    ASSERT_EQ(g_ClickCount, 1);
+    const QImage placed = Camera()->MeasureImage->Picture();
+    Hover(QPointF(170, 260));
+    const QImage following = Camera()->MeasureImage->Picture();
+    EXPECT_NE(following, placed);
+    EXPECT_TRUE(IsPen(following, 180, 230) || IsPen(following, 181, 230) || IsPen(following, 179, 230));
+    Mouse(QEvent::MouseButtonPress, QPointF(170, 260));
+    Mouse(QEvent::MouseButtonRelease, QPointF(170, 260));
+    EXPECT_EQ(g_ClickCount, 0);
+    EXPECT_GT(g_MeasureInfo.Circumference, 0);
 }
 
 TEST_F(MainFormMeasureMouse, UndoWaitsWhileAShapeIsHalfBuiltAndUnpluggingClearsADrag) {
