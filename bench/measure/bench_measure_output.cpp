@@ -76,9 +76,14 @@ void BM_RubberBandMove(benchmark::State& state) {
     dsRedoUndoList moving;
     moving.ShapeType = kShapeCircle2;
     moving.X1 = 500, moving.Y1 = 400, moving.X2 = 900, moving.Y2 = 700;
+    QImage layers[2], shown;
+    int turn = 0;
     for (int i = 0; auto _ : state) {
         moving.X2 = 900 + (i++ % 64) * 0.5;  // the mouse goes on
-        benchmark::DoNotOptimize(OverlayLayer(RubberBand(base, moving, View(kLive), 0), 1.0));
+        QImage& layer = layers[turn ^= 1];   // as the component: two layers in turn
+        RubberBand(layer, base, moving, View(kLive), 0);
+        shown = OverlayLayer(layer, 1.0);
+        benchmark::DoNotOptimize(shown);
     }
 }
 BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMillisecond);
@@ -168,9 +173,14 @@ int main(int argc, char** argv) {
     moving.X1 = 500, moving.Y1 = 400, moving.X2 = 900, moving.Y2 = 700;
     const double key = MeanMs([&] { benchmark::DoNotOptimize(OverlayLayer(base, 1.0)); });
     int step = 0;
+    QImage layers[2], shown;
+    int turn = 0;
     const double move = MeanMs([&] {
         moving.X2 = 900 + (step++ % 64) * 0.5;
-        benchmark::DoNotOptimize(OverlayLayer(RubberBand(base, moving, View(kLive), 0), 1.0));
+        QImage& layer = layers[turn ^= 1];  // as the component: two layers in turn
+        RubberBand(layer, base, moving, View(kLive), 0);
+        shown = OverlayLayer(layer, 1.0);
+        benchmark::DoNotOptimize(shown);
     });
     const auto five = Shapes(500, kLive);
     const MmPerPixel s = MmPerSurfacePixel(Scale(), kLive);

@@ -452,6 +452,8 @@ private:
     std::unique_ptr<CameraEngine> engine_;
     bool alignedToParent_ = false;
     bool measureBaseValid_ = false;  // MeasureBackground holds the rulers and the shown shapes
+    QImage rubberLayers_[2];         // the rubber band's layers, used in turn
+    int rubberTurn_ = 0;
     bool stillIsShownFrame_ = false;  // StillImage holds a frame turned by FlipMode
     mutable QImage streamImage_;  // GetStreamImage's picture of frame streamImageFrame_
     mutable std::uint64_t streamImageFrame_ = 0;

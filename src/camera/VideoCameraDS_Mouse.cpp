@@ -124,8 +124,11 @@ void TVideoCameraDS::dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const Q
     const QPointF point = ComponentToPicture(at, size(), PictureSize());
     const ClickView view = ClickViewOf(size(), DrawingSurfaceSize());
     if (MoveTo(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand) return;
-    PresentMeasureLayer(
-        RubberBand(MeasureBackground, ShapeOf(g_DrawData, g_MeasureInfo), MeasureView(false), g_ClickCount));
+    // Two layers in turn: the one shown last is still held by the layer and
+    // the overlay, the other one is free to be drawn into.
+    QImage& layer = rubberLayers_[rubberTurn_ ^= 1];
+    RubberBand(layer, MeasureBackground, ShapeOf(g_DrawData, g_MeasureInfo), MeasureView(false), g_ClickCount);
+    PresentMeasureLayer(layer);
 }
 
 void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, const QPointF& at) {

@@ -61,12 +61,13 @@ TStretchImage::TStretchImage(QWidget* parent) : QWidget(parent) {}
 
 void TStretchImage::SetPicture(const QImage& picture) {
     picture_ = picture;
-    shown_ = keyed_ ? OverlayLayer(picture, 1.0) : picture;
+    shown_ = QImage();  // keyed when first painted: a hidden layer costs nothing
     update();
 }
 
 void TStretchImage::paintEvent(QPaintEvent*) {
-    if (shown_.isNull()) return;
+    if (picture_.isNull()) return;
+    if (shown_.isNull()) shown_ = keyed_ ? OverlayLayer(picture_, 1.0) : picture_;
     QPainter p(this);
     // The picture is smoothed like the live video, so thin marks of a frozen
     // picture stay visible; a keyed layer is not, so its lines and its key

@@ -56,7 +56,7 @@ public:
     void SetPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
     // A keyed layer shows nothing where its picture is pure white; the key
-    // is applied once per picture.
+    // is applied once per picture, when it is first painted.
     void SetKeyed(bool keyed) { keyed_ = keyed; }
 
 protected:

@@ -1,5 +1,7 @@
 #include "MeasureRender.h"
 
+#include <cstring>
+
 #include "ScaleMath.h"
 
 namespace mivo {
@@ -70,10 +72,17 @@ void DrawMeasurement(QImage& layer, std::span<const dsRedoUndoList> shapes, cons
     for (const dsRedoUndoList& shape : shapes) DrawRecordedShape(layer, shape, view);
 }
 
-QImage RubberBand(const QImage& base, const dsRedoUndoList& shape, const LayerView& view, int clickCount) {
-    QImage layer = base.copy();
+void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, const LayerView& view, int clickCount) {
+    // A fresh 8 MB layer per mouse move costs page faults; a layer of the
+    // same size and format takes the base's pixels in place.
+    if (layer.size() == base.size() && layer.format() == base.format() && !base.isNull()) {
+        std::memcpy(layer.bits(), base.constBits(), static_cast<std::size_t>(base.sizeInBytes()));
+        layer.setDotsPerMeterX(base.dotsPerMeterX());
+        layer.setDotsPerMeterY(base.dotsPerMeterY());
+    } else {
+        layer = base.copy();
+    }
     DrawRecordedShape(layer, shape, view, ShapePhase::RubberBand, clickCount);
-    return layer;
 }
 
 void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view) {

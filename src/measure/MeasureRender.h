@@ -38,9 +38,10 @@ QString DrawRulers(QImage& layer, const LayerView& view);
 // The rulers and every shape in one pass, on the layer as it is.
 void DrawMeasurement(QImage& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view);
 
-// The layer of a mouse move: a copy of the base (the rulers and the finished
-// shapes) with the shape being placed over it.
-QImage RubberBand(const QImage& base, const dsRedoUndoList& shape, const LayerView& view, int clickCount);
+// The layer of a mouse move: the base (the rulers and the finished shapes)
+// copied into layer, reusing its pixels when nothing else holds them, with
+// the shape being placed over it.
+void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, const LayerView& view, int clickCount);
 
 // The measured picture: the rulers and the shapes drawn straight onto the
 // picture (its points scaled from view.picture to the picture's size), text
