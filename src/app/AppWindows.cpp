@@ -47,6 +47,7 @@ void CreateAppWindows() {
                                    MainForm->Folders.ScaleWorkingFile, MainForm);
     SetRulerDlg->RunCalibration = [](const RulerForm& places) { return MainForm->RunCalibration(places); };
     ShowMeasureInfoDlg = new TShowMeasureInfoDlg(MainForm);
+    ShowMeasureInfoDlg->SettingsChanged = [] { MainForm->MeasureInfoChanged(); };
     MessageBoxDlg = new TMessageBoxDlg(MainForm);
 }
 

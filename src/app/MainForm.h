@@ -175,7 +175,7 @@ public:
     // user action and state change (RequestActionUpdate coalesces requests).
     void UpdateActions();
     void RequestActionUpdate();
-    bool MeasureFrozen() const { return false; }
+    bool MeasureFrozen() const;
     // What the main window asks of the camera component beyond connecting.
     bool CameraCanSnapShot();
     bool CameraOpenPlayer(const QString& file);
@@ -195,7 +195,25 @@ public:
     void DrawRulerTB_SetScaleClick();
     void DrawRulerTB_SetShowInfoClick();
     void ConnectRulerSettings();
+    // New label settings: kept for later replays and shown on the shapes drawn.
+    void MeasureInfoChanged();
     std::optional<Spans> RunCalibration(const RulerForm& places);
+    // The measurement tool bar (MainForm_Measure.cpp).
+    void ConnectMeasureToolBar();
+    // Back to the live picture from a locked frame or a loaded picture.
+    void ReleaseMeasurePicture();
+    void DrawRulerTB_LockFrameClick();
+    void DrawRulerTB_LoadImageClick();
+    // Saves the measured picture (its name carries the scale); it becomes
+    // the main picture, linked to the file when written.
+    void Save_ImageFileWithScale();
+    // The measured picture to the clipboard and into the main picture.
+    void DrawRulerTB_CopyImageClick();
+    void DrawRulerTB_OverlapClick();
+    void DrawRulerTB_UndoClick();
+    void DrawRulerTB_RedoClick();
+    void DrawRulerTB_PenStyleChange(int entry);
+    void DrawRulerTB_SetColorClick();
 
     // Printing: the printer kept for the session, made on first use, holds
     // the set-up's choices. PrintMainPicture shows the print dialog and

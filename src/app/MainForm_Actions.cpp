@@ -123,9 +123,9 @@ void TMainForm::UpdateActions() {
     ApplyModeBars(out);
     for (const char* b : {"VideoCtrlTB_Brightness", "VideoCtrlTB_Contrast", "VideoCtrlTB_Exposure"})
         ToolControls.value(QLatin1String(b) + QStringLiteral("TKB"))->setEnabled(ToolButton(QLatin1String(b))->isChecked());
-    // Measurement undo and redo come with the measurement history.
-    ToolButton(QStringLiteral("DrawRulerTB_Undo"))->setEnabled(false);
-    ToolButton(QStringLiteral("DrawRulerTB_Redo"))->setEnabled(false);
+    // Measurement undo and redo: overlap mode, no shape half built.
+    ToolButton(QStringLiteral("DrawRulerTB_Undo"))->setEnabled(VideoCameraDS1->CanUndo());
+    ToolButton(QStringLiteral("DrawRulerTB_Redo"))->setEnabled(VideoCameraDS1->CanRedo());
 
     // Floating controls of the enlarged sizes.
     const bool floating = State.CameraConnected && LargeView;

@@ -41,6 +41,16 @@ void TMainForm::Connect_BtnClick() {
 }
 
 void TMainForm::DisconnectRoutine() {
+    QToolButton* overlap = ToolButton(QStringLiteral("DrawRulerTB_Overlap"));
+    if (overlap->isChecked()) {
+        overlap->setChecked(false);
+        DrawRulerTB_OverlapClick();
+    }
+    if (MeasureFrozen()) {
+        ToolButton(QStringLiteral("DrawRulerTB_LoadImage"))->setChecked(false);
+        ToolButton(QStringLiteral("DrawRulerTB_LockFrame"))->setChecked(false);
+        ReleaseMeasurePicture();
+    }
     LogoPanel->show();
     ChangeModeTB_ChangeReset(-1);
     if (!State.Closing) VideoCameraDS1->ClearData();

@@ -64,6 +64,7 @@ void TMainForm::ConnectMeasureHandlers() {
     connect(ToolButton(QStringLiteral("DrawRulerTB_ClearFrame")), &QToolButton::clicked, this,
             &TMainForm::DrawRulerTB_ClearFrameClick);
     ConnectRulerSettings();
+    ConnectMeasureToolBar();
 }
 
 void TMainForm::ST_NoneClick() { DrawStyleSelect(0); }
@@ -91,6 +92,9 @@ void TMainForm::DrawStyleSelect(int menuIndex) {
 void TMainForm::DrawRulersAfresh() {
     VideoCameraDS1->StartDrawScale(0);
     VideoCameraDS1->StartDrawScale(2);
+    // The shapes shown stay over the fresh rulers.
+    if (VideoCameraDS1->OverlapMode ? VideoCameraDS1->History.CanUndo() : VideoCameraDS1->LoneShape.has_value())
+        VideoCameraDS1->DrawUndoRedo();
 }
 
 void TMainForm::DrawRulerTB_ClearFrameClick() { VideoCameraDS1->ClearData(); }

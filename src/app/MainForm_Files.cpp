@@ -96,7 +96,7 @@ int TMainForm::Save_ImageFile(const QImage& picture) {
     }
     // Only the main picture itself is linked to its file; an automatic
     // snapshot is saved but stays unlinked, so Delete never removes its file.
-    if (!MeasureSave && picture.cacheKey() == MainPicture().cacheKey()) {
+    if (picture.cacheKey() == MainPicture().cacheKey()) {
         PictureState.Saved(target.Path, !automatic);
         Image1->setToolTip(automatic ? QString() : target.Path);
     }

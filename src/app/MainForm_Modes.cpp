@@ -163,9 +163,13 @@ void TMainForm::ChangeModeTB_ChangeReset(int newMode) {
     } else if (ToolBar(QStringLiteral("DrawRuler_ToolBar"))->isVisibleTo(this)) {
         // The overlay modes start on a picture without measurement marks.
         if (newMode == kModeCompare || newMode == kModeCross) DrawRulerTB_ClearFrameClick();
-        // Unfreezing comes with the measurement tools.
-        ToolButton(QStringLiteral("DrawRulerTB_LockFrame"))->setChecked(false);
-        ToolButton(QStringLiteral("DrawRulerTB_LoadImage"))->setChecked(false);
+        // Leaving the measurement tools unfreezes the picture.
+        for (const char* name : {"DrawRulerTB_LockFrame", "DrawRulerTB_LoadImage"}) {
+            QToolButton* button = ToolButton(QLatin1String(name));
+            if (!button->isChecked()) continue;
+            button->setChecked(false);
+            ReleaseMeasurePicture();
+        }
     }
 }
 

@@ -19,6 +19,11 @@ void TMainForm::DrawRulerTB_SetScaleClick() {
     DrawRulersAfresh();
 }
 
+void TMainForm::MeasureInfoChanged() {
+    VideoCameraDS1->MeasureInfoBackup = g_MeasureInfo;
+    if (VideoCameraDS1->GraphConnected || VideoCameraDS1->Frozen) VideoCameraDS1->DrawUndoRedo();
+}
+
 void TMainForm::DrawRulerTB_SetShowInfoClick() {
     ForgetHeldKeys();
     ShowMeasureInfoDlg->exec();

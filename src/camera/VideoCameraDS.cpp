@@ -69,6 +69,15 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     MeasureImage = new TStretchImage(this);
     MeasureImage->setObjectName(QStringLiteral("MeasureImage"));
     MeasureImage->hide();
+    RulerImage->SetKeyed(true);
+    MeasureImage->SetKeyed(true);
+    // Measuring: one filter for the video window and the layers on it; the
+    // rubber band of a three-point shape follows the mouse without a button.
+    for (QWidget* w : {static_cast<QWidget*>(VideoWindow), static_cast<QWidget*>(StillImage),
+                       static_cast<QWidget*>(RulerImage), static_cast<QWidget*>(MeasureImage)}) {
+        w->installEventFilter(this);
+        w->setMouseTracking(true);
+    }
     resize(400, 300);
     PlayerMenu = new QMenu(this);
     PlayerMenu->setObjectName(QStringLiteral("PlayerMenu"));
@@ -326,6 +335,7 @@ void TVideoCameraDS::ResizeVideoWindow(int width, int height) {
 }
 
 bool TVideoCameraDS::eventFilter(QObject* watched, QEvent* event) {
+    if (MouseFilter(watched, event)) return true;
     if (alignedToParent_ && watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
@@ -546,6 +556,7 @@ void TVideoCameraDS::OnStreamFailed(const QString& reason) {
 void TVideoCameraDS::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutLayers();
+    ChangeWindows();
 }
 
 void TVideoCameraDS::LayoutLayers() {

@@ -8,6 +8,8 @@
 #include "Compressors.h"
 #include "DiskSpaceWatch.h"
 #include "DeviceList.h"
+#include "MeasureHistory.h"
+#include "MeasureRender.h"
 
 #include <QImage>
 #include <QList>
@@ -26,6 +28,7 @@ class QTimer;
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace mivo {
@@ -226,6 +229,43 @@ public:
     // The cursor over the picture (the video window and the layers on it).
     void SetCursor(Qt::CursorShape cursor);
 
+    // ---- Measuring with the mouse (VideoCameraDS_Mouse.cpp) ----------------------
+    // The mouse over the video window or a layer, at a component position.
+    // Points are kept in picture pixels; see MeasureClicks.h.
+    void dsVideoWindowMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF& at);
+    void dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const QPointF& at);
+    void dsVideoWindowMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF& at);
+    // The video window's tool tips on or off.
+    void dsShowHintSet(bool on);
+    bool ShowHint = true;
+    // The right button paused the picture during calibration.
+    bool CalibrationPaused = false;
+    // The finished shapes of the overlap mode; the last shape otherwise.
+    MeasureHistory History;
+    std::optional<dsRedoUndoList> LoneShape;
+    bool CanUndo() const { return OverlapMode && g_ClickCount == 0 && History.CanUndo(); }
+    bool CanRedo() const { return OverlapMode && g_ClickCount == 0 && History.CanRedo(); }
+    void UndoList();
+    void RedoList();
+    // Draws the rulers and every shown shape afresh on the shape layer (and
+    // MeasureBackground) at the surface's size, and shows it.
+    void DrawUndoRedo();
+    // The window size changed: the shapes are drawn again at the new size.
+    void ChangeWindows();
+    // The tool state after the last finished shape, and putting it back.
+    void DataSaveToTemp();
+    void DataFormTempRead();
+    DrawData DrawDataBackup;
+    MeasureInfo MeasureInfoBackup;
+    // The measured picture at the picture's full size: the frame as shown
+    // (or the frozen picture) with the rulers and the shown shapes, labelled
+    // as on screen. Null when there is no picture to grab. The tool state is
+    // not touched.
+    QImage SaveDrawImage();
+    // Asked before a mouse step: whether measuring is on (the owner shows its
+    // measurement tool bar). Unset: always.
+    std::function<bool()> MeasuringActive;
+
     // ---- Overlay ------------------------------------------------------------
     // Lays the bitmap over the picture, stretched, white transparent, at the
     // given opacity (0..1).
@@ -350,6 +390,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Measuring with the mouse (VideoCameraDS_Mouse.cpp).
+    bool MouseFilter(QObject* watched, QEvent* event);
+    LayerView MeasureView(bool saving) const;
+    std::span<const dsRedoUndoList> ShownShapes() const;
+    // The shape layer handed on: to the overlay while the live picture runs.
+    void PresentMeasureLayer(const QImage& layer);
     void OnFrameArrived();
     // The image properties' handle and writer, for one connection.
     void OpenPropertyControls();
@@ -408,6 +454,9 @@ private:
 
     std::unique_ptr<CameraEngine> engine_;
     bool alignedToParent_ = false;
+    bool measureBaseValid_ = false;  // MeasureBackground holds the rulers and the shown shapes
+    QImage rubberLayers_[2];         // the rubber band's layers, used in turn
+    int rubberTurn_ = 0;
     bool stillIsShownFrame_ = false;  // StillImage holds a frame turned by FlipMode
     mutable QImage streamImage_;  // GetStreamImage's picture of frame streamImageFrame_
     mutable std::uint64_t streamImageFrame_ = 0;

@@ -2,6 +2,7 @@
 // shape layer, rebuilt by StartDrawScale and painted by the measurement
 // library with the active scale set.
 #include "CameraState.h"
+#include "MeasureClicks.h"
 #include "MeasureRecords.h"
 #include "RulerPainter.h"
 #include "ScaleMath.h"
@@ -40,8 +41,10 @@ void TVideoCameraDS::StartDrawScale(int mode) {
         case 1:
             ResetImage(MeasureImage, false);
             MeasureBackground = MeasureImage->Picture();
+            measureBaseValid_ = false;
             break;
         case 2: {
+            measureBaseValid_ = false;
             ResetImage(RulerImage, false);
             QImage layer = RulerImage->Picture();
             const RulerScaleControl& scale = g_RulerScaleControl;
@@ -66,10 +69,14 @@ void TVideoCameraDS::StartDrawScale(int mode) {
 void TVideoCameraDS::ClearData() {
     DrawData& draw = g_DrawData;
     draw.X1 = draw.Y1 = draw.X2 = draw.Y2 = draw.X3 = draw.Y3 = draw.X4 = draw.Y4 = 0;
-    g_ClickCount = 0;
+    DropShape(draw, g_ClickCount);
     VMRBitmap_Clear();
+    LoneShape.reset();
     StartDrawScale(OverlapMode ? 1 : 0);
     StartDrawScale(2);
+    dsShowHintSet(false);
+    History.Clear();
+    DataSaveToTemp();
 }
 
 void TVideoCameraDS::SetCursor(Qt::CursorShape cursor) {

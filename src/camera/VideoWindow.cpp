@@ -61,14 +61,19 @@ TStretchImage::TStretchImage(QWidget* parent) : QWidget(parent) {}
 
 void TStretchImage::SetPicture(const QImage& picture) {
     picture_ = picture;
+    shown_ = QImage();  // keyed when first painted: a hidden layer costs nothing
     update();
 }
 
 void TStretchImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
+    if (shown_.isNull()) shown_ = keyed_ ? OverlayLayer(picture_, 1.0) : picture_;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(rect(), picture_);
+    // The picture is smoothed like the live video, so thin marks of a frozen
+    // picture stay visible; a keyed layer is not, so its lines and its key
+    // stay sharp.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !keyed_);
+    p.drawImage(rect(), shown_);
 }
 
 }  // namespace mivo

@@ -47,19 +47,25 @@ private:
 };
 
 // A picture stretched over its whole widget (the still, ruler and measure
-// layers). Transparent where the picture is.
+// layers); the keyed layers nearest pixel, so thin lines and the key stay
+// sharp.
 class TStretchImage : public QWidget {
     Q_OBJECT
 public:
     explicit TStretchImage(QWidget* parent);
     void SetPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
+    // A keyed layer shows nothing where its picture is pure white; the key
+    // is applied once per picture, when it is first painted.
+    void SetKeyed(bool keyed) { keyed_ = keyed; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage picture_;
+    QImage shown_;  // the picture keyed, when keyed_
+    bool keyed_ = false;
 };
 
 }  // namespace mivo

@@ -58,8 +58,9 @@ enum ShapeType : int {
     kShapeFillet3 = 9,
 };
 
-// Points are in drawing-surface pixels; a point at the centre of pixel (i, j)
-// is (i + 0.5, j + 0.5).
+// The program's shape (g_DrawData) has its points in picture pixels; the
+// painter takes copies mapped to the layer it draws on. A point at the centre
+// of pixel (i, j) is (i + 0.5, j + 0.5).
 struct DrawData {
     bool NoStyle = true;
     bool Dragging = false;

@@ -17,6 +17,7 @@ StyleChoice ChooseShapeStyle(int menuIndex, DrawData& draw, int& clickCount) {
     draw.MenuIndex = menuIndex;
     draw.ShapeType = type;
     clickCount = 0;
+    draw.Dragging = false;  // a rubber band left running stops with it
     return choice;
 }
 

@@ -32,6 +32,16 @@ inline constexpr std::array<ShapeStyle, 10> kShapeStyles = {{
 inline constexpr int kFirstStyleImage = 11;
 constexpr int StyleImageIndex(int menuIndex) { return menuIndex + kFirstStyleImage; }
 
+// The pen chooser's entries, in order; an entry's stored style is its index
+// + 1, its width 1 for the first five, then 2 and 3.
+inline constexpr const char* kPenEntries[] = {"psSolid",      "psDash",   "psDot",   "psDashDot",
+                                              "psDashDotDot", "psSolid2", "psSolid3"};
+struct PenChoice {
+    int width = 1;
+    int style = 1;
+};
+constexpr PenChoice PenOfEntry(int entry) { return {entry < 5 ? 1 : entry - 3, entry + 1}; }
+
 // What the window has to do after a style was chosen.
 struct StyleChoice {
     bool ClearMeasurement = false;  // "None" ended an active style
@@ -40,7 +50,8 @@ struct StyleChoice {
 };
 
 // Stores the menu index and shape type of entry menuIndex (0..9; others
-// change nothing) in draw and abandons a half-built shape (clickCount 0).
+// change nothing) in draw and abandons a half-built shape (clickCount 0, no
+// drag).
 StyleChoice ChooseShapeStyle(int menuIndex, DrawData& draw, int& clickCount);
 
 }  // namespace mivo

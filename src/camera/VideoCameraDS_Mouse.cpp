@@ -1,0 +1,223 @@
+// Measuring with the mouse on the camera component: the mouse events of the
+// video window and the layers, the rubber band, finished shapes and their
+// history, redrawing at a new size, and the measured picture for saving or
+// copying. The click machine and the drawing are in the measurement library;
+// points are kept in picture pixels and mapped to each layer when drawn.
+#include <QMouseEvent>
+
+#include "CameraState.h"
+#include "MeasureClicks.h"
+#include "MeasureRecords.h"
+#include "OverlayMix.h"
+#include "RulerPainter.h"
+#include "ScaleMath.h"
+#include "VideoCameraDS.h"
+#include "VideoWindow.h"
+
+namespace mivo {
+
+// ---- Events -----------------------------------------------------------------
+
+bool TVideoCameraDS::MouseFilter(QObject* watched, QEvent* event) {
+    if (watched != VideoWindow && watched != StillImage && watched != RulerImage && watched != MeasureImage)
+        return false;
+    if (event->type() == QEvent::ToolTip) return !ShowHint;
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position());
+    if (type == QEvent::MouseButtonPress)
+        dsVideoWindowMouseDown(mouse->button(), mouse->modifiers(), at);
+    else if (type == QEvent::MouseMove)
+        dsVideoWindowMouseMove(mouse->modifiers(), at);
+    else
+        dsVideoWindowMouseUp(mouse->button(), mouse->modifiers(), at);
+    // The layers lie on the video window: an event they passed on would
+    // reach the video window and be handled twice. The video window's own
+    // events go on to the component (the player's menu).
+    return watched != VideoWindow;
+}
+
+void TVideoCameraDS::dsShowHintSet(bool on) {
+    ShowHint = on;
+}
+
+namespace {
+
+QSize PictureSize() {
+    return {CamState().VideoWidth, CamState().VideoHeight};
+}
+
+}  // namespace
+
+LayerView TVideoCameraDS::MeasureView(bool saving) const {
+    LayerView view;
+    view.picture = PictureSize();
+    view.scale = g_RulerScaleControl;
+    view.hideRuler = g_HideRuler;
+    view.saving = saving;
+    view.clientWidth = width();
+    return view;
+}
+
+std::span<const dsRedoUndoList> TVideoCameraDS::ShownShapes() const {
+    if (OverlapMode) return History.Shown();
+    if (LoneShape) return std::span<const dsRedoUndoList>(&*LoneShape, 1);
+    return {};
+}
+
+void TVideoCameraDS::PresentMeasureLayer(const QImage& layer) {
+    MeasureImage->SetPicture(layer);
+    if (Frozen)
+        StartDrawScale(5);  // the shape layer carries the rulers itself
+    else if (engine_->State() == GraphState::Running)
+        SetOverlay(layer, 1.0f);
+}
+
+namespace {
+
+// The view of the click machine: the picture, a window pixel and the
+// coarsest surface pixel in picture pixels.
+ClickView ClickViewOf(const QSize& client, const QSize& surface) {
+    const QSize picture = PictureSize();
+    ClickView v;
+    v.picture = QSizeF(picture);
+    v.windowPixel = QSizeF(double(picture.width()) / client.width(), double(picture.height()) / client.height());
+    v.coarsestPixel = QSizeF(std::max(v.windowPixel.width(), double(picture.width()) / surface.width()),
+                             std::max(v.windowPixel.height(), double(picture.height()) / surface.height()));
+    return v;
+}
+
+}  // namespace
+
+void TVideoCameraDS::dsVideoWindowMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, const QPointF& at) {
+    auto& s = CamState();
+    s.PreviousWidth = width();
+    s.PreviousHeight = height();
+    // While calibrating, the right button stops and resumes the picture.
+    if (g_RulerScaleControl.Calibrating && button == Qt::RightButton) {
+        if (CalibrationPaused)
+            FilterGraph_Play();
+        else
+            FilterGraph_Pause(false, QString());
+        CalibrationPaused = !CalibrationPaused;
+        return;
+    }
+    if (MeasuringActive && !MeasuringActive()) return;
+    // Without a picture there is nothing to measure on.
+    const bool picture = Frozen || engine_->State() == GraphState::Running;
+    if (!picture || PictureSize().isEmpty() || size().isEmpty()) return;
+    const QPointF point = ComponentToPicture(at, size(), PictureSize());
+    if (PressAt(g_DrawData, g_ClickCount, point, button == Qt::LeftButton) == ClickStep::Ignored) return;
+    // The layer under the rubber band: the rulers and the finished shapes.
+    if (!measureBaseValid_ || MeasureBackground.size() != DrawingSurfaceSize()) {
+        MeasureBackground = NewLayer(DrawingSurfaceSize());
+        DrawMeasurement(MeasureBackground, OverlapMode ? History.Shown() : std::span<const dsRedoUndoList>{},
+                        MeasureView(false));
+        measureBaseValid_ = true;
+    }
+}
+
+void TVideoCameraDS::dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const QPointF& at) {
+    if (!g_DrawData.Dragging || g_DrawData.NoStyle || size().isEmpty() || PictureSize().isEmpty()) return;
+    const QPointF point = ComponentToPicture(at, size(), PictureSize());
+    const ClickView view = ClickViewOf(size(), DrawingSurfaceSize());
+    if (MoveTo(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand) return;
+    // Two layers in turn: the one shown last is still held by the layer and
+    // the overlay, the other one is free to be drawn into.
+    QImage& layer = rubberLayers_[rubberTurn_ ^= 1];
+    RubberBand(layer, MeasureBackground, ShapeOf(g_DrawData, g_MeasureInfo), MeasureView(false), g_ClickCount);
+    PresentMeasureLayer(layer);
+}
+
+void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, const QPointF& at) {
+    if (!g_DrawData.Dragging || g_DrawData.NoStyle || size().isEmpty() || PictureSize().isEmpty()) return;
+    const QPointF point = ComponentToPicture(at, size(), PictureSize());
+    const ClickView view = ClickViewOf(size(), DrawingSurfaceSize());
+    const ClickStep step = ReleaseAt(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view);
+    if (step == ClickStep::Ignored || step == ClickStep::NoExtent) return;
+    const LayerView layerView = MeasureView(false);
+    if (step == ClickStep::Open) {
+        // The placed first segment, without a label, until the shape is done.
+        dsRedoUndoList segment = ShapeOf(g_DrawData, g_MeasureInfo);
+        segment.ShapeType = kShapeLine;
+        segment.LineInfo = 0;
+        segment.X1 = g_DrawData.X3, segment.Y1 = g_DrawData.Y3;
+        segment.X2 = g_DrawData.X4, segment.Y2 = g_DrawData.Y4;
+        QImage layer = MeasureBackground.copy();
+        DrawRecordedShape(layer, segment, layerView);
+        PresentMeasureLayer(layer);
+        return;
+    }
+    const dsRedoUndoList shape = ShapeOf(g_DrawData, g_MeasureInfo);
+    if (OverlapMode) {
+        History.Record(shape);
+        DrawRecordedShape(MeasureBackground, shape, layerView);
+        PresentMeasureLayer(MeasureBackground.copy());
+    } else {
+        LoneShape = shape;
+        QImage layer = MeasureBackground.copy();
+        DrawRecordedShape(layer, shape, layerView);
+        PresentMeasureLayer(layer);
+    }
+    g_MeasureInfo = MeasureShape(shape, PictureSize(), g_RulerScaleControl);  // the values shown
+    DataSaveToTemp();
+}
+
+// ---- History ----------------------------------------------------------------
+
+void TVideoCameraDS::UndoList() {
+    if (!OverlapMode || g_ClickCount != 0 || !History.Undo()) return;
+    DrawUndoRedo();
+}
+
+void TVideoCameraDS::RedoList() {
+    if (!OverlapMode || g_ClickCount != 0 || !History.Redo()) return;
+    DrawUndoRedo();
+}
+
+void TVideoCameraDS::DrawUndoRedo() {
+    const QSize surface = DrawingSurfaceSize();
+    if (surface.isEmpty()) return;
+    MeasureBackground = NewLayer(surface);
+    const LayerView view = MeasureView(false);
+    DrawMeasurement(MeasureBackground, OverlapMode ? History.Shown() : std::span<const dsRedoUndoList>{}, view);
+    measureBaseValid_ = true;
+    QImage layer = MeasureBackground.copy();
+    if (!OverlapMode && LoneShape) DrawRecordedShape(layer, *LoneShape, view);
+    PresentMeasureLayer(layer);
+}
+
+void TVideoCameraDS::ChangeWindows() {
+    // Points are in picture pixels: only the layer's size changes. A drag
+    // under way goes on over the new layer.
+    if (!MeasureImage || (!GraphConnected && !Frozen)) return;
+    DrawUndoRedo();
+}
+
+void TVideoCameraDS::DataSaveToTemp() {
+    DrawDataBackup = g_DrawData;
+    MeasureInfoBackup = g_MeasureInfo;
+}
+
+void TVideoCameraDS::DataFormTempRead() {
+    g_DrawData = DrawDataBackup;
+    g_MeasureInfo = MeasureInfoBackup;
+}
+
+// ---- Output -----------------------------------------------------------------
+
+QImage TVideoCameraDS::SaveDrawImage() {
+    QImage picture;
+    if (Frozen)
+        picture = StillImage->Picture();
+    else if (!VideoSnapShot(picture, 0))
+        return {};  // already turned as shown
+    if (picture.isNull()) return {};
+    // The points are scaled from the picture they were placed on.
+    DrawMeasuredPicture(picture, ShownShapes(), MeasureView(true));
+    return picture;
+}
+
+}  // namespace mivo

@@ -1,0 +1,51 @@
+#pragma once
+// Drawing the measurement on a layer of any size: the rulers and the shapes
+// whose points are kept in picture pixels. Each shape is drawn from copies of
+// its records, so the tool state is never touched, and its values are
+// computed from its points and the active scale set, so the screen, a saved
+// picture and a copied one show the same numbers. No widgets.
+#include <QImage>
+#include <QSize>
+#include <span>
+
+#include "MeasureHistory.h"
+#include "RulerPainter.h"
+#include "ShapePainter.h"
+
+namespace mivo {
+
+// What a layer shows and how large the picture under it is.
+struct LayerView {
+    QSize picture;            // the picture the points are in
+    RulerScaleControl scale;  // the active set
+    bool hideRuler = false;
+    bool saving = false;  // a measured picture for saving or copying
+    int clientWidth = 0;  // the component's width on screen (magnification)
+};
+
+// The values of a shape measured on the picture (points in picture pixels).
+MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, const RulerScaleControl& scale);
+
+// Draws one shape on the layer, its points mapped from the picture to the
+// layer. clickCount and phase as for DrawShape (a half-built shape).
+void DrawRecordedShape(QImage& layer, const dsRedoUndoList& shape, const LayerView& view,
+                       ShapePhase phase = ShapePhase::Final, int clickCount = 1);
+
+// The rulers (and the magnification label) on the layer; returns the
+// magnification's screen text.
+QString DrawRulers(QImage& layer, const LayerView& view);
+
+// The rulers and every shape in one pass, on the layer as it is.
+void DrawMeasurement(QImage& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view);
+
+// The layer of a mouse move: the base (the rulers and the finished shapes)
+// copied into layer, reusing its pixels when nothing else holds them, with
+// the shape being placed over it.
+void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, const LayerView& view, int clickCount);
+
+// The measured picture: the rulers and the shapes drawn straight onto the
+// picture (its points scaled from view.picture to the picture's size), text
+// sized as on the layers. The picture becomes 24-bit BGR.
+void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view);
+
+}  // namespace mivo

@@ -1,0 +1,352 @@
+// Measuring with the mouse on the real pipeline of the simulated camera:
+// sub-pixel mouse events on the live and the frozen picture, the history,
+// resizing, and the measured picture saved, copied and read back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cmath>
+
+#include "AppTexts.h"
+#include "CameraState.h"
+#include "ColorDialogs.h"
+#include "FileDialogs.h"
+#include "Globalvar.h"
+#include "MainForm.h"
+#include "MainFormFixture.h"
+#include "MeasureRecords.h"
+#include "MeasureRender.h"
+#include "MessageBox.h"
+#include "Micrometer.h"
+#include "ScaleMath.h"
+#include "SimulatedCamera.h"
+#include "TestProfile.h"
+#include "VideoCameraDS.h"
+#include "VideoWindow.h"
+#include "WaitFor.h"
+
+using namespace mivo;
+using test::WaitFor;
+
+namespace {
+
+constexpr unsigned kPen = 0x00AA00;  // 0x00BBGGRR
+constexpr QRgb kPenRgb = 0x00AA00;   // green either way
+
+bool IsPen(const QImage& image, int x, int y) {
+    return image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == kPenRgb;
+}
+
+class MainFormMeasureMouse : public test::MainFormFixture {
+protected:
+    MainFormMeasureMouse() : MainFormFixture(Camera::Plugged) {}
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        MainForm->show();
+        Refresh();
+        MainForm->Connect_BtnClick();
+        Refresh();
+        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
+        Click("ChangeModeTB_Draw");
+        g_DrawData.PenColor = kPen;
+        g_HideRuler = true;  // the rulers stay out of the pixels looked at
+    }
+    static TVideoCameraDS* Camera() { return MainForm->VideoCameraDS1; }
+    static void Click(const char* button) {
+        MainForm->ToolButton(button)->click();
+        Refresh();
+    }
+    static void Choose(const char* style) {
+        MainForm->MenuItem(style)->trigger();
+        Refresh();
+    }
+    // The widget on top at a component position: the video window live, the
+    // shape layer over a frozen picture.
+    static QWidget* Target() {
+        return Camera()->Frozen ? static_cast<QWidget*>(Camera()->MeasureImage)
+                                : static_cast<QWidget*>(Camera()->VideoWindow);
+    }
+    static void Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget* target = Target();
+        const QPointF local = at - QPointF(target->mapTo(Camera(), QPoint(0, 0)));
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    // The mouse moved with no button held.
+    static void Hover(const QPointF& at) {
+        QWidget* target = Target();
+        const QPointF local = at - QPointF(target->mapTo(Camera(), QPoint(0, 0)));
+        QMouseEvent event(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    static void Drag(const QPointF& from, const QPointF& to) {
+        Mouse(QEvent::MouseButtonPress, from);
+        Mouse(QEvent::MouseMove, (from + to) / 2);
+        Mouse(QEvent::MouseMove, to);
+        Mouse(QEvent::MouseButtonRelease, to);
+        Refresh();
+    }
+    static const QImage& Overlay() { return Camera()->VideoWindow->OverlayBitmap(); }
+};
+
+// The columns of the micrometer's marks along a row of a picture: the dark
+// runs' centres.
+std::vector<double> MarkCentres(const QImage& picture, int row) {
+    std::vector<double> centres;
+    int start = -1;
+    for (int x = 0; x <= picture.width(); ++x) {
+        const bool dark = x < picture.width() && qGray(picture.pixel(x, row)) < 130;
+        if (dark && start < 0) start = x;
+        if (!dark && start >= 0) {
+            centres.push_back((start + x) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+}  // namespace
+
+TEST_F(MainFormMeasureMouse, OneMillimetreMeasuredOnTheLivePicture) {
+    Choose("ST_Line");
+    // 400 x 300 shows the 640 x 480 picture of 1.28 mm: 1 mm is 312.5 window pixels.
+    const QPointF from(40.25, 150.25), to(352.75, 150.25);
+    Drag(from, to);
+    EXPECT_NEAR(g_MeasureInfo.LineLength, 1.0, 1e-9);
+    EXPECT_FALSE(g_DrawData.Dragging);
+    // On the overlay, over the live picture, the line lies where the mouse went.
+    const QImage overlay = Overlay();
+    ASSERT_EQ(overlay.size(), QSize(400, 300));
+    EXPECT_TRUE(IsPen(overlay, 41, 150));
+    EXPECT_TRUE(IsPen(overlay, 352, 150));
+    EXPECT_FALSE(IsPen(overlay, 200, 148));
+    // Dragged past the window's edge, the line stops at the picture's edge.
+    Drag(QPointF(200, 20), QPointF(520.3, -40));
+    EXPECT_EQ(g_DrawData.X2, 640);
+    EXPECT_EQ(g_DrawData.Y2, 0);
+    EXPECT_TRUE(IsPen(Overlay(), 399, 0) || IsPen(Overlay(), 398, 0) || IsPen(Overlay(), 399, 1));
+    // A press and release on one pixel draws nothing and keeps the last shape.
+    Mouse(QEvent::MouseButtonPress, QPointF(100.1, 100.1));
+    Mouse(QEvent::MouseButtonRelease, QPointF(100.4, 100.3));
+    EXPECT_FALSE(g_DrawData.Dragging);
+    // The edge line is still shown: it crosses column 300 near row 10.
+    EXPECT_TRUE(IsPen(Overlay(), 300, 9) || IsPen(Overlay(), 300, 10) || IsPen(Overlay(), 300, 11));
+}
+
+TEST_F(MainFormMeasureMouse, RightClicksAndPressesWithoutAPictureDoNothing) {
+    Choose("ST_Line");
+    Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
+    EXPECT_FALSE(g_DrawData.Dragging);
+    EXPECT_FALSE(Camera()->Frozen);
+    // While calibrating it stops and resumes the picture.
+    g_RulerScaleControl.Calibrating = true;
+    Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
+    EXPECT_TRUE(Camera()->Frozen);
+    Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
+    EXPECT_FALSE(Camera()->Frozen);
+    g_RulerScaleControl.Calibrating = false;
+    MainForm->Connect_BtnClick();  // disconnects: no picture
+    Refresh();
+    Mouse(QEvent::MouseButtonPress, QPointF(10, 10));
+    EXPECT_FALSE(g_DrawData.Dragging);
+}
+
+TEST_F(MainFormMeasureMouse, FrozenShapesSurviveUndoRedoAndResizingAndAreSavedOnTheMarks) {
+    Click("DrawRulerTB_LockFrame");
+    ASSERT_TRUE(Camera()->Frozen);
+    ASSERT_TRUE(MainForm->MeasureFrozen());
+    Click("DrawRulerTB_Overlap");
+    ASSERT_TRUE(Camera()->OverlapMode);
+    Choose("ST_Line");
+    const QImage frozen = Camera()->StillImage->Picture();
+    ASSERT_EQ(frozen.size(), QSize(640, 480));
+    // A line from mark 0 to mark 100 of the micrometer, one row above its base.
+    const int row = 480 / 2 - 4;
+    const std::vector<double> marks = MarkCentres(frozen, row);
+    ASSERT_GE(marks.size(), 101u);
+    const double first = marks.front(), last = marks[100];
+    const double y = row + 0.5 - 20;  // above the marks, so the line is not lost in them
+    auto window = [](double px, double py) { return QPointF(px / 1.6 - 0.5, py / 1.6 - 0.5); };
+    Drag(window(first, y), window(last, y));
+    EXPECT_NEAR(g_MeasureInfo.LineLength, 1.0, 0.01);
+    Choose("ST_Rectangle");
+    Drag(window(first, 300), window(last, 400));
+    Choose("ST_2PointsCircle");
+    Drag(window(100, 100), window(200, 100));
+    EXPECT_TRUE(Camera()->CanUndo());
+
+    Click("DrawRulerTB_Undo");
+    Click("DrawRulerTB_Undo");
+    EXPECT_EQ(Camera()->History.Shown().size(), 1u);
+    Camera()->resize(800, 600);  // the component's every resize redraws
+    Refresh();
+    Camera()->resize(400, 300);
+    Refresh();
+    Click("DrawRulerTB_Redo");
+    Click("DrawRulerTB_Redo");
+    EXPECT_EQ(Camera()->History.Shown().size(), 3u);
+    EXPECT_FALSE(Camera()->CanRedo());
+    // The redo steps are back on the layer at their place.
+    const QImage layer = Camera()->MeasureImage->Picture();
+    ASSERT_EQ(layer.size(), QSize(400, 300));
+    EXPECT_TRUE(IsPen(layer, int(first / 1.6) + 2, int(300 / 1.6)));
+
+    // A colour chosen after the last shape stays chosen through the save.
+    ColorDialogs::QueueAnswer(0x0000FFu);
+    Click("DrawRulerTB_SetColor");
+    const unsigned chosen = g_DrawData.PenColor;
+    EXPECT_EQ(chosen, 0x0000FFu);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("measured.bmp");
+    FileDialogs::QueueAnswer({file, 1});
+    Click("DrawRulerTB_SaveImage");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(g_DrawData.PenColor, chosen);
+    EXPECT_EQ(g_ClickCount, 0);
+    // Linked to its file and not changed.
+    EXPECT_EQ(MainForm->PictureState.File(), file);
+    EXPECT_FALSE(MainForm->PictureChanged());
+
+    // Read back by Qt's own reader: the line runs from mark 0 to mark 100.
+    const QImage saved(file);
+    ASSERT_EQ(saved.size(), QSize(640, 480));
+    const int savedRow = int(y);
+    EXPECT_TRUE(IsPen(saved, int(first) + 1, savedRow));
+    EXPECT_TRUE(IsPen(saved, int(last) - 1, savedRow));
+    EXPECT_FALSE(IsPen(saved, int(first) - 3, savedRow));
+    EXPECT_FALSE(IsPen(saved, int(last) + 3, savedRow));
+    // The rectangle's edges at the marks' columns, at picture size.
+    EXPECT_TRUE(IsPen(saved, int(first), 350));  // the pixel holding the point
+    // Everywhere away from the shapes the saved picture is the frozen one.
+    EXPECT_EQ(saved.pixel(600, 50), frozen.convertToFormat(QImage::Format_RGB32).pixel(600, 50));
+}
+
+TEST_F(MainFormMeasureMouse, LabelsFollowTheScaleSetAfterItChanges) {
+    Click("DrawRulerTB_LockFrame");
+    Choose("ST_Line");
+    Drag(QPointF(40, 100), QPointF(352.5, 100));
+    EXPECT_NEAR(g_MeasureInfo.LineLength, 1.0, 0.01);
+    const QImage before = Camera()->SaveDrawImage();
+    SetSpans(g_RulerScaleControl, 256, 192);  // twice the span: twice the length
+    MainForm->DrawRulersAfresh();
+    const QImage after = Camera()->SaveDrawImage();
+    EXPECT_NE(before, after);  // the label changed with the set
+    const MeasureInfo m = MeasureShape(*Camera()->LoneShape, QSize(640, 480), g_RulerScaleControl);
+    EXPECT_NEAR(m.LineLength, 2.0, 0.02);
+}
+
+TEST_F(MainFormMeasureMouse, AThreePointCircleFollowsTheMouseWithoutTheButtonOverAFrozenPicture) {
+    Click("DrawRulerTB_LockFrame");
+    Choose("ST_3PointsCircle");
+    Drag(QPointF(100, 200), QPointF(190, 200));
+    ASSERT_EQ(g_ClickCount, 1);
+    const QImage placed = Camera()->MeasureImage->Picture();
+    Hover(QPointF(170, 260));
+    const QImage following = Camera()->MeasureImage->Picture();
+    EXPECT_NE(following, placed);
+    EXPECT_TRUE(IsPen(following, 180, 230) || IsPen(following, 181, 230) || IsPen(following, 179, 230));
+    Mouse(QEvent::MouseButtonPress, QPointF(170, 260));
+    Mouse(QEvent::MouseButtonRelease, QPointF(170, 260));
+    EXPECT_EQ(g_ClickCount, 0);
+    EXPECT_GT(g_MeasureInfo.Circumference, 0);
+}
+
+TEST_F(MainFormMeasureMouse, UndoWaitsWhileAShapeIsHalfBuiltAndUnpluggingClearsADrag) {
+    Click("DrawRulerTB_Overlap");
+    Choose("ST_Line");
+    Drag(QPointF(20, 20), QPointF(200, 20));
+    EXPECT_TRUE(MainForm->ToolButton("DrawRulerTB_Undo")->isEnabled());
+    Choose("ST_3PointsAngle");
+    Drag(QPointF(20, 50), QPointF(200, 50));  // the first arm
+    EXPECT_EQ(g_ClickCount, 1);
+    EXPECT_FALSE(MainForm->ToolButton("DrawRulerTB_Undo")->isEnabled());
+    // A three-point angle follows the mouse without the button: unplugged now.
+    EXPECT_TRUE(g_DrawData.Dragging);
+    UnplugSimulatedCamera(cameraId);
+    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    Refresh();
+    EXPECT_FALSE(g_DrawData.Dragging);
+    EXPECT_EQ(g_ClickCount, 0);
+    EXPECT_FALSE(Camera()->History.CanUndo());
+}
+
+TEST_F(MainFormMeasureMouse, AFailedGrabChangesNothingAndAnUnwrittenSaveLeavesTheMeasuredPictureUnsaved) {
+    Choose("ST_Line");
+    Drag(QPointF(20, 20), QPointF(200, 20));
+    const QImage shown(8, 8, QImage::Format_BGR888);
+    ShowPicture(shown);
+    MainForm->Connect_BtnClick();  // disconnected: nothing to grab
+    Refresh();
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Save_ImageFileWithScale();
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog().back().Text, Texts().MessgeBoxData["CannotSnapShot_MsgBox"]);
+    EXPECT_EQ(MainForm->MainPicture().cacheKey(), shown.cacheKey());
+
+    MainForm->Connect_BtnClick();
+    Refresh();
+    ASSERT_TRUE(WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
+    Click("ChangeModeTB_Draw");
+    FileDialogs::QueueAnswer({});  // the save is cancelled
+    MainForm->Save_ImageFileWithScale();
+    EXPECT_EQ(MainForm->MainPicture().size(), QSize(640, 480));
+    EXPECT_TRUE(MainForm->PictureState.File().isEmpty());
+    EXPECT_TRUE(MainForm->PictureChanged());
+    // Copying asks about the unsaved picture first, then fills the clipboard.
+    TMessageBoxDlg::ResetSeam();
+    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    Click("DrawRulerTB_CopyImage");
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog().back().Text, Texts().MessgeBoxData["WhetherSaveImage_MsgBox"]);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(640, 480));
+}
+
+TEST_F(MainFormMeasureMouse, APictureThatDoesNotDecodeIsNamedAndNothingFreezes) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("broken.jpg");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    FileDialogs::QueueAnswer({file, 2});
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    Click("DrawRulerTB_LoadImage");
+    EXPECT_FALSE(MainForm->ToolButton("DrawRulerTB_LoadImage")->isChecked());
+    EXPECT_FALSE(MainForm->MeasureFrozen());
+    EXPECT_FALSE(Camera()->Frozen);
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog().back().Text.contains("broken.jpg"));
+}
+
+TEST_F(MainFormMeasureMouse, EveryFlipModeFreezesAndSavesThePictureAsShown) {
+    for (int mode = 0; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        Camera()->SetFlipMode(mode);
+        Click("DrawRulerTB_LockFrame");
+        ASSERT_TRUE(Camera()->Frozen);
+        g_HideRuler = true;  // releasing showed them again
+        QImage grabbed;
+        ASSERT_TRUE(Camera()->VideoSnapShot(grabbed, 0));  // the paused frame, turned as shown
+        EXPECT_EQ(Camera()->StillImage->Picture().convertToFormat(QImage::Format_RGB32),
+                  grabbed.convertToFormat(QImage::Format_RGB32));
+        // Without shapes or rulers the measured picture is the frozen one.
+        EXPECT_EQ(Camera()->SaveDrawImage().convertToFormat(QImage::Format_RGB32),
+                  grabbed.convertToFormat(QImage::Format_RGB32));
+        Click("DrawRulerTB_LockFrame");
+        ASSERT_FALSE(Camera()->Frozen);
+    }
+}
