@@ -28,7 +28,10 @@ constexpr MarkControl kMarks[] = {{"CrossTB_Cross", "CrossTB_CrossSB", 200},
 // into an ellipse.
 class PanelResizeWatch : public QObject {
 public:
-    PanelResizeWatch(QObject* parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {}
+    PanelResizeWatch(QObject* parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {
+        setObjectName(QLatin1String(kName));
+    }
+    static constexpr const char* kName = "PanelResizeWatch";
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -50,7 +53,7 @@ bool Down(const TMainForm& form, const char* name) {
 
 void TMainForm::CrossTB_Command() {
     TVideoCameraDS* camera = VideoCameraDS1;
-    if (!camera->findChild<PanelResizeWatch*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!camera->findChild<QObject*>(QLatin1String(PanelResizeWatch::kName), Qt::FindDirectChildrenOnly)) {
         camera->installEventFilter(new PanelResizeWatch(camera, [this] {
             if (ToolButton(QStringLiteral("ChangeModeTB_Cross"))->isChecked()) CrossTB_Command();
         }));
