@@ -402,6 +402,8 @@ private:
     // what became of it; `why` is the failure, empty after a clean stop.
     void SettleRecording(const QString& why, bool failed);
     void LayoutLayers();
+    // Makes VmrBitmap the only holder of its pixels before a mark is drawn.
+    void DrawMarksInPlace();
     // Clears the state of a recording that is over.
     void EndRecordingState();
     // The player's menu items and tool bar state after a transport step.

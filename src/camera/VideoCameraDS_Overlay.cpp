@@ -40,24 +40,37 @@ QRectF OutlineRect(const MarkBox& box) {
 }  // namespace
 
 void TVideoCameraDS::VMRBitmap_Init() {
-    VmrBitmap = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize panel = size().expandedTo(QSize(1, 1));
+    // The window may still show the old bitmap, so it is only refilled in
+    // place when nothing else holds it.
+    if (VmrBitmap.size() != panel || !VmrBitmap.isDetached()) VmrBitmap = QImage(panel, QImage::Format_RGB32);
     VmrBitmap.fill(ColorRefToRgb(kOverlayColorKey));
 }
 
-void TVideoCameraDS::VMRBitmap_Cross(int halfLength, int lineType) {
+void TVideoCameraDS::DrawMarksInPlace() {
     if (VmrBitmap.isNull()) VMRBitmap_Init();
+    // The window shares the bitmap applied last. Drawing on a shared bitmap
+    // would copy it first (8 MB at 1920 x 1080, up to four times per
+    // redraw); the window lets go of it here and gets it back by the apply
+    // that follows in the same call, before any paint.
+    if (VideoWindow->OverlayBitmap().cacheKey() == VmrBitmap.cacheKey())
+        VideoWindow->SetOverlay(QImage(), VideoWindow->OverlayOpacity(), VideoWindow->OverlayKey());
+}
+
+void TVideoCameraDS::VMRBitmap_Cross(int halfLength, int lineType) {
+    DrawMarksInPlace();
     DrawSegments(VmrBitmap, CrossSegments(VmrBitmap.size(), halfLength), OverlayLineColor, lineType);
     VideoWindow->SetOverlay(VmrBitmap, 1.0);
 }
 
 void TVideoCameraDS::VMRBitmap_Area(int halfSide, int lineType) {
-    if (VmrBitmap.isNull()) VMRBitmap_Init();
+    DrawMarksInPlace();
     DrawSegments(VmrBitmap, AreaSegments(VmrBitmap.size(), halfSide), OverlayLineColor, lineType);
     VideoWindow->SetOverlay(VmrBitmap, 1.0);
 }
 
 void TVideoCameraDS::VMRBitmap_Rectangle(int unit, int lineType, int aspect) {
-    if (VmrBitmap.isNull()) VMRBitmap_Init();
+    DrawMarksInPlace();
     const MarkBox box = RectangleBox(VmrBitmap.size(), unit, aspect);
     if (box.Right > box.Left && box.Bottom > box.Top) {
         QPainter p(&VmrBitmap);
@@ -68,7 +81,7 @@ void TVideoCameraDS::VMRBitmap_Rectangle(int unit, int lineType, int aspect) {
 }
 
 void TVideoCameraDS::VMRBitmap_Circle(int diameter, int lineType, int /*extra*/) {
-    if (VmrBitmap.isNull()) VMRBitmap_Init();
+    DrawMarksInPlace();
     const MarkBox box = CircleBox(VmrBitmap.size(), diameter);
     if (box.Right > box.Left && box.Bottom > box.Top) {
         QPainter p(&VmrBitmap);
