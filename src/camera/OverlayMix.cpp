@@ -35,9 +35,26 @@ QImage OverlayLayer(const QImage& overlay, double opacity, QRgb key, bool* visib
     const int w = src.width();
     const std::uint32_t keyRgb = key & 0xFFFFFFu;
     std::uint32_t shown = 0;  // any pixel not keyed out
+    // The opaque case (marks, split layouts) without a division per pixel,
+    // written so that the compiler can vectorise it: the overlay is keyed
+    // again after every change, 2 million pixels at 1920 x 1080.
+    const auto opaqueRow = [w, keyRgb](const std::uint32_t* __restrict in, std::uint32_t* __restrict out) {
+        std::uint32_t any = 0;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t rgb = in[x] & 0xFFFFFFu;
+            const std::uint32_t keep = rgb == keyRgb ? 0u : 0xFFFFFFFFu;
+            out[x] = (rgb | 0xFF000000u) & keep;
+            any |= keep;
+        }
+        return any;
+    };
     for (int y = 0; y < src.height(); ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
         auto* out = reinterpret_cast<std::uint32_t*>(layer.scanLine(y));
+        if (alpha == 255) {
+            shown |= opaqueRow(in, out);
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const std::uint32_t rgb = in[x] & 0xFFFFFFu;
             if (rgb == keyRgb) {
