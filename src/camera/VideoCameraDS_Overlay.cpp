@@ -98,7 +98,9 @@ void TVideoCameraDS::VMRBitmap_Transparent(float alpha) {
 
 void TVideoCameraDS::VMRBitmap_Clear() {
     VMRBitmap_Init();
-    VideoWindow->SetOverlay(VmrBitmap, 1.0);
+    // A bitmap all of the key colour shows nothing: the window is given no
+    // overlay at all, which looks the same and costs nothing per frame.
+    VideoWindow->SetOverlay(QImage(), 1.0);
 }
 
 bool TVideoCameraDS::VMRBitmap_LoadAssignImage(const QString& fileName, int layout, QString* error) {
