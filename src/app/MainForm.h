@@ -182,6 +182,45 @@ public:
     bool CameraPlayerAtEnd();
     bool CompareReferenceAssigned = false;
 
+    // Live marks (MainForm_Cross.cpp): half cross arm, half side of the
+    // framed square, rectangle unit and circle diameter, in pixels; kept
+    // while the program runs.
+    int CrossSize = 12, AreaSize = 16, RectSize = 16, CircleSize = 32;
+    // Redraws every mark that is switched on (a transparent overlay when none is).
+    void CrossTB_Command();
+    void CrossTB_CrossClick();
+    void CrossTB_AreaClick();
+    void CrossTB_RectClick();
+    void CrossTB_CircleClick();
+    void CrossTB_CrossSBChange(int position);
+    void CrossTB_AreaSBChange(int position);
+    void CrossTB_RectSBChange(int position);
+    void CrossTB_CircleSBChange(int position);
+    void CrossTB_LineColorClick();
+    void CrossTB_ClearClick();
+    void ConnectCrossHandlers();
+
+    // Reference comparison (MainForm_Compare.cpp).
+    enum ReferenceSource { kReferenceWindowPicture = 0, kReferenceFile = 1 };
+    QString ReferencePath;
+    int LastReferenceSource = kReferenceWindowPicture;
+    int CompareLayout = 0;  // 0 overlay, 1 left/right, 2 right/left, 3 top/bottom, 4 bottom/top
+    unsigned ColDlg_CenterColor = 0xFFFFFF;  // the knockout dialog's own last colour
+    void CompareTB_AssignWindowsImageClick();
+    void CompareTB_AssignFileClick();
+    void CompareTB_CompareClick();
+    void CompareTB_LeftRightClick();
+    void CompareTB_RightLeftClick();
+    void CompareTB_TopBottomClick();
+    void CompareTB_BottomTopClick();
+    void CompareTB_SideRatioSBChange(int position);
+    void CompareTB_TransparentSBChange(int position);
+    void CompareTB_knockoutColorClick();
+    void CompareTB_CombineNoneClick(bool checked);
+    // Entering compare mode: the layout whose button is down comes back.
+    void RerunCompareLayout();
+    void ConnectCompareHandlers();
+
     // Measurement (MainForm_DrawStyle.cpp). The measurement tool bar's image
     // list: its other buttons' pictures, then the shape-style pictures.
     QList<QIcon> DrawRulerImages;

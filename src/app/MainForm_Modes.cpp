@@ -178,6 +178,7 @@ void TMainForm::ChangeModeTB_CompareClick() {
     VideoCameraDS1->SetCursor(Qt::ArrowCursor);
     VideoCameraDS1->VMRBitmap_Clear();
     State.MagnifierHidden = true;
+    RerunCompareLayout();
     RequestActionUpdate();
 }
 
@@ -186,6 +187,7 @@ void TMainForm::ChangeModeTB_CrossClick() {
     VideoCameraDS1->SetCursor(Qt::ArrowCursor);
     VideoCameraDS1->VMRBitmap_Clear();
     State.MagnifierHidden = true;
+    CrossTB_Command();  // marks left switched on come back
     RequestActionUpdate();
 }
 
@@ -229,6 +231,8 @@ void TMainForm::ConnectToolBarHandlers() {
     connect(ToolButton(QStringLiteral("ImaPro_Exit_Btn")), &QToolButton::clicked, this,
             &TMainForm::ExitImageProcess);
     ConnectFilterHandlers();
+    ConnectCrossHandlers();
+    ConnectCompareHandlers();
     connect(ToolButton(QStringLiteral("ImgBar_ExitToolBar")), &QToolButton::clicked, this,
             &TMainForm::ExitImageEdit);
 }

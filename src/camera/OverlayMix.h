@@ -23,14 +23,19 @@ QTransform FlipTransform(int mode, const QSizeF& size);
 // invalid mode).
 QImage FlipImage(const QImage& picture, int mode);
 
+// The overlay's colour key as a QRgb (white).
+inline constexpr QRgb kOverlayKeyRgb = 0xFFFFFFFFu;
+
 // The overlay as a layer ready for painting: every pixel that is exactly the
-// colour key is fully transparent, every other pixel has the given opacity
-// (clamped to 0..1). Format_ARGB32_Premultiplied; null for a null overlay.
-QImage OverlayLayer(const QImage& overlay, double opacity);
+// colour key (`key`, a QRgb; its alpha is ignored) is fully transparent,
+// every other pixel has the given opacity (clamped to 0..1).
+// Format_ARGB32_Premultiplied; null for a null overlay. `visible`, when
+// given, tells whether any pixel shows at all.
+QImage OverlayLayer(const QImage& overlay, double opacity, QRgb key = kOverlayKeyRgb, bool* visible = nullptr);
 
 // Mixes the overlay over the picture, stretched to the picture's size (nearest
 // pixel, the colour key decided before stretching). The picture keeps its
 // format; a null overlay or zero opacity leaves it unchanged.
-void MixOverlay(QImage& picture, const QImage& overlay, double opacity);
+void MixOverlay(QImage& picture, const QImage& overlay, double opacity, QRgb key = kOverlayKeyRgb);
 
 }  // namespace mivo

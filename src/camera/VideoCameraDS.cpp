@@ -433,12 +433,7 @@ void TVideoCameraDS::ExitMeasurementMode() { MeasureBackground = QImage(); }
 // ---- Overlay and picture
 // --------------------------------------------------------------
 
-void TVideoCameraDS::SetOverlay(const QImage& bitmap, float opacity) {
-    OverlayAlpha = opacity;
-    VideoWindow->SetOverlay(bitmap, opacity);
-}
-
-void TVideoCameraDS::VMRBitmap_Clear() { VideoWindow->SetOverlay({}, 0.0); }
+void TVideoCameraDS::SetOverlay(const QImage& bitmap, float opacity) { VideoWindow->SetOverlay(bitmap, opacity); }
 
 QImage TVideoCameraDS::GetStreamImage() const {
     const std::uint64_t frame = engine_->GrabbedFrames();
@@ -464,6 +459,9 @@ bool TVideoCameraDS::VideoSnapShot(QImage& bitmap, int combine, int /*layout*/) 
     const QImage frame = GetStreamImage();
     if (frame.isNull()) return rendererAnswers;
     bitmap = ShownPicture(frame);
+    if (combine == 1) {
+        MixOverlay(bitmap, VideoWindow->OverlayBitmap(), VideoWindow->OverlayOpacity(), VideoWindow->OverlayKey());
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "DeviceList.h"
 #include "MeasureHistory.h"
 #include "MeasureRender.h"
+#include "ReferencePicture.h"
 
 #include <QImage>
 #include <QList>
@@ -268,9 +269,35 @@ public:
 
     // ---- Overlay ------------------------------------------------------------
     // Lays the bitmap over the picture, stretched, white transparent, at the
-    // given opacity (0..1).
+    // given opacity (0..1). OverlayAlpha is not changed.
     void SetOverlay(const QImage& bitmap, float opacity);
+    // The live marks and the reference comparison (VideoCameraDS_Overlay.cpp).
+    // Marks are drawn in OverlayLineColor into one bitmap of the panel's size
+    // (white is its key) and applied over the whole video after each mark.
+    // lineType chooses the pen (LineTypePen). The overlay is not turned by
+    // FlipMode.
+    void VMRBitmap_Init();
+    void VMRBitmap_Cross(int halfLength, int lineType);
+    void VMRBitmap_Area(int halfSide, int lineType);
+    void VMRBitmap_Rectangle(int unit, int lineType, int aspect);
+    void VMRBitmap_Circle(int diameter, int lineType, int extra);
+    // Stores alpha in OverlayAlpha and shows the current overlay with it.
+    void VMRBitmap_Transparent(float alpha);
+    // A fully transparent overlay of the panel's size.
     void VMRBitmap_Clear();
+    // Lays the reference file over the video in `layout` (0 whole, at
+    // OverlayAlpha; 1..4 split at SideRatio, opaque; see LiveVideoRect),
+    // keyed by KnockoutColor and stretched to the video. Layout 0 stores the
+    // reference's size in ReferenceWidth and ReferenceHeight. False with a
+    // text naming the file when it cannot be used; the overlay then stays.
+    bool VMRBitmap_LoadAssignImage(const QString& fileName, int layout, QString* error = nullptr);
+    unsigned OverlayLineColor = 0x0000FF;  // 0x00BBGGRR; never pure white
+    unsigned KnockoutColor = 0xFFFFFF;     // the reference's transparent colour
+    int SideRatio = 0;                     // split, in reference pixels
+    int ReferenceWidth = 0;
+    int ReferenceHeight = 0;
+    // The reference file last loaded, decoded once per file version.
+    ReferencePicture Reference;
 
     // ---- Picture ------------------------------------------------------------
     // The renderer's current image: the camera's newest full-size frame as
@@ -283,7 +310,9 @@ public:
     // Fills bitmap with the current picture as 24-bit BGR, turned by FlipMode
     // as the picture is shown. While recording or playing, and for combine 1,
     // the renderer answers (true even before its first frame, bitmap then
-    // unchanged); otherwise only with a running preview. layout is not used.
+    // unchanged); otherwise only with a running preview. Combine 1 is the
+    // picture as shown: the overlay (marks, reference) mixed over it at its
+    // key and opacity. layout is not used.
     // False when there is no picture (bitmap unchanged).
     bool VideoSnapShot(QImage& bitmap, int combine = 0, int layout = 0);
     // A grabbed frame as the video widget shows it: turned by FlipMode.
@@ -328,7 +357,8 @@ public:
     int CompressorIndex = 0;
     QString PlayerFileName;
     int JpegQuality = 90;
-    float OverlayAlpha = 0.0f;
+    float OverlayAlpha = 0.0f;  // the comparison's opacity; only VMRBitmap_Transparent writes it
+    QImage VmrBitmap;           // the marks' overlay bitmap (Format_RGB32, white where empty)
     QImage MeasureBackground;
     int FlipMode = 3;
     int GraphKind = 0;
@@ -421,6 +451,8 @@ private:
     // what became of it; `why` is the failure, empty after a clean stop.
     void SettleRecording(const QString& why, bool failed);
     void LayoutLayers();
+    // Makes VmrBitmap the only holder of its pixels before a mark is drawn.
+    void DrawMarksInPlace();
     // Clears the state of a recording that is over.
     void EndRecordingState();
     // The player's menu items and tool bar state after a transport step.

@@ -23,12 +23,24 @@ void TVideoWindow::SetFlipMode(int mode) {
     update();
 }
 
-void TVideoWindow::SetOverlay(const QImage& bitmap, double opacity) {
+void TVideoWindow::SetOverlay(const QImage& bitmap, double opacity, QRgb key) {
     overlay_ = bitmap;
     opacity_ = opacity;
-    overlayLayer_ = opacity > 0.0 ? OverlayLayer(bitmap, opacity) : QImage();
-    overlayScaled_ = QImage();
+    key_ = key;
+    layerStale_ = true;
     update();
+}
+
+void TVideoWindow::BuildOverlayLayer() {
+    layerStale_ = false;
+    overlayScaled_ = QImage();
+    overlayLayer_ = QImage();
+    if (overlay_.isNull() || opacity_ <= 0.0) return;
+    bool visible = false;
+    QImage layer = OverlayLayer(overlay_, opacity_, key_, &visible);
+    ++layerBuilds_;
+    // A fully keyed-out overlay (no marks) costs nothing per frame.
+    if (visible) overlayLayer_ = std::move(layer);
 }
 
 void TVideoWindow::paintEvent(QPaintEvent*) {
@@ -45,6 +57,7 @@ void TVideoWindow::paintEvent(QPaintEvent*) {
     p.setTransform(FlipTransform(flipMode_, QSizeF(size())));
     p.drawImage(rect(), frame_);
     p.resetTransform();
+    if (layerStale_) BuildOverlayLayer();
     if (!overlayLayer_.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         if (overlayScaled_.size() != target)

@@ -22,10 +22,15 @@ public:
     void SetFrame(const QImage& frame);
     void SetFlipMode(int mode);
     int FlipMode() const { return flipMode_; }
-    // The overlay bitmap, stretched over the picture; opacity 0..1.
-    void SetOverlay(const QImage& bitmap, double opacity);
+    // The overlay bitmap, stretched over the picture; opacity 0..1; pixels of
+    // exactly the key colour (a QRgb) are transparent. The keyed layer is
+    // built once, at the next paint, however often this is called before.
+    void SetOverlay(const QImage& bitmap, double opacity, QRgb key = 0xFFFFFFFFu);
     const QImage& OverlayBitmap() const { return overlay_; }
     double OverlayOpacity() const { return opacity_; }
+    QRgb OverlayKey() const { return key_; }
+    // How many keyed layers were built (each overlay change builds one).
+    std::uint64_t OverlayLayerBuilds() const { return layerBuilds_; }
 
     // The frame painted last, as delivered (the renderer's current image).
     const QImage& LastShownFrame() const { return shown_; }
@@ -36,12 +41,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void BuildOverlayLayer();
+
     QImage frame_;
     QImage shown_;
     QImage overlay_;
     QImage overlayLayer_;   // colour-keyed, computed once per overlay change
     QImage overlayScaled_;  // the layer at the widget's size, once per size
+    bool layerStale_ = false;  // overlay_ changed since overlayLayer_ was built
     double opacity_ = 0.0;
+    QRgb key_ = 0xFFFFFFFFu;
+    std::uint64_t layerBuilds_ = 0;
     int flipMode_ = 3;
     std::uint64_t framesShown_ = 0;
 };
