@@ -20,8 +20,8 @@ using namespace mivo;
 namespace {
 
 constexpr QRgb kKey = 0xFFFFFFFFu;
-constexpr QRgb kRed = 0xFFFF0000u;
-constexpr QRgb kBlue = 0xFF0000FFu;
+constexpr QRgb kRedArgb = 0xFFFF0000u;
+constexpr QRgb kBlueArgb = 0xFF0000FFu;
 
 class MainFormOverlay : public test::MainFormFixture {
 protected:
@@ -94,7 +94,7 @@ TEST_F(MainFormOverlay, MarksSwitchOnAtTheirSizesAndClearLeavesSizes) {
     const QPoint centre(panel.width() / 2, panel.height() / 2);
     EXPECT_EQ(Overlay().size(), panel);
     EXPECT_EQ(Marked(Overlay(), kKey).width(), 24);  // from cx - 12 to cx + 12, its end pixel not drawn
-    EXPECT_EQ(Overlay().pixel(centre), kRed);
+    EXPECT_EQ(Overlay().pixel(centre), kRedArgb);
 
     Bar("CrossTB_CrossSB")->setValue(40);
     EXPECT_EQ(MainForm->CrossSize, 40);
@@ -102,7 +102,7 @@ TEST_F(MainFormOverlay, MarksSwitchOnAtTheirSizesAndClearLeavesSizes) {
 
     Click("CrossTB_Circle");
     EXPECT_EQ(Bar("CrossTB_CircleSB")->value(), 32);
-    EXPECT_EQ(Overlay().pixel(centre), kRed);  // both marks, in one bitmap
+    EXPECT_EQ(Overlay().pixel(centre), kRedArgb);  // both marks, in one bitmap
 
     Click("CrossTB_Clear");
     EXPECT_TRUE(Transparent());
@@ -168,7 +168,7 @@ TEST_F(MainFormOverlay, WindowPictureHalfTransparentThenSplitWithTheRatioBar) {
     EXPECT_DOUBLE_EQ(Camera()->VideoWindow->OverlayOpacity(), 0.5);
     const QSize view = Camera()->size();
     const QPoint left(view.width() / 16, view.height() / 2), right(view.width() * 15 / 16, view.height() / 2);
-    EXPECT_EQ(Overlay().pixel(left), kBlue);
+    EXPECT_EQ(Overlay().pixel(left), kBlueArgb);
 
     Click("CompareTB_LeftRight");
     QScrollBar* ratio = Bar("CompareTB_SideRatioSB");
@@ -179,15 +179,15 @@ TEST_F(MainFormOverlay, WindowPictureHalfTransparentThenSplitWithTheRatioBar) {
     EXPECT_FALSE(Button("CompareTB_Compare")->isChecked());
     EXPECT_DOUBLE_EQ(Camera()->VideoWindow->OverlayOpacity(), 1.0);
     EXPECT_EQ(Overlay().pixel(left), kKey);  // live video on the left
-    EXPECT_EQ(Overlay().pixel(right), kBlue);
+    EXPECT_EQ(Overlay().pixel(right), kBlueArgb);
 
     ratio->setValue(640);
     EXPECT_TRUE(Transparent());  // all live
     ratio->setValue(0);
-    EXPECT_EQ(Overlay().pixel(left), kBlue);
+    EXPECT_EQ(Overlay().pixel(left), kBlueArgb);
 
     Click("CompareTB_RightLeft");
-    EXPECT_EQ(Overlay().pixel(left), kBlue);
+    EXPECT_EQ(Overlay().pixel(left), kBlueArgb);
     EXPECT_EQ(Overlay().pixel(right), kKey);
 
     Click("CompareTB_TopBottom");

@@ -18,8 +18,8 @@ using test::WaitFor;
 
 namespace {
 
-constexpr QRgb kRed = 0xFFFF0000u;
-constexpr QRgb kBlue = 0xFF0000FFu;
+constexpr QRgb kRedArgb = 0xFFFF0000u;
+constexpr QRgb kBlueArgb = 0xFF0000FFu;
 constexpr unsigned kRedRef = 0x0000FF;  // 0x00BBGGRR
 
 class OverlayOnCamera : public test::CameraFixture {
@@ -70,10 +70,10 @@ TEST_F(OverlayOnCamera, MarksShowInTheLineColourAndNothingElseChanges) {
         for (int x = 0; x < 640; ++x) {
             const QRgb o = overlay.pixel(x, y);
             // Hard edges: a pixel is the key or the mark, never a mixture.
-            ASSERT_TRUE(o == 0xFFFFFFFFu || o == kRed) << x << "," << y << std::hex << " " << o;
-            if (o == kRed) {
+            ASSERT_TRUE(o == 0xFFFFFFFFu || o == kRedArgb) << x << "," << y << std::hex << " " << o;
+            if (o == kRedArgb) {
                 ++marked;
-                ASSERT_EQ(shot.pixel(x, y), kRed) << x << "," << y;
+                ASSERT_EQ(shot.pixel(x, y), kRedArgb) << x << "," << y;
             } else {
                 ASSERT_EQ(shot.pixel(x, y), live.pixel(x, y)) << x << "," << y;
             }
@@ -81,10 +81,10 @@ TEST_F(OverlayOnCamera, MarksShowInTheLineColourAndNothingElseChanges) {
     }
     EXPECT_GT(marked, 400);
     // The cross arms meet at the centre; the circle's left edge is at 305.
-    EXPECT_EQ(shot.pixel(320, 240), kRed);
-    EXPECT_EQ(shot.pixel(310, 240), kRed);
-    EXPECT_EQ(shot.pixel(320, 250), kRed);
-    EXPECT_EQ(overlay.pixel(305, 241), kRed);
+    EXPECT_EQ(shot.pixel(320, 240), kRedArgb);
+    EXPECT_EQ(shot.pixel(310, 240), kRedArgb);
+    EXPECT_EQ(shot.pixel(320, 250), kRedArgb);
+    EXPECT_EQ(overlay.pixel(305, 241), kRedArgb);
 }
 
 TEST_F(OverlayOnCamera, MarksAreNotTurnedWithThePicture) {
@@ -92,8 +92,8 @@ TEST_F(OverlayOnCamera, MarksAreNotTurnedWithThePicture) {
     camera->VMRBitmap_Init();
     camera->VMRBitmap_Rectangle(16, 0, 1);  // 290..352: not symmetric about 320
     const QImage shot = Shot();
-    EXPECT_EQ(shot.pixel(290, 240), kRed);
-    EXPECT_NE(shot.pixel(640 - 1 - 290, 240), kRed);
+    EXPECT_EQ(shot.pixel(290, 240), kRedArgb);
+    EXPECT_NE(shot.pixel(640 - 1 - 290, 240), kRedArgb);
 }
 
 TEST_F(OverlayOnCamera, NoMarksMeansATransparentOverlay) {
@@ -147,7 +147,7 @@ TEST_P(ReferenceLayouts, LiveSideReferenceSideAndKnockout) {
     // Red is the knockout colour: had red and blue been swapped, the blue
     // would vanish and the red show.
     EXPECT_EQ(shot.pixel(c.redOnReference), live.pixel(c.redOnReference));
-    EXPECT_EQ(shot.pixel(c.blueOnReference), kBlue);
+    EXPECT_EQ(shot.pixel(c.blueOnReference), kBlueArgb);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, ReferenceLayouts,
@@ -171,7 +171,7 @@ TEST_F(OverlayOnCamera, OverlayLayoutTakesOverlayAlphaSplitLayoutsAreOpaqueUntil
     // A split layout is opaque; the opacity bar then changes the visible part.
     camera->SideRatio = 320;
     ASSERT_TRUE(camera->VMRBitmap_LoadAssignImage(ref, 1));
-    EXPECT_EQ(Shot().pixel(p), kBlue);
+    EXPECT_EQ(Shot().pixel(p), kBlueArgb);
     EXPECT_FLOAT_EQ(camera->OverlayAlpha, 0.5f);  // applying opaque does not change it
     camera->VMRBitmap_Transparent(0.5f);
     EXPECT_LE(Diff(Shot().pixel(p), half), 2);
@@ -212,7 +212,7 @@ TEST_F(OverlayOnCamera, CombinedSnapshotHoldsTheReferencePlainOneDoesNot) {
     EXPECT_EQ(combined.format(), QImage::Format_BGR888);
     const QPoint blue(frame.width() * 15 / 16, frame.height() / 2);  // reference
     const QPoint red(frame.width() * 5 / 8, frame.height() / 2);     // knocked out
-    EXPECT_EQ(combined.pixel(blue), kBlue);
+    EXPECT_EQ(combined.pixel(blue), kBlueArgb);
     EXPECT_EQ(combined.pixel(red), frame.pixel(red));
     EXPECT_EQ(plain, frame.convertToFormat(plain.format()));
 }
