@@ -2,6 +2,7 @@
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
 #include "ActionRules.h"
 #include "CaptureNames.h"
+#include "EditorView.h"
 #include "Globalvar.h"
 #include "MainPictureState.h"
 #include "MonitorSize.h"
@@ -334,6 +335,19 @@ private:
     QWidget* AddToolBarItem(QToolBar* bar, const QString& item);
     void ConnectToolBarHandlers();
     void ConnectFilterHandlers();
+    // The editor's tool bars (MainForm_Editor.cpp).
+    void ConnectEditorHandlers();
+    void ShowEditedPicture();
+    void ImgBar_UndoClick();
+    void ImgBar_RedoClick();
+    void ImgBar_RotateClick(bool right);
+    void ImgBar_ZoomFitClick();
+    void ImgBar_ZoomInClick();
+    void ImgBar_ZoomOutClick();
+    void ImgBar_OriginalFitClick();
+    void ImgBar_NewFileClick();
+    void SetEditorZoom(const EditorZoom& zoom);
+    EditorZoom EditZoom;  // the view's zoom while the editor shows the picture
     void BuildDrawStyleMenu();
     void ConnectMeasureHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -190,9 +190,8 @@ void TMainForm::UpdateEditorToolBars() {
         ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->setChecked(false);
         ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->setEnabled(false);
     }
-    // The undo ring comes with the editor's history.
-    ToolButton(QStringLiteral("ImgBar_Undo"))->setEnabled(false);
-    ToolButton(QStringLiteral("ImgBar_Redo"))->setEnabled(false);
+    ToolButton(QStringLiteral("ImgBar_Undo"))->setEnabled(PictureState.CanUndoEdit());
+    ToolButton(QStringLiteral("ImgBar_Redo"))->setEnabled(PictureState.CanRedoEdit());
     ToolButton(QStringLiteral("ImgBar_OriginalFit"))->setEnabled(!oneToOne);
     ToolButton(QStringLiteral("ImgBar_ZoomFit"))->setEnabled(view.width() > panel.width() || view.height() > panel.height());
     const bool zoomInBlocked = (view.width() >= picture.width() && view.height() >= picture.height()) ||

@@ -225,6 +225,7 @@ void TMainForm::ConnectToolBarHandlers() {
     connect(ToolButton(QStringLiteral("ImaPro_Exit_Btn")), &QToolButton::clicked, this,
             &TMainForm::ExitImageProcess);
     ConnectFilterHandlers();
+    ConnectEditorHandlers();
     connect(ToolButton(QStringLiteral("ImgBar_ExitToolBar")), &QToolButton::clicked, this,
             &TMainForm::ExitImageEdit);
 }
