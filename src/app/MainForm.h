@@ -258,6 +258,16 @@ public slots:
     void ExitMediaPlayer();
     void EditorImage_BtnClick();
     void ExitImageEdit();
+    // The editor's tool bar commands (MainForm_Editor.cpp).
+    void ShowEditedPicture();
+    void ImgBar_UndoClick();
+    void ImgBar_RedoClick();
+    void ImgBar_RotateClick(bool right);
+    void ImgBar_ZoomFitClick();
+    void ImgBar_ZoomInClick();
+    void ImgBar_ZoomOutClick();
+    void ImgBar_OriginalFitClick();
+    void ImgBar_NewFileClick();
     void ImageProcess_BtnClick();
     void EntryImageProcess();
     void ExitImageProcess();
@@ -337,15 +347,6 @@ private:
     void ConnectFilterHandlers();
     // The editor's tool bars (MainForm_Editor.cpp).
     void ConnectEditorHandlers();
-    void ShowEditedPicture();
-    void ImgBar_UndoClick();
-    void ImgBar_RedoClick();
-    void ImgBar_RotateClick(bool right);
-    void ImgBar_ZoomFitClick();
-    void ImgBar_ZoomInClick();
-    void ImgBar_ZoomOutClick();
-    void ImgBar_OriginalFitClick();
-    void ImgBar_NewFileClick();
     void SetEditorZoom(const EditorZoom& zoom);
     EditorZoom EditZoom;  // the view's zoom while the editor shows the picture
     void BuildDrawStyleMenu();
