@@ -170,7 +170,7 @@ void TMainForm::BuildPanels() {
     LogoImage_RW->setGeometry(0, 0, 400, 300);
     LogoImage_RW->setAlignment(Qt::AlignCenter);
     LogoImage_RW->setPixmap(LoadPicture(QStringLiteral("Bitmap/ShowMap/RightWindowMap.bmp")));
-    Image1 = new QLabel(Panel1);
+    Image1 = new TPictureView(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 400, 300);
     Image1->hide();

@@ -2,9 +2,11 @@
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
 #include "ActionRules.h"
 #include "CaptureNames.h"
+#include "EditorTools.h"
 #include "EditorView.h"
 #include "Globalvar.h"
 #include "MainPictureState.h"
+#include "PictureView.h"
 #include "MonitorSize.h"
 #include "RulerSettings.h"
 #include "ScaleMath.h"
@@ -59,7 +61,7 @@ public:
     QLabel* LogoImage = nullptr;
     QLabel* DeviceStateLabel = nullptr;
     QWidget* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
+    TPictureView* Image1 = nullptr;
     QLabel* LogoImage_RW = nullptr;
     QTabWidget* PageControl1 = nullptr;
     TGalleryPanel* Gallery = nullptr;
@@ -349,6 +351,22 @@ private:
     void ConnectEditorHandlers();
     void SetEditorZoom(const EditorZoom& zoom);
     EditorZoom EditZoom;  // the view's zoom while the editor shows the picture
+    // The picture being drawn on (the view's picture while a tool works), the
+    // drag on it and the pen.
+    QImage EditView;
+    EditorDragState EditDrag;
+    QPen EditPen = DefaultEditorPen();
+    EditorTool CurrentEditorTool() const;
+    void ChooseEditorTool(const QString& button);
+    void TakeEditView();
+    void RemoveMarquee();
+    void ShowEditChange(const QRect& pictureRect);
+    void CommitEditView();
+    void Image1MouseDown(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void Image1MouseMove(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void Image1MouseUp(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void ImgBar_CopyClick(bool cut);
+    void ImgBar_PasteClick();
     void BuildDrawStyleMenu();
     void ConnectMeasureHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -60,14 +60,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm::ShowMainPicture() {
     const QImage& picture = MainPicture();
-    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->SetPicture(&picture);
     Image1->setVisible(!picture.isNull());
     Initial_Image1Parameter();
     RequestActionUpdate();
 }
 
 void TMainForm::Initial_Image1Parameter() {
-    Image1->setScaledContents(true);
     Image1->setGeometry(FitPictureInPanel(MainPicture().width(), MainPicture().height(), Panel1->width(),
                                           Panel1->height()));
     Panel1->update();

@@ -1,14 +1,35 @@
 // The image editor's tool bar commands on the main picture: undo and redo,
 // quarter turns, zoom and a new blank page. The history and the step count
 // live in PictureState; the view's zoom steps come from EditorView.
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QMimeData>
+#include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "PictureFit.h"
 
 namespace mivo {
+namespace {
+
+// The tool buttons, one down at a time, and the tool each stands for.
+struct ToolButtonTool {
+    const char* button;
+    EditorTool tool;
+};
+constexpr ToolButtonTool kToolButtons[] = {
+    {"ImgBar_Sketch", EditorTool::Sketch},     {"ImgBar_Line", EditorTool::Line},
+    {"ImgBar_Rect", EditorTool::Rectangle},    {"ImgBar_Ellipse", EditorTool::Ellipse},
+    {"ImgBar_SelectRang", EditorTool::Select}, {"ImgBar_Move", EditorTool::Move},
+};
+
+const QPen kMarqueePen(Qt::black, 1, Qt::DotLine);
+
+}  // namespace
 
 void TMainForm::ConnectEditorHandlers() {
     auto on = [this](const char* name, auto handler) {
@@ -23,6 +44,220 @@ void TMainForm::ConnectEditorHandlers() {
     on("ImgBar_ZoomOut", [this] { ImgBar_ZoomOutClick(); });
     on("ImgBar_OriginalFit", [this] { ImgBar_OriginalFitClick(); });
     on("ImgBar_NewFile", [this] { ImgBar_NewFileClick(); });
+    on("ImgBar_Cut", [this] { ImgBar_CopyClick(true); });
+    on("ImgBar_Copy", [this] { ImgBar_CopyClick(false); });
+    on("ImgBar_Paste", [this] { ImgBar_PasteClick(); });
+    on("ImgBar_NormalMode", [this] { ChooseEditorTool(QString()); });
+    for (const ToolButtonTool& t : kToolButtons) {
+        const QString name = QLatin1String(t.button);
+        on(t.button, [this, name] { ChooseEditorTool(name); });
+    }
+    connect(Image1, &TPictureView::MousePressed, this, &TMainForm::Image1MouseDown);
+    connect(Image1, &TPictureView::MouseMoved, this, &TMainForm::Image1MouseMove);
+    connect(Image1, &TPictureView::MouseReleased, this, &TMainForm::Image1MouseUp);
+}
+
+// --- tools on the picture ---
+
+EditorTool TMainForm::CurrentEditorTool() const {
+    if (EditDrag.drag == EditorDrag::PlacingPaste || !EditDrag.paste.isNull()) return EditorTool::Paste;
+    for (const ToolButtonTool& t : kToolButtons)
+        if (ToolButton(QLatin1String(t.button))->isChecked()) return t.tool;
+    return EditorTool::None;
+}
+
+// A tool button went down or up: the others are released, the marquee goes.
+void TMainForm::ChooseEditorTool(const QString& button) {
+    RemoveMarquee();
+    EditDrag = EditorDragState();
+    for (const ToolButtonTool& t : kToolButtons)
+        if (button != QLatin1String(t.button)) ToolButton(QLatin1String(t.button))->setChecked(false);
+    const EditorTool tool = CurrentEditorTool();
+    Image1->setCursor(tool == EditorTool::None   ? Qt::ArrowCursor
+                      : tool == EditorTool::Move ? Qt::SizeAllCursor
+                                                 : Qt::CrossCursor);
+    RequestActionUpdate();
+}
+
+// The view shows the picture being drawn on from the first press on.
+void TMainForm::TakeEditView() {
+    if (Image1->Picture() == &EditView && EditView.size() == MainPicture().size()) return;
+    EditView = MainPicture();
+    Image1->SetPicture(&EditView);
+}
+
+void TMainForm::ShowEditChange(const QRect& pictureRect) {
+    const int grow = EditPen.width() + 2;
+    Image1->UpdatePictureRect(pictureRect.adjusted(-grow, -grow, grow, grow));
+}
+
+void TMainForm::RemoveMarquee() {
+    if (!EditDrag.marquee) return;
+    RestoreRect(EditView, PictureState.WorkBitmap(), EditDrag.band, 1);
+    ShowEditChange(EditDrag.band);
+    EditDrag.marquee = false;
+    for (const char* b : {"ImgBar_SelectSave", "ImgBar_Cut", "ImgBar_Copy"})
+        ToolButton(QLatin1String(b))->setEnabled(false);
+}
+
+// The picture drawn on becomes the picture and the newest step in the history.
+void TMainForm::CommitEditView() {
+    PictureState.RecordEdit(EditView);
+    RequestActionUpdate();
+}
+
+void TMainForm::Image1MouseDown(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
+    if (!State.ImageEditing || PictureEmpty() || !(buttons & Qt::LeftButton)) return;
+    const EditorTool tool = CurrentEditorTool();
+    if (tool == EditorTool::None) return;
+    TakeEditView();
+    RemoveMarquee();
+    const QPoint at = ViewToPicture(onView, MainPicture().size(), Image1->size());
+    EditDrag.drag = DragForPress(tool);
+    EditDrag.anchor = EditDrag.last = at;
+    EditDrag.band = QRect(at, at);
+    if (tool == EditorTool::Move) EditDrag.last = Image1->mapToParent(onView);
+    if (tool == EditorTool::Paste) EditDrag.pasteStart = EditDrag.pastePlace;
+}
+
+void TMainForm::Image1MouseMove(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    if (!State.ImageEditing || EditDrag.drag == EditorDrag::Idle) return;
+    const QRect view = Image1->geometry();
+    if (EditDrag.drag == EditorDrag::Panning) {
+        const QPoint moved = Image1->mapToParent(onView) - EditDrag.last;
+        const PanRange x = PanRangeFor(view.width(), Panel1->width());
+        const PanRange y = PanRangeFor(view.height(), Panel1->height());
+        Image1->move(std::clamp(view.left() + moved.x(), x.min, x.max),
+                     std::clamp(view.top() + moved.y(), y.min, y.max));
+        EditDrag.last = Image1->mapToParent(onView);
+        EditZoom.view = Image1->geometry();
+        return;
+    }
+    const QPoint at = LimitEndPoint(ViewToPicture(onView, MainPicture().size(), view.size()), view, Panel1->size());
+    const QPoint scrolled = AutoScroll(onView, view, Panel1->size());
+    if (scrolled != view.topLeft()) {
+        Image1->move(scrolled);
+        EditZoom.view = Image1->geometry();
+    }
+    const QImage& work = PictureState.WorkBitmap();
+    const EditorTool tool = CurrentEditorTool();
+    const QRect oldBand = EditDrag.band;
+    switch (EditDrag.drag) {
+        case EditorDrag::Selecting: {
+            RestoreRect(EditView, work, oldBand, 1);
+            EditDrag.band = SelectionBox(EditDrag.anchor, at);
+            QPainter painter(&EditView);
+            painter.setPen(kMarqueePen);
+            painter.drawRect(EditDrag.band);
+            EditDrag.marquee = true;
+            const bool box = at.x() != EditDrag.anchor.x() && at.y() != EditDrag.anchor.y();
+            for (const char* b : {"ImgBar_SelectSave", "ImgBar_Cut", "ImgBar_Copy"})
+                ToolButton(QLatin1String(b))->setEnabled(box);
+            break;
+        }
+        case EditorDrag::Drawing:
+            if (tool == EditorTool::Sketch) {
+                DrawShape(EditView, EditorTool::Sketch, EditDrag.last, at, EditPen, false);
+                EditDrag.band = SelectionBox(EditDrag.last, at);
+            } else {
+                RestoreRect(EditView, work, oldBand, EditPen.width());
+                DrawShape(EditView, tool, EditDrag.anchor, at, EditPen, modifiers & Qt::ShiftModifier);
+                const QPoint end = tool == EditorTool::Line && (modifiers & Qt::ShiftModifier)
+                                       ? ShiftLineEnd(EditDrag.anchor, at)
+                                       : at;
+                EditDrag.band = SelectionBox(EditDrag.anchor, end);
+            }
+            break;
+        case EditorDrag::PlacingPaste: {
+            RestoreRect(EditView, work, oldBand, 1);
+            EditDrag.pastePlace =
+                FollowPaste(EditDrag.pasteStart, at - EditDrag.anchor, EditDrag.paste.size(), view, Panel1->size());
+            EditDrag.band = QRect(EditDrag.pastePlace, EditDrag.paste.size());
+            QPainter painter(&EditView);
+            painter.drawImage(EditDrag.pastePlace, EditDrag.paste);
+            painter.setPen(kMarqueePen);
+            painter.drawRect(EditDrag.band);
+            break;
+        }
+        default:
+            break;
+    }
+    EditDrag.last = at;
+    ShowEditChange(oldBand.united(EditDrag.band));
+    (void)buttons;
+}
+
+void TMainForm::Image1MouseUp(QPoint onView, Qt::MouseButtons, Qt::KeyboardModifiers modifiers) {
+    if (!State.ImageEditing || EditDrag.drag == EditorDrag::Idle) return;
+    const QRect view = Image1->geometry();
+    const QPoint end = LimitEndPoint(ViewToPicture(onView, MainPicture().size(), view.size()), view, Panel1->size());
+    const EditorDrag drag = EditDrag.drag;
+    const EditorTool tool = CurrentEditorTool();
+    if (drag == EditorDrag::Drawing && tool != EditorTool::Sketch) {
+        RestoreRect(EditView, PictureState.WorkBitmap(), EditDrag.band, EditPen.width());
+        DrawShape(EditView, tool, EditDrag.anchor, end, EditPen, modifiers & Qt::ShiftModifier);
+        ShowEditChange(EditDrag.band.united(SelectionBox(EditDrag.anchor, end)));
+    }
+    if (drag == EditorDrag::PlacingPaste) {
+        RestoreRect(EditView, PictureState.WorkBitmap(), EditDrag.band, 1);
+        QPainter(&EditView).drawImage(EditDrag.pastePlace, EditDrag.paste);
+        ShowEditChange(EditDrag.band);
+        EditDrag.paste = QImage();
+        ToolButton(QStringLiteral("ImgBar_SelectRang"))->setChecked(true);
+        Image1->setCursor(Qt::CrossCursor);
+    }
+    if (drag == EditorDrag::Selecting) EditDrag.band = SelectionBox(EditDrag.anchor, end);
+    // A paste is kept even where it was first put: the user placed it.
+    if (ReleaseRecords(drag, EditDrag.anchor, end, false) || drag == EditorDrag::PlacingPaste) CommitEditView();
+    EditDrag.last = end;
+    EditDrag.drag = EditorDrag::Idle;
+    RequestActionUpdate();
+}
+
+// Copy (or cut) the selection; a selection with no width or height puts
+// nothing on the clipboard and records nothing.
+void TMainForm::ImgBar_CopyClick(bool cut) {
+    if (CurrentEditorTool() != EditorTool::Select) return;
+    const QRect box = SelectionBox(EditDrag.anchor, EditDrag.last);
+    RemoveMarquee();
+    const QImage part = CopySelection(EditView, box);
+    if (part.isNull()) return;
+    QApplication::clipboard()->setImage(part);
+    if (cut && CutSelection(EditView, box)) {
+        ShowEditChange(box);
+        CommitEditView();
+    }
+}
+
+void TMainForm::ImgBar_PasteClick() {
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    if (PictureEmpty() || !clip || !clip->hasImage()) return;
+    const QImage image = QApplication::clipboard()->image();
+    const PastePicture paste = PictureForPaste(image);
+    if (paste.refusal == PasteRefusal::TooLarge) {
+        ShowErrorText(QStringLiteral("The picture on the clipboard is too large to paste: %1 x %2 pixels (at most %3 "
+                                     "megapixels).")
+                          .arg(image.width())
+                          .arg(image.height())
+                          .arg(kMaxPasteMegapixels));
+        return;
+    }
+    if (paste.refusal != PasteRefusal::None) return;
+    TakeEditView();
+    RemoveMarquee();
+    EditDrag = EditorDragState();
+    EditDrag.paste = paste.picture;
+    EditDrag.pastePlace = InitialPastePlace(Image1->geometry(), Panel1->size());
+    EditDrag.band = QRect(EditDrag.pastePlace, EditDrag.paste.size());
+    EditDrag.marquee = true;  // the frame goes like a selection's
+    QPainter painter(&EditView);
+    painter.drawImage(EditDrag.pastePlace, EditDrag.paste);
+    painter.setPen(kMarqueePen);
+    painter.drawRect(EditDrag.band);
+    painter.end();
+    ShowEditChange(EditDrag.band);
+    Image1->setCursor(Qt::SizeAllCursor);
+    RequestActionUpdate();
 }
 
 // Shows the picture as it is now, fitted, with the zoom starting from the fit.

@@ -12,6 +12,18 @@ namespace mivo {
 enum class EditorTool { None, Select, Sketch, Paste, Line, Rectangle, Ellipse, Text, Move };
 enum class EditorDrag { Idle, Selecting, PlacingPaste, Drawing, Panning, SizingTextBox };
 
+// What a drag on the picture has done so far, in picture coordinates.
+struct EditorDragState {
+    EditorDrag drag = EditorDrag::Idle;
+    QPoint anchor;       // where the press was
+    QPoint last;         // the latest point (the sketch's pen position)
+    QRect band;          // what the last rubber band or marquee covered
+    bool marquee = false;
+    QImage paste;        // the picture being pasted
+    QPoint pasteStart;   // its place when the drag began
+    QPoint pastePlace;   // its place now
+};
+
 // The drag a press with `tool` starts.
 EditorDrag DragForPress(EditorTool tool);
 
