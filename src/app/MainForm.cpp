@@ -174,6 +174,7 @@ void TMainForm::BuildPanels() {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 400, 300);
     Image1->hide();
+    ConnectPictureViewHandlers();
 
     // C8: the floating buttons of the enlarged sizes, hidden until used.
     for (int i = 0; i < 4; ++i) {

@@ -270,6 +270,8 @@ public slots:
     void ImgBar_ZoomOutClick();
     void ImgBar_OriginalFitClick();
     void ImgBar_NewFileClick();
+    void ImgBar_CopyClick(bool cut);
+    void ImgBar_PasteClick();
     void ImageProcess_BtnClick();
     void EntryImageProcess();
     void ExitImageProcess();
@@ -349,6 +351,7 @@ private:
     void ConnectFilterHandlers();
     // The editor's tool bars (MainForm_Editor.cpp).
     void ConnectEditorHandlers();
+    void ConnectPictureViewHandlers();
     void SetEditorZoom(const EditorZoom& zoom);
     EditorZoom EditZoom;  // the view's zoom while the editor shows the picture
     // The picture being drawn on (the view's picture while a tool works), the
@@ -365,8 +368,6 @@ private:
     void Image1MouseDown(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void Image1MouseMove(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void Image1MouseUp(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-    void ImgBar_CopyClick(bool cut);
-    void ImgBar_PasteClick();
     void BuildDrawStyleMenu();
     void ConnectMeasureHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;

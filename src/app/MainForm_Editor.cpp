@@ -52,6 +52,10 @@ void TMainForm::ConnectEditorHandlers() {
         const QString name = QLatin1String(t.button);
         on(t.button, [this, name] { ChooseEditorTool(name); });
     }
+}
+
+// The picture view is made after the tool bars, so it is connected on its own.
+void TMainForm::ConnectPictureViewHandlers() {
     connect(Image1, &TPictureView::MousePressed, this, &TMainForm::Image1MouseDown);
     connect(Image1, &TPictureView::MouseMoved, this, &TMainForm::Image1MouseMove);
     connect(Image1, &TPictureView::MouseReleased, this, &TMainForm::Image1MouseUp);

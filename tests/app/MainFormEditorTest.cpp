@@ -6,9 +6,12 @@
 #include "MessageBox.h"
 #include "TestProfile.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QToolButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace mivo;
@@ -101,4 +104,56 @@ TEST_F(MainFormEditor, NewPageAsksForUnsavedWorkAndWritesNoFile) {
     EXPECT_EQ(f->PictureState.EditStepCount(), 1);
     EXPECT_FALSE(f->PictureChanged());
     EXPECT_EQ(QDir::current().entryList(QDir::Files), before);
+}
+
+TEST_F(MainFormEditor, ShapesDrawnWithTheMouseAreRecordedAndUndone) {
+    TMainForm* f = MainForm;
+    ShowPicture(Picture(300, 200, Qt::white));
+    f->EditorImage_BtnClick();
+    Refresh();
+    ASSERT_EQ(f->Image1->size(), QSize(300, 200));
+    f->ToolButton("ImgBar_Rect")->click();
+    QTest::mousePress(f->Image1, Qt::LeftButton, {}, {20, 20});
+    QTest::mouseMove(f->Image1, {60, 50});
+    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, {100, 80});
+    Refresh();
+    EXPECT_EQ(f->PictureState.EditStepCount(), 2);
+    EXPECT_EQ(f->MainPicture().pixelColor(60, 20), QColor(Qt::red));
+    EXPECT_EQ(f->MainPicture().pixelColor(60, 50), QColor(Qt::white));  // hollow
+    EXPECT_EQ(f->MainPicture().pixelColor(60, 80), QColor(Qt::red));    // the band moved on
+    EXPECT_NE(f->MainPicture().pixelColor(59, 49), QColor(Qt::red));    // the first band is gone
+    // A click that does not move records nothing.
+    QTest::mouseClick(f->Image1, Qt::LeftButton, {}, {150, 150});
+    Refresh();
+    EXPECT_EQ(f->PictureState.EditStepCount(), 2);
+    f->ImgBar_UndoClick();
+    Refresh();
+    EXPECT_EQ(f->MainPicture().pixelColor(60, 20), QColor(Qt::white));
+    EXPECT_EQ(f->PictureState.EditStepCount(), 1);
+}
+
+TEST_F(MainFormEditor, CutAndPasteThroughTheClipboard) {
+    TMainForm* f = MainForm;
+    QImage picture = Picture(300, 200, Qt::white);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) picture.setPixelColor(x, y, Qt::blue);
+    ShowPicture(picture);
+    f->EditorImage_BtnClick();
+    Refresh();
+    f->ToolButton("ImgBar_SelectRang")->click();
+    QTest::mousePress(f->Image1, Qt::LeftButton, {}, {10, 10});
+    QTest::mouseMove(f->Image1, {30, 30});
+    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, {30, 30});
+    f->ImgBar_CopyClick(true);
+    Refresh();
+    EXPECT_EQ(f->MainPicture().pixelColor(20, 20), QColor(Qt::white));
+    EXPECT_EQ(f->PictureState.EditStepCount(), 2);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(20, 20));
+    f->ImgBar_PasteClick();
+    QTest::mousePress(f->Image1, Qt::LeftButton, {}, {5, 5});
+    QTest::mouseMove(f->Image1, {105, 55});
+    QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, {105, 55});
+    Refresh();
+    EXPECT_EQ(f->MainPicture().pixelColor(110, 60), QColor(Qt::blue));
+    EXPECT_EQ(f->PictureState.EditStepCount(), 3);
 }
