@@ -189,7 +189,8 @@ void TMainForm::UpdateEditorToolBars() {
         ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->setChecked(false);
         ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->setEnabled(false);
     }
-    ToolButton(QStringLiteral("ImgBar_Undo"))->setEnabled(PictureState.CanUndoEdit());
+    ToolButton(QStringLiteral("ImgBar_Undo"))
+        ->setEnabled(PictureState.CanUndoEdit() && CurrentEditorTool() != EditorTool::Paste);
     ToolButton(QStringLiteral("ImgBar_Redo"))->setEnabled(PictureState.CanRedoEdit());
     ToolButton(QStringLiteral("ImgBar_OriginalFit"))->setEnabled(!oneToOne);
     ToolButton(QStringLiteral("ImgBar_ZoomFit"))->setEnabled(view.width() > panel.width() || view.height() > panel.height());
