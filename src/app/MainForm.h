@@ -35,6 +35,8 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 
+class QPlainTextEdit;
+
 namespace mivo {
 
 class TVideoCameraDS;
@@ -62,6 +64,7 @@ public:
     QLabel* DeviceStateLabel = nullptr;
     QWidget* Panel1 = nullptr;
     TPictureView* Image1 = nullptr;
+    QPlainTextEdit* RichEdit_TextOut = nullptr;  // the editor's text box, made at first use
     QLabel* LogoImage_RW = nullptr;
     QTabWidget* PageControl1 = nullptr;
     TGalleryPanel* Gallery = nullptr;
@@ -352,6 +355,11 @@ private:
     // The editor's tool bars (MainForm_Editor.cpp).
     void ConnectEditorHandlers();
     void ConnectPictureViewHandlers();
+    void MakeTextBox();
+    int TextBoxPixelSize() const;
+    QString TextBoxFamily() const;
+    bool BurnTextBox();
+    void RichEdit_TextOutChange();
     void SetEditorZoom(const EditorZoom& zoom);
     EditorZoom EditZoom;  // the view's zoom while the editor shows the picture
     // The picture being drawn on (the view's picture while a tool works), the

@@ -3,15 +3,21 @@
 // live in PictureState; the view's zoom steps come from EditorView.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
 
+#include "AppTexts.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "PictureFit.h"
+#include "TextBox.h"
 
 namespace mivo {
 namespace {
@@ -25,6 +31,7 @@ constexpr ToolButtonTool kToolButtons[] = {
     {"ImgBar_Sketch", EditorTool::Sketch},     {"ImgBar_Line", EditorTool::Line},
     {"ImgBar_Rect", EditorTool::Rectangle},    {"ImgBar_Ellipse", EditorTool::Ellipse},
     {"ImgBar_SelectRang", EditorTool::Select}, {"ImgBar_Move", EditorTool::Move},
+    {"ImgBar_Text", EditorTool::Text},
 };
 
 const QPen kMarqueePen(Qt::black, 1, Qt::DotLine);
@@ -77,6 +84,9 @@ void TMainForm::ChooseEditorTool(const QString& button) {
     for (const ToolButtonTool& t : kToolButtons)
         if (button != QLatin1String(t.button)) ToolButton(QLatin1String(t.button))->setChecked(false);
     const EditorTool tool = CurrentEditorTool();
+    // Switched off, the text tool hides its box; the text stays in it and is
+    // burnt in by the next press with the tool.
+    if (RichEdit_TextOut && tool != EditorTool::Text) RichEdit_TextOut->hide();
     Image1->setCursor(tool == EditorTool::None   ? Qt::ArrowCursor
                       : tool == EditorTool::Move ? Qt::SizeAllCursor
                                                  : Qt::CrossCursor);
@@ -122,6 +132,12 @@ void TMainForm::Image1MouseDown(QPoint onView, Qt::MouseButtons buttons, Qt::Key
     EditDrag.band = QRect(at, at);
     if (tool == EditorTool::Move) EditDrag.last = Image1->mapToParent(onView);
     if (tool == EditorTool::Paste) EditDrag.pasteStart = EditDrag.pastePlace;
+    if (tool == EditorTool::Text) {
+        if (BurnTextBox()) CommitEditView();
+        MakeTextBox();
+        RichEdit_TextOut->clear();
+        RichEdit_TextOut->hide();
+    }
 }
 
 void TMainForm::Image1MouseMove(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -147,6 +163,7 @@ void TMainForm::Image1MouseMove(QPoint onView, Qt::MouseButtons buttons, Qt::Key
     const EditorTool tool = CurrentEditorTool();
     const QRect oldBand = EditDrag.band;
     switch (EditDrag.drag) {
+        case EditorDrag::SizingTextBox:
         case EditorDrag::Selecting: {
             RestoreRect(EditView, work, oldBand, 1);
             EditDrag.band = SelectionBox(EditDrag.anchor, at);
@@ -154,6 +171,7 @@ void TMainForm::Image1MouseMove(QPoint onView, Qt::MouseButtons buttons, Qt::Key
             painter.setPen(kMarqueePen);
             painter.drawRect(EditDrag.band);
             EditDrag.marquee = true;
+            if (EditDrag.drag == EditorDrag::SizingTextBox) break;
             const bool box = at.x() != EditDrag.anchor.x() && at.y() != EditDrag.anchor.y();
             for (const char* b : {"ImgBar_SelectSave", "ImgBar_Cut", "ImgBar_Copy"})
                 ToolButton(QLatin1String(b))->setEnabled(box);
@@ -211,6 +229,16 @@ void TMainForm::Image1MouseUp(QPoint onView, Qt::MouseButtons, Qt::KeyboardModif
         Image1->setCursor(Qt::CrossCursor);
     }
     if (drag == EditorDrag::Selecting) EditDrag.band = SelectionBox(EditDrag.anchor, end);
+    if (drag == EditorDrag::SizingTextBox) {
+        RemoveMarquee();
+        const QRect box = TextBoxFromDrag(Image1->pos(), EditDrag.anchor, end);
+        if (!box.isNull()) {
+            RichEdit_TextOut->setGeometry(box);
+            RichEdit_TextOut->show();
+            RichEdit_TextOut->raise();
+            RichEdit_TextOut->setFocus();
+        }
+    }
     // A paste is kept even where it was first put: the user placed it.
     if (ReleaseRecords(drag, EditDrag.anchor, end, false) || drag == EditorDrag::PlacingPaste) CommitEditView();
     EditDrag.last = end;
@@ -335,6 +363,72 @@ void TMainForm::ImgBar_NewFileClick() {
     PictureState.EnterEditor();
     ImaProToolBtn_Reset();
     ShowEditedPicture();
+}
+
+}  // namespace mivo
+
+namespace mivo {
+
+// --- text box ---
+
+int TMainForm::TextBoxPixelSize() const {
+    const auto* size = qobject_cast<QComboBox*>(ToolControls.value(QStringLiteral("ImgBar_ComboBox_TextSize")));
+    bool ok = false;
+    const int points = size ? size->currentText().toInt(&ok) : 0;
+    return TextPixelSize(ok && points > 0 ? points : 9);
+}
+
+QString TMainForm::TextBoxFamily() const {
+    const QString family = CurrentLanguage().FontName;
+    return family.isEmpty() ? QStringLiteral("DejaVu Sans") : family;
+}
+
+void TMainForm::MakeTextBox() {
+    if (!RichEdit_TextOut) {
+        RichEdit_TextOut = new QPlainTextEdit(Panel1);
+        RichEdit_TextOut->setObjectName(QStringLiteral("RichEdit_TextOut"));
+        RichEdit_TextOut->setLineWrapMode(QPlainTextEdit::NoWrap);
+        RichEdit_TextOut->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        RichEdit_TextOut->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        RichEdit_TextOut->setFrameShape(QFrame::NoFrame);
+        RichEdit_TextOut->document()->setDocumentMargin(0);
+        RichEdit_TextOut->hide();
+        connect(RichEdit_TextOut, &QPlainTextEdit::textChanged, this, &TMainForm::RichEdit_TextOutChange);
+    }
+    // The box and the burn-in use the same pixel size and line spacing, so
+    // the lines land where they were typed.
+    const int pixels = TextBoxPixelSize();
+    RichEdit_TextOut->setFont(TextFont(TextBoxFamily(), pixels));
+    const bool transparent = ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->isChecked();
+    RichEdit_TextOut->setStyleSheet(transparent ? QStringLiteral("background: transparent; color: black;")
+                                                : QStringLiteral("background: white; color: black;"));
+}
+
+void TMainForm::RichEdit_TextOutChange() {
+    const int pixels = TextBoxPixelSize();
+    QTextBlockFormat format;
+    format.setLineHeight(TextLineHeight(pixels), QTextBlockFormat::FixedHeight);
+    QTextCursor cursor(RichEdit_TextOut->document());
+    cursor.select(QTextCursor::Document);
+    const QSignalBlocker quiet(RichEdit_TextOut);
+    cursor.mergeBlockFormat(format);
+    const QStringList lines = RichEdit_TextOut->toPlainText().split(QLatin1Char('\n'));
+    RichEdit_TextOut->resize(GrownTextBox(RichEdit_TextOut->size(), lines, RichEdit_TextOut->font()));
+}
+
+// Burns the box's text into the picture being drawn on; false when the box
+// holds no text.
+bool TMainForm::BurnTextBox() {
+    if (!RichEdit_TextOut || RichEdit_TextOut->toPlainText().isEmpty()) return false;
+    const QRect box = RichEdit_TextOut->geometry().translated(-Image1->pos());
+    TextBurn burn;
+    burn.lines = RichEdit_TextOut->toPlainText().split(QLatin1Char('\n'));
+    burn.family = TextBoxFamily();
+    burn.pixelSize = TextBoxPixelSize();
+    burn.transparent = ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->isChecked();
+    if (!BurnText(EditView, box, burn)) return false;
+    ShowEditChange(box);
+    return true;
 }
 
 }  // namespace mivo

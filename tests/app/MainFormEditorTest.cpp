@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -156,4 +157,38 @@ TEST_F(MainFormEditor, CutAndPasteThroughTheClipboard) {
     Refresh();
     EXPECT_EQ(f->MainPicture().pixelColor(110, 60), QColor(Qt::blue));
     EXPECT_EQ(f->PictureState.EditStepCount(), 3);
+}
+
+TEST_F(MainFormEditor, TextBoxShowsPastFifteenAndItsTextIsBurntInByTheNextPress) {
+    TMainForm* f = MainForm;
+    ShowPicture(Picture(300, 200, Qt::white));
+    f->EditorImage_BtnClick();
+    Refresh();
+    f->ToolButton("ImgBar_Text")->click();
+    auto drag = [f](QPoint from, QPoint to) {
+        QTest::mousePress(f->Image1, Qt::LeftButton, {}, from);
+        QTest::mouseMove(f->Image1, to);
+        QTest::mouseRelease(f->Image1, Qt::LeftButton, {}, to);
+    };
+    drag({20, 20}, {35, 35});
+    ASSERT_NE(f->RichEdit_TextOut, nullptr);
+    EXPECT_FALSE(f->RichEdit_TextOut->isVisible());
+    drag({20, 20}, {80, 60});
+    ASSERT_TRUE(f->RichEdit_TextOut->isVisible());
+    EXPECT_EQ(f->RichEdit_TextOut->geometry().topLeft(), f->Image1->pos() + QPoint(20, 20));
+    f->RichEdit_TextOut->setPlainText("Mivo mark wider than the box");
+    EXPECT_GT(f->RichEdit_TextOut->width(), 60);
+    EXPECT_EQ(f->PictureState.EditStepCount(), 1);
+    QTest::mouseClick(f->Image1, Qt::LeftButton, {}, {200, 150});
+    Refresh();
+    EXPECT_EQ(f->PictureState.EditStepCount(), 2);
+    EXPECT_FALSE(f->RichEdit_TextOut->isVisible());
+    bool inked = false;
+    for (int y = 20; y < 36 && !inked; ++y)
+        for (int x = 20; x < 120 && !inked; ++x) inked = f->MainPicture().pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_TRUE(inked);
+    // An empty box burns nothing and records nothing.
+    QTest::mouseClick(f->Image1, Qt::LeftButton, {}, {200, 150});
+    Refresh();
+    EXPECT_EQ(f->PictureState.EditStepCount(), 2);
 }
