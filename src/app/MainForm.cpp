@@ -170,10 +170,11 @@ void TMainForm::BuildPanels() {
     LogoImage_RW->setGeometry(0, 0, 400, 300);
     LogoImage_RW->setAlignment(Qt::AlignCenter);
     LogoImage_RW->setPixmap(LoadPicture(QStringLiteral("Bitmap/ShowMap/RightWindowMap.bmp")));
-    Image1 = new QLabel(Panel1);
+    Image1 = new TPictureView(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 400, 300);
     Image1->hide();
+    ConnectPictureViewHandlers();
 
     // C8: the floating buttons of the enlarged sizes, hidden until used.
     for (int i = 0; i < 4; ++i) {

@@ -2,8 +2,11 @@
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
 #include "ActionRules.h"
 #include "CaptureNames.h"
+#include "EditorTools.h"
+#include "EditorView.h"
 #include "Globalvar.h"
 #include "MainPictureState.h"
+#include "PictureView.h"
 #include "MonitorSize.h"
 #include "RulerSettings.h"
 #include "ScaleMath.h"
@@ -32,6 +35,8 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 
+class QPlainTextEdit;
+
 namespace mivo {
 
 class TVideoCameraDS;
@@ -58,7 +63,8 @@ public:
     QLabel* LogoImage = nullptr;
     QLabel* DeviceStateLabel = nullptr;
     QWidget* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
+    TPictureView* Image1 = nullptr;
+    QPlainTextEdit* RichEdit_TextOut = nullptr;  // the editor's text box, made at first use
     QLabel* LogoImage_RW = nullptr;
     QTabWidget* PageControl1 = nullptr;
     TGalleryPanel* Gallery = nullptr;
@@ -314,6 +320,18 @@ public slots:
     void ExitMediaPlayer();
     void EditorImage_BtnClick();
     void ExitImageEdit();
+    // The editor's tool bar commands (MainForm_Editor.cpp).
+    void ShowEditedPicture();
+    void ImgBar_UndoClick();
+    void ImgBar_RedoClick();
+    void ImgBar_RotateClick(bool right);
+    void ImgBar_ZoomFitClick();
+    void ImgBar_ZoomInClick();
+    void ImgBar_ZoomOutClick();
+    void ImgBar_OriginalFitClick();
+    void ImgBar_NewFileClick();
+    void ImgBar_CopyClick(bool cut);
+    void ImgBar_PasteClick();
     void ImageProcess_BtnClick();
     void EntryImageProcess();
     void ExitImageProcess();
@@ -393,6 +411,30 @@ private:
     QWidget* AddToolBarItem(QToolBar* bar, const QString& item);
     void ConnectToolBarHandlers();
     void ConnectFilterHandlers();
+    // The editor's tool bars (MainForm_Editor.cpp).
+    void ConnectEditorHandlers();
+    void ConnectPictureViewHandlers();
+    void MakeTextBox();
+    int TextBoxPixelSize() const;
+    QString TextBoxFamily() const;
+    bool BurnTextBox();
+    void RichEdit_TextOutChange();
+    void SetEditorZoom(const EditorZoom& zoom);
+    EditorZoom EditZoom;  // the view's zoom while the editor shows the picture
+    // The picture being drawn on (the view's picture while a tool works), the
+    // drag on it and the pen.
+    QImage EditView;
+    EditorDragState EditDrag;
+    QPen EditPen = DefaultEditorPen();
+    EditorTool CurrentEditorTool() const;
+    void ChooseEditorTool(const QString& button);
+    void TakeEditView();
+    void RemoveMarquee();
+    void ShowEditChange(const QRect& pictureRect);
+    void CommitEditView();
+    void Image1MouseDown(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void Image1MouseMove(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void Image1MouseUp(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void BuildDrawStyleMenu();
     void ConnectMeasureHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -60,14 +60,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm::ShowMainPicture() {
     const QImage& picture = MainPicture();
-    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->SetPicture(&picture);
     Image1->setVisible(!picture.isNull());
     Initial_Image1Parameter();
     RequestActionUpdate();
 }
 
 void TMainForm::Initial_Image1Parameter() {
-    Image1->setScaledContents(true);
     Image1->setGeometry(FitPictureInPanel(MainPicture().width(), MainPicture().height(), Panel1->width(),
                                           Panel1->height()));
     Panel1->update();
@@ -190,9 +189,9 @@ void TMainForm::UpdateEditorToolBars() {
         ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->setChecked(false);
         ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->setEnabled(false);
     }
-    // The undo ring comes with the editor's history.
-    ToolButton(QStringLiteral("ImgBar_Undo"))->setEnabled(false);
-    ToolButton(QStringLiteral("ImgBar_Redo"))->setEnabled(false);
+    ToolButton(QStringLiteral("ImgBar_Undo"))
+        ->setEnabled(PictureState.CanUndoEdit() && CurrentEditorTool() != EditorTool::Paste);
+    ToolButton(QStringLiteral("ImgBar_Redo"))->setEnabled(PictureState.CanRedoEdit());
     ToolButton(QStringLiteral("ImgBar_OriginalFit"))->setEnabled(!oneToOne);
     ToolButton(QStringLiteral("ImgBar_ZoomFit"))->setEnabled(view.width() > panel.width() || view.height() > panel.height());
     const bool zoomInBlocked = (view.width() >= picture.width() && view.height() >= picture.height()) ||

@@ -3,10 +3,13 @@
 #include "MainForm.h"
 
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 
 namespace mivo {
 
 bool TMainForm::FormKeyDown(QKeyEvent* key) {
+    // While the editor's text box shows, keys are typed into it.
+    if (RichEdit_TextOut && RichEdit_TextOut->isVisible()) return false;
     if (State.KeyHeld || key->isAutoRepeat()) return false;
     // Held from here on: a question or dialog the key opens clears it again,
     // since the release then lands in that window.
@@ -20,6 +23,7 @@ bool TMainForm::FormKeyDown(QKeyEvent* key) {
 }
 
 bool TMainForm::FormKeyUp(QKeyEvent* key) {
+    if (RichEdit_TextOut && RichEdit_TextOut->isVisible()) return false;
     if (!State.KeyHeld || key->isAutoRepeat()) return false;
     State.KeyHeld = false;
     return true;

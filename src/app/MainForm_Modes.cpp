@@ -99,6 +99,8 @@ void TMainForm::ExitImageEdit() {
     SetButtonPicture(EditorImage_Btn, QStringLiteral("edit.bmp"));
     EditorImage_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("EditorImage_Btn")]);
     PictureState.LeaveEditor();
+    EditDrag = EditorDragState();
+    EditView = QImage();
     ShowMainPicture();
     State.ImageEditing = false;
     ImaProToolBtn_Reset();
@@ -233,6 +235,7 @@ void TMainForm::ConnectToolBarHandlers() {
     ConnectFilterHandlers();
     ConnectCrossHandlers();
     ConnectCompareHandlers();
+    ConnectEditorHandlers();
     connect(ToolButton(QStringLiteral("ImgBar_ExitToolBar")), &QToolButton::clicked, this,
             &TMainForm::ExitImageEdit);
 }

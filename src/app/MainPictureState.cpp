@@ -1,5 +1,7 @@
 #include "MainPictureState.h"
 
+#include "Editorimage.h"
+
 namespace mivo {
 
 bool MainPictureState::HasUnsavedWork() const {
@@ -41,11 +43,37 @@ void MainPictureState::Clear() { *this = MainPictureState(); }
 void MainPictureState::EnterEditor() {
     work_ = picture_;
     editSteps_ = 1;
+    history_.Reset();
+    if (!Empty()) history_.Record(picture_);
 }
 
 void MainPictureState::RecordEdit(const QImage& picture) {
     Show(picture);
+    history_.Record(picture);
     ++editSteps_;
+}
+
+bool MainPictureState::UndoEdit() {
+    if (!history_.Undo(picture_)) return false;
+    work_ = picture_;
+    --editSteps_;
+    return true;
+}
+
+bool MainPictureState::RedoEdit() {
+    if (!history_.Redo(picture_)) return false;
+    work_ = picture_;
+    ++editSteps_;
+    return true;
+}
+
+bool MainPictureState::RotateEdit(bool right) {
+    if (Empty()) return false;
+    QImage turned = picture_;
+    if (!(right ? RotateBitmapRight(turned) : RotateBitmapLeft(turned))) return false;
+    history_.Reset();
+    RecordEdit(turned);
+    return true;
 }
 
 void MainPictureState::LeaveEditor() {
@@ -53,6 +81,7 @@ void MainPictureState::LeaveEditor() {
     if (!Empty()) Show(work_);
     original_ = picture_;
     editSteps_ = 0;
+    history_.Reset();
 }
 
 void MainPictureState::EnterFilters() {

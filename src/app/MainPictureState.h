@@ -3,6 +3,8 @@
 // it belongs to, the editor's step count and the filter result on show.
 // Every path that replaces or drops the picture asks HasUnsavedWork() first.
 // No widgets: the main window shows what this holds.
+#include "UndoRing.h"
+
 #include <QImage>
 #include <QString>
 
@@ -42,10 +44,21 @@ public:
     void Clear();
 
     // --- editor ---
-    // Starts a fresh editor history; unsaved work stays unsaved.
+    // Starts a fresh editor history holding the picture as it is; unsaved
+    // work stays unsaved.
     void EnterEditor();
-    // One editor step on the picture.
+    // One editor step on the picture, kept in the history.
     void RecordEdit(const QImage& picture);
+    // Back or forward one kept step. The step count moves only when a step
+    // was restored, so a press that finds nothing cannot make a changed
+    // picture count as unchanged.
+    bool UndoEdit();
+    bool RedoEdit();
+    bool CanUndoEdit() const { return history_.CanUndo(); }
+    bool CanRedoEdit() const { return history_.CanRedo(); }
+    // A quarter turn (clockwise when `right`): the history starts again from
+    // the turned picture, which counts as one more step.
+    bool RotateEdit(bool right);
     // Leaves the editor: the editor's picture is shown, and edits that were
     // not saved become unsaved work.
     void LeaveEditor();
@@ -70,6 +83,7 @@ private:
     QImage work_;
     QImage original_;
     QString file_;
+    UndoRing history_;
     int editSteps_ = 0;
     bool imageModified_ = false;
     bool unsaved_ = false;  // differs from every file written or read

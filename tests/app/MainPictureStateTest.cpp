@@ -133,6 +133,53 @@ TEST(MainPictureState, EditorHistoryStartsFreshAndCountsEdits) {
     EXPECT_FALSE(state.HasUnsavedWork());
 }
 
+TEST(MainPictureState, UndoAndRedoMoveTheCountOnlyWhenAStepIsRestored) {
+    MainPictureState state;
+    state.TakeSnapshot(kShot);
+    state.EnterEditor();
+    EXPECT_FALSE(state.CanUndoEdit());
+    EXPECT_FALSE(state.UndoEdit());  // a press before the buttons are refreshed
+    EXPECT_EQ(state.EditStepCount(), 1);
+    state.RecordEdit(kEdited);
+    ASSERT_TRUE(state.UndoEdit());
+    EXPECT_EQ(state.Picture(), kShot);
+    EXPECT_EQ(state.WorkBitmap(), kShot);
+    EXPECT_EQ(state.EditStepCount(), 1);
+    // A fast second press finds nothing: the count stays, so the next change
+    // still counts as a change.
+    EXPECT_FALSE(state.UndoEdit());
+    EXPECT_EQ(state.EditStepCount(), 1);
+    ASSERT_TRUE(state.RedoEdit());
+    EXPECT_EQ(state.Picture(), kEdited);
+    EXPECT_FALSE(state.RedoEdit());
+    EXPECT_EQ(state.EditStepCount(), 2);
+    EXPECT_TRUE(state.HasUnsavedWork());
+}
+
+TEST(MainPictureState, RotationStartsTheHistoryAgainAndKeepsTheCount) {
+    MainPictureState state;
+    state.Open(kShot, "a.bmp");
+    state.EnterEditor();
+    state.RecordEdit(kEdited);
+    ASSERT_TRUE(state.RotateEdit(true));
+    EXPECT_EQ(state.EditStepCount(), 3);
+    EXPECT_EQ(state.Picture().size(), QSize(6, 8));
+    EXPECT_EQ(state.WorkBitmap().size(), QSize(6, 8));
+    EXPECT_FALSE(state.CanUndoEdit());  // the picture before the turn is not kept
+    EXPECT_TRUE(state.HasUnsavedWork());
+}
+
+TEST(MainPictureState, LeavingTheEditorDropsItsHistory) {
+    MainPictureState state;
+    state.Open(kShot, "a.bmp");
+    state.EnterEditor();
+    state.RecordEdit(kEdited);
+    state.LeaveEditor();
+    EXPECT_FALSE(state.CanUndoEdit());
+    EXPECT_FALSE(state.UndoEdit());
+    EXPECT_EQ(state.Picture(), kEdited);
+}
+
 TEST(MainPictureState, FiltersAlwaysStartFromTheUnfilteredPicture) {
     MainPictureState state;
     state.TakeSnapshot(kShot);
