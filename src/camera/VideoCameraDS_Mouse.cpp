@@ -193,6 +193,8 @@ void TVideoCameraDS::ChangeWindows() {
     // Points are in picture pixels: only the layer's size changes. A drag
     // under way goes on over the new layer.
     if (!MeasureImage || (!GraphConnected && !Frozen)) return;
+    // Outside measuring the overlay belongs to the marks or the comparison.
+    if (MeasuringActive && !MeasuringActive()) return;
     DrawUndoRedo();
 }
 
