@@ -147,7 +147,9 @@ TEST_F(RecordingEnd, AFailureBeforeAnyFrameLeavesNoFileAndThePreviewGoesOn) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     if (started) {
-        ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("RecordingLost_MsgBox")); }));
+        // The message follows the branch's teardown, which waits for the muxer
+        // to finish; on a loaded machine that alone can take several seconds.
+        ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("RecordingLost_MsgBox")); }, 30000));
     }
     EXPECT_FALSE(camera->IsRecording());
     EXPECT_TRUE(PreviewRuns());
