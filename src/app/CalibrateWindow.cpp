@@ -64,7 +64,7 @@ void TCalibrateWindow::BuildControls() {
     CSpinEdit_RealLength->setValue(100);
     ST_Length = Named(new QLabel(QStringLiteral("1.00mm"), this), "ST_Length", QRect(246, 490, 80, 22));
     Lab_MoveDistance = Named(new QLabel(this), "Lab_MoveDistance", QRect(336, 490, 160, 22));
-    ST_Distance = Named(new QLabel(QStringLiteral("0"), this), "ST_Distance", QRect(498, 490, 80, 22));
+    ST_Distance = Named(new QLabel(QStringLiteral("0.00"), this), "ST_Distance", QRect(498, 490, 80, 22));
     RG_FixedAxis = new TRadioGroup(QStringLiteral("RG_FixedAxis"), 3, 3, this);
     RG_FixedAxis->setGeometry(8, 516, 330, 40);
     RG_FixedAxis->SetItemIndex(0);
@@ -73,6 +73,7 @@ void TCalibrateWindow::BuildControls() {
     connect(CSpinEdit_RealLength, &QSpinBox::valueChanged, this, [this] { CSpinEdit_RealLengthChange(); });
     connect(CB_DisplayRuler, &QCheckBox::clicked, this, [this] { CB_DisplayRulerClick(); });
     connect(RG_FixedAxis, &TRadioGroup::Clicked, this, [this] { RG_FixedAxisClick(); });
+    connect(VideoCameraDS1, &TVideoCameraDS::CalibrationLineMoved, this, [this] { CalibrationLineChanged(); });
     connect(Btn_QuitDlg, &QPushButton::clicked, this, [this] { Btn_QuitDlgClick(); });
 }
 
@@ -138,7 +139,7 @@ void TCalibrateWindow::FormActivate() {
     setWindowTitle(windowTitle() + QStringLiteral(" [") + g_RulerScaleControl.ScaleName + QLatin1Char(']'));
     VideoCameraDS1->SetCursor(Qt::CrossCursor);
     RG_FixedAxis->SetItemIndex(0);
-    CalibrationAxis = 0;
+    VideoCameraDS1->CalibrationAxis = 0;
     VideoCameraDS1->SetFlipMode(flipMode_);
 }
 
@@ -153,7 +154,7 @@ void TCalibrateWindow::FormClose() {
     VideoCameraDS1->SetCursor(Qt::ArrowCursor);
     VideoCameraDS1->DeviceDisConnect();
     RG_FixedAxis->SetItemIndex(0);
-    CalibrationAxis = 0;
+    VideoCameraDS1->CalibrationAxis = 0;
     activatedThisShowing_ = false;
 }
 
@@ -177,15 +178,22 @@ void TCalibrateWindow::CSpinEdit_RealLengthChange() {
     g_DrawData.CalibrationLength = value * 0.01;
     ST_Length->setText(QString::asprintf("%0.2f", value * 0.01) + QStringLiteral(" mm"));
     CalibrationLineChanged();
+    RedrawLine();
 }
 
 void TCalibrateWindow::CB_DisplayRulerClick() {
     g_HideRuler = !CB_DisplayRuler->isChecked();
     g_DrawData.HideRulerCopy = g_HideRuler;
-    VideoCameraDS1->StartDrawScale(2);
+    RedrawLine();
 }
 
-void TCalibrateWindow::RG_FixedAxisClick() { CalibrationAxis = RG_FixedAxis->ItemIndex(); }
+void TCalibrateWindow::RG_FixedAxisClick() { VideoCameraDS1->CalibrationAxis = RG_FixedAxis->ItemIndex(); }
+
+// The rulers with the new spans and the line with its new label; the line
+// stays on the live picture, whose overlay carries both.
+void TCalibrateWindow::RedrawLine() {
+    if (calibrating_) VideoCameraDS1->DrawUndoRedo();
+}
 
 void TCalibrateWindow::CalibrationLineChanged() {
     const QSize picture(CamState().VideoWidth, CamState().VideoHeight);
@@ -198,7 +206,6 @@ void TCalibrateWindow::CalibrationLineChanged() {
         SetSpans(g_RulerScaleControl, spans.horizontal, spans.vertical);
     }
     UpdateDisplay();
-    if (calibrating_) VideoCameraDS1->StartDrawScale(2);
 }
 
 void TCalibrateWindow::UpdateDisplay() {

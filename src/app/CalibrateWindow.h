@@ -32,6 +32,7 @@ public:
     std::optional<Spans> Calibrate(int device, int flipMode);
 
     // The line or the length changed: the spans are computed again and shown.
+    // The component draws the line it changed itself.
     void CalibrationLineChanged();
 
     TVideoCameraDS* VideoCameraDS1;
@@ -54,8 +55,6 @@ public:
     void CB_DisplayRulerClick();
     void RG_FixedAxisClick();
 
-    // The line's fixed axis: 0 none, 1 horizontal, 2 vertical.
-    int CalibrationAxis = 0;
     bool Calibrating() const { return calibrating_; }
     const std::optional<Spans>& Result() const { return result_; }
 
@@ -72,6 +71,7 @@ private:
     void BuildControls();
     void UpdateDisplay();
     void ShowRulerToggle();
+    void RedrawLine();
 
     int device_ = 0;
     int flipMode_ = 3;

@@ -241,6 +241,8 @@ public:
     bool ShowHint = true;
     // The right button paused the picture during calibration.
     bool CalibrationPaused = false;
+    // The calibration line's fixed axis: 0 none, 1 horizontal, 2 vertical.
+    int CalibrationAxis = 0;
     // The finished shapes of the overlap mode; the last shape otherwise.
     MeasureHistory History;
     std::optional<dsRedoUndoList> LoneShape;
@@ -251,6 +253,9 @@ public:
     // Draws the rulers and every shown shape afresh on the shape layer (and
     // MeasureBackground) at the surface's size, and shows it.
     void DrawUndoRedo();
+    // While calibrating: the line's length into DrawData, the owner told,
+    // the rulers under the rubber band drawn with the spans it gives.
+    void CalibrationLineDrawn();
     // The window size changed: the shapes are drawn again at the new size.
     void ChangeWindows();
     // The tool state after the last finished shape, and putting it back.
@@ -414,6 +419,9 @@ signals:
     // The rulers were drawn with a magnification label: its screen text
     // ("12.5X"), also the caption of the owner's magnification menu item.
     void MagnificationShown(const QString& text);
+    // While calibrating, the line was drawn again: DrawData's
+    // CalibrationPixels holds its new length.
+    void CalibrationLineMoved();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

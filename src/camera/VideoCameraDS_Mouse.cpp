@@ -79,9 +79,10 @@ namespace {
 
 // The view of the click machine: the picture, a window pixel and the
 // coarsest surface pixel in picture pixels.
-ClickView ClickViewOf(const QSize& client, const QSize& surface) {
+ClickView ClickViewOf(const QSize& client, const QSize& surface, int calibrationAxis) {
     const QSize picture = PictureSize();
     ClickView v;
+    v.fixedAxis = g_RulerScaleControl.Calibrating ? calibrationAxis : 0;
     v.picture = QSizeF(picture);
     v.windowPixel = QSizeF(double(picture.width()) / client.width(), double(picture.height()) / client.height());
     v.coarsestPixel = QSizeF(std::max(v.windowPixel.width(), double(picture.width()) / surface.width()),
@@ -122,8 +123,9 @@ void TVideoCameraDS::dsVideoWindowMouseDown(Qt::MouseButton button, Qt::Keyboard
 void TVideoCameraDS::dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const QPointF& at) {
     if (!g_DrawData.Dragging || g_DrawData.NoStyle || size().isEmpty() || PictureSize().isEmpty()) return;
     const QPointF point = ComponentToPicture(at, size(), PictureSize());
-    const ClickView view = ClickViewOf(size(), DrawingSurfaceSize());
+    const ClickView view = ClickViewOf(size(), DrawingSurfaceSize(), CalibrationAxis);
     if (MoveTo(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand) return;
+    CalibrationLineDrawn();
     // Two layers in turn: the one shown last is still held by the layer and
     // the overlay, the other one is free to be drawn into.
     QImage& layer = rubberLayers_[rubberTurn_ ^= 1];
@@ -134,9 +136,10 @@ void TVideoCameraDS::dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const Q
 void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, const QPointF& at) {
     if (!g_DrawData.Dragging || g_DrawData.NoStyle || size().isEmpty() || PictureSize().isEmpty()) return;
     const QPointF point = ComponentToPicture(at, size(), PictureSize());
-    const ClickView view = ClickViewOf(size(), DrawingSurfaceSize());
+    const ClickView view = ClickViewOf(size(), DrawingSurfaceSize(), CalibrationAxis);
     const ClickStep step = ReleaseAt(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view);
     if (step == ClickStep::Ignored || step == ClickStep::NoExtent) return;
+    if (step == ClickStep::Finished) CalibrationLineDrawn();
     const LayerView layerView = MeasureView(false);
     if (step == ClickStep::Open) {
         // The placed first segment, without a label, until the shape is done.
@@ -163,6 +166,16 @@ void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers
     }
     g_MeasureInfo = MeasureShape(shape, PictureSize(), g_RulerScaleControl);  // the values shown
     DataSaveToTemp();
+}
+
+void TVideoCameraDS::CalibrationLineDrawn() {
+    if (!g_RulerScaleControl.Calibrating || g_DrawData.ShapeType != kShapeLine) return;
+    g_DrawData.CalibrationPixels =
+        CalibrationLinePixels(g_DrawData, QSizeF(PictureSize()), DrawingSurfaceSize().width());
+    emit CalibrationLineMoved();
+    // The new line gives new spans: the rulers under it are drawn again.
+    MeasureBackground = NewLayer(DrawingSurfaceSize());
+    DrawMeasurement(MeasureBackground, std::span<const dsRedoUndoList>{}, MeasureView(false));
 }
 
 // ---- History ----------------------------------------------------------------

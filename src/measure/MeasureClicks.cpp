@@ -60,11 +60,19 @@ bool IsMultiPoint(int shapeType) {
            shapeType == kShapeFillet3;
 }
 
-QPointF PlacedEnd(const DrawData& draw, const QPointF& at, bool shift, const QSizeF& picture) {
+QPointF PlacedEnd(const DrawData& draw, const QPointF& at, bool shift, const ClickView& view) {
     const QPointF p1(draw.X1, draw.Y1);
     if (draw.ShapeType == kShapeLine && shift) return SnapToAxis(p1, at);
-    if (draw.ShapeType == kShapeSquare) return SquareWithin(p1, at, picture);
+    if (draw.ShapeType == kShapeLine && view.fixedAxis == 1) return {at.x(), p1.y()};
+    if (draw.ShapeType == kShapeLine && view.fixedAxis == 2) return {p1.x(), at.y()};
+    if (draw.ShapeType == kShapeSquare) return SquareWithin(p1, at, view.picture);
     return at;
+}
+
+double CalibrationLinePixels(const DrawData& draw, const QSizeF& picture, int surfaceWidth) {
+    if (picture.isEmpty() || surfaceWidth <= 0) return 0;
+    const double length = std::hypot(draw.X2 - draw.X1, draw.Y2 - draw.Y1);
+    return length * surfaceWidth / picture.width();
 }
 
 ClickStep PressAt(DrawData& draw, int& clickCount, const QPointF& at, bool leftButton) {
@@ -85,7 +93,7 @@ ClickStep PressAt(DrawData& draw, int& clickCount, const QPointF& at, bool leftB
 
 ClickStep MoveTo(DrawData& draw, int clickCount, const QPointF& at, bool shift, const ClickView& view) {
     if (draw.NoStyle || !draw.Dragging) return ClickStep::Ignored;
-    SetP2(draw, PlacedEnd(draw, at, shift, view.picture));
+    SetP2(draw, PlacedEnd(draw, at, shift, view));
     if (NoExtent(draw, view)) return ClickStep::NoExtent;
     if (IsMultiPoint(draw.ShapeType) && clickCount == 0) SetP4(draw, QPointF(draw.X2, draw.Y2));
     return ClickStep::RubberBand;
@@ -94,7 +102,7 @@ ClickStep MoveTo(DrawData& draw, int clickCount, const QPointF& at, bool shift, 
 ClickStep ReleaseAt(DrawData& draw, int& clickCount, const QPointF& at, bool shift, const ClickView& view) {
     if (draw.NoStyle || !draw.Dragging) return ClickStep::Ignored;
     draw.Dragging = false;
-    SetP2(draw, PlacedEnd(draw, at, shift, view.picture));
+    SetP2(draw, PlacedEnd(draw, at, shift, view));
     if (NoExtent(draw, view)) return ClickStep::NoExtent;
     if (!IsMultiPoint(draw.ShapeType)) return ClickStep::Finished;
     const QPointF p2(draw.X2, draw.Y2);

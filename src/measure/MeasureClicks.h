@@ -26,6 +26,9 @@ struct ClickView {
     // Picture pixels per pixel of the coarsest surface the shape is drawn
     // on: three points of a circle must be clear of one line there.
     QSizeF coarsestPixel{1, 1};
+    // A line's fixed axis while calibrating, when shift is not held: 0 none,
+    // 1 keeps the line horizontal (Y of its start), 2 vertical (X of its start).
+    int fixedAxis = 0;
 };
 
 // What the caller has to draw after a step.
@@ -51,8 +54,13 @@ ClickStep ReleaseAt(DrawData& draw, int& clickCount, const QPointF& at, bool shi
 // Abandons a half-built shape and a running drag.
 void DropShape(DrawData& draw, int& clickCount);
 
-// P2 as the shape places it: a line snapped with shift, a square's corner
-// (its side stops at the picture's edge).
-QPointF PlacedEnd(const DrawData& draw, const QPointF& at, bool shift, const QSizeF& picture);
+// P2 as the shape places it: a line snapped with shift or held on its fixed
+// axis, a square's corner (its side stops at the picture's edge).
+QPointF PlacedEnd(const DrawData& draw, const QPointF& at, bool shift, const ClickView& view);
+
+// The calibration line's length in pixels of a surface `surfaceWidth` wide
+// showing the picture: the picture's pixels are square, so the length is
+// taken in picture pixels and scaled by the widths.
+double CalibrationLinePixels(const DrawData& draw, const QSizeF& picture, int surfaceWidth);
 
 }  // namespace mivo

@@ -1,13 +1,20 @@
 #include "AppWindows.h"
 #include "CalibrateWindow.h"
+#include "ComponentMouse.h"
 #include "MainFormFixture.h"
 #include "MeasureRecords.h"
+#include "Micrometer.h"
+#include "MicrometerMarks.h"
+#include "RadioGroup.h"
 #include "RulerDialogs.h"
+#include "ScaleFile.h"
 #include "ScaleMath.h"
 #include "VideoCameraDS.h"
 #include "WaitFor.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,6 +24,11 @@ using namespace mivo;
 using namespace mivo::test;
 
 namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class CalibrateWindowFlow : public MainFormFixture {
 protected:
@@ -45,20 +57,56 @@ protected:
     bool calibratingWhileOpen = false;
 };
 
-// The simulated micrometer's 1 mm spans 500 of the 640 picture pixels.
-void DrawLine(TCalibrateWindow& w, double pixels) {
-    g_DrawData.CalibrationPixels = pixels;
-    w.CalibrationLineChanged();
+// The micrometer's marks on the window's live picture, along the first row
+// that crosses all of them (the stage drifts, so the row is looked for).
+std::vector<double> Marks(TCalibrateWindow& w) {
+    QImage frame;
+    EXPECT_TRUE(WaitFor([&] { return !(frame = w.VideoCameraDS1->GetStreamImage()).isNull(); }));
+    for (int row = frame.height() / 2 + kDriftAmplitude_px; row > frame.height() / 4; --row) {
+        std::vector<double> marks = MarkCentres(frame, row);
+        if (marks.size() == 101) return marks;
+    }
+    ADD_FAILURE() << "no row crosses the 101 marks";
+    return std::vector<double>(101, 0.0);
+}
+
+// The component shows the 640 x 480 picture at its own size: the pointer at
+// a window pixel points at that pixel's centre.
+QPointF At(double pictureX, double pictureY) { return {pictureX - 0.5, pictureY - 0.5}; }
+
+// The user drags a line over the picture, as with the mouse.
+void DrawLine(TCalibrateWindow& w, const QPointF& from, const QPointF& to,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    DragMouse(w.VideoCameraDS1, from, to, modifiers);
 }
 
 }  // namespace
 
-TEST_F(CalibrateWindowFlow, AMeasuredLineFillsTheDialogAndTheMainPictureRunsAgain) {
+// The 1.28 mm wide picture gives spans of 128 and 96 hundredths whichever
+// marks the line joins, so long as the typed length matches them.
+TEST_F(CalibrateWindowFlow, ALineDraggedOverTheMarksCalibratesTheSet) {
     SetSpans(g_RulerScaleControl, 500, 400);  // a set calibrated for another objective
     const RulerScaleControl before = g_RulerScaleControl;
-    Calibrate([](TCalibrateWindow& w) {
-        DrawLine(w, 500);
-        EXPECT_EQ(w.ST_Distance->text(), "500.00");
+    const QByteArray fileBefore = ReadAll(MainForm->Folders.ScaleWorkingFile);
+    struct Case {
+        int first, last;  // marks, 0.01 mm apart
+        const char* distance;
+    };
+    const Case cases[] = {{0, 100, "500.00"}, {0, 20, "100.00"}, {10, 90, "400.00"}};
+    Calibrate([&](TCalibrateWindow& w) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.distance);
+            w.CSpinEdit_RealLength->setValue(c.last - c.first);
+            const std::vector<double> marks = Marks(w);
+            const double y = 100.5;
+            DrawLine(w, At(marks[c.first], y), At(marks[c.last], y));
+            EXPECT_EQ(w.ST_Distance->text(), c.distance);
+            ASSERT_TRUE(w.Result());
+            EXPECT_EQ(w.Result()->horizontal, 128);
+            EXPECT_EQ(w.Result()->vertical, 96);
+        }
+        // The line is on the live picture's overlay, over the marks.
+        EXPECT_FALSE(w.VideoCameraDS1->MeasureImage->Picture().isNull());
     });
     EXPECT_TRUE(mainWasStopped);  // one camera, one pipeline
     EXPECT_TRUE(windowConnected);
@@ -67,10 +115,51 @@ TEST_F(CalibrateWindowFlow, AMeasuredLineFillsTheDialogAndTheMainPictureRunsAgai
     EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
     EXPECT_EQ(SetRulerDlg->vCSpinEdit->value(), 96);
     EXPECT_TRUE(SetRulerDlg->SaveBtn->isEnabled());
-    // The active set changes only when the user saves.
+    // Until the user saves, the active set and its file are as they were.
     EXPECT_EQ(g_RulerScaleControl.HorizontalLength, before.HorizontalLength);
     EXPECT_EQ(g_RulerScaleControl.HorizontalPosition, before.HorizontalPosition);
+    EXPECT_EQ(ReadAll(MainForm->Folders.ScaleWorkingFile), fileBefore);
     EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GraphConnected; }));
+    SetRulerDlg->SaveBtn->click();
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 128);
+    ScaleList onDisk;
+    ASSERT_TRUE(ReadScaleFile(MainForm->Folders.ScaleWorkingFile, onDisk));
+    RulerScaleControl read;
+    onDisk.Apply(static_cast<int>(onDisk.Names().indexOf(g_RulerScaleControl.ScaleName)), read);
+    EXPECT_EQ(read.HorizontalLength, 128);
+    EXPECT_EQ(read.VerticalLength, 96);
+}
+
+TEST_F(CalibrateWindowFlow, CancelAfterCalibratingLeavesTheSetAndItsFile) {
+    const RulerScaleControl before = g_RulerScaleControl;
+    const QByteArray fileBefore = ReadAll(MainForm->Folders.ScaleWorkingFile);
+    Calibrate([](TCalibrateWindow& w) {
+        const std::vector<double> marks = Marks(w);
+        DrawLine(w, At(marks[0], 100.5), At(marks[100], 100.5));
+    });
+    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
+    SetRulerDlg->CancelBtn->click();
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, before.HorizontalLength);
+    EXPECT_EQ(g_RulerScaleControl.VerticalLength, before.VerticalLength);
+    EXPECT_EQ(ReadAll(MainForm->Folders.ScaleWorkingFile), fileBefore);
+}
+
+// Shift snaps the line to the nearer axis; the fixed axis holds it without
+// Shift. Either way the length is the held line's.
+TEST_F(CalibrateWindowFlow, SnappedLinesAreMeasuredAsDrawn) {
+    Calibrate([](TCalibrateWindow& w) {
+        const std::vector<double> marks = Marks(w);
+        const QPointF start = At(marks[0], 100.5);
+        DrawLine(w, start, At(marks[100], 140.5), Qt::ShiftModifier);
+        EXPECT_EQ(w.ST_Distance->text(), "500.00");
+        w.RG_FixedAxis->Item(1)->click();  // horizontal fixed
+        DrawLine(w, start, At(marks[100], 60.5));
+        EXPECT_EQ(w.ST_Distance->text(), "500.00");
+        w.RG_FixedAxis->Item(2)->click();  // vertical fixed
+        DrawLine(w, At(300.5, 50.5), At(340.5, 250.5));
+        EXPECT_EQ(w.ST_Distance->text(), "200.00");
+        EXPECT_EQ(g_DrawData.X2, g_DrawData.X1);
+    });
 }
 
 TEST_F(CalibrateWindowFlow, LinesAndLengthsThatGiveNoSpansAreNotTaken) {
@@ -78,31 +167,25 @@ TEST_F(CalibrateWindowFlow, LinesAndLengthsThatGiveNoSpansAreNotTaken) {
     SetRulerDlg->show();
     SetRulerDlg->hCSpinEdit->setValue(333);
     Calibrate([](TCalibrateWindow& w) {
-        DrawLine(w, 0);  // the fixed axis made the line zero-length
+        // A vertical drag with the horizontal axis fixed has no length.
+        w.RG_FixedAxis->Item(1)->click();
+        DrawLine(w, At(300.5, 50.5), At(300.5, 250.5));
         EXPECT_FALSE(w.Result());
+        EXPECT_EQ(w.ST_Distance->text(), "0.00");
+        w.RG_FixedAxis->Item(0)->click();
         w.CSpinEdit_RealLength->setValue(0);  // a length of 0
-        DrawLine(w, 500);
+        DrawLine(w, At(100.5, 100.5), At(600.5, 100.5));
         EXPECT_FALSE(w.Result());
         w.CSpinEdit_RealLength->setValue(9999);  // spans above 9999
-        DrawLine(w, 10);
+        DrawLine(w, At(100.5, 100.5), At(110.5, 100.5));
         EXPECT_FALSE(w.Result());
     });
     EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 333);
 }
 
-TEST_F(CalibrateWindowFlow, TypedLengthsAreTakenInHundredths) {
-    Calibrate([](TCalibrateWindow& w) {
-        w.CSpinEdit_RealLength->setValue(20);  // marks 0 to 20
-        EXPECT_EQ(w.ST_Length->text(), "0.20 mm");
-        DrawLine(w, 100);
-    });
-    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
-    EXPECT_EQ(SetRulerDlg->vCSpinEdit->value(), 96);
-}
-
 TEST_F(CalibrateWindowFlow, EscapeStopsCalibrating) {
     Calibrate([](TCalibrateWindow& w) {
-        DrawLine(w, 500);
+        DrawLine(w, At(70.5, 100.5), At(570.5, 100.5));
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
         EXPECT_FALSE(w.VideoCameraDS1->GraphConnected);

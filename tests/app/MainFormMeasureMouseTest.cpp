@@ -18,6 +18,7 @@
 #include "AppTexts.h"
 #include "CameraState.h"
 #include "ColorDialogs.h"
+#include "ComponentMouse.h"
 #include "FileDialogs.h"
 #include "Globalvar.h"
 #include "MainForm.h"
@@ -26,6 +27,7 @@
 #include "MeasureRender.h"
 #include "MessageBox.h"
 #include "Micrometer.h"
+#include "MicrometerMarks.h"
 #include "ScaleMath.h"
 #include "SimulatedCamera.h"
 #include "TestProfile.h"
@@ -34,6 +36,7 @@
 #include "WaitFor.h"
 
 using namespace mivo;
+using test::MarkCentres;
 using test::WaitFor;
 
 namespace {
@@ -69,53 +72,17 @@ protected:
         MainForm->MenuItem(style)->trigger();
         Refresh();
     }
-    // The widget on top at a component position: the video window live, the
-    // shape layer over a frozen picture.
-    static QWidget* Target() {
-        return Camera()->Frozen ? static_cast<QWidget*>(Camera()->MeasureImage)
-                                : static_cast<QWidget*>(Camera()->VideoWindow);
-    }
     static void Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* target = Target();
-        const QPointF local = at - QPointF(target->mapTo(Camera(), QPoint(0, 0)));
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                          held, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
+        test::SendMouse(Camera(), type, at, button);
     }
     // The mouse moved with no button held.
-    static void Hover(const QPointF& at) {
-        QWidget* target = Target();
-        const QPointF local = at - QPointF(target->mapTo(Camera(), QPoint(0, 0)));
-        QMouseEvent event(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
+    static void Hover(const QPointF& at) { test::SendMouse(Camera(), QEvent::MouseMove, at, Qt::NoButton); }
     static void Drag(const QPointF& from, const QPointF& to) {
-        Mouse(QEvent::MouseButtonPress, from);
-        Mouse(QEvent::MouseMove, (from + to) / 2);
-        Mouse(QEvent::MouseMove, to);
-        Mouse(QEvent::MouseButtonRelease, to);
+        test::DragMouse(Camera(), from, to);
         Refresh();
     }
     static const QImage& Overlay() { return Camera()->VideoWindow->OverlayBitmap(); }
 };
-
-// The columns of the micrometer's marks along a row of a picture: the dark
-// runs' centres.
-std::vector<double> MarkCentres(const QImage& picture, int row) {
-    std::vector<double> centres;
-    int start = -1;
-    for (int x = 0; x <= picture.width(); ++x) {
-        const bool dark = x < picture.width() && qGray(picture.pixel(x, row)) < 130;
-        if (dark && start < 0) start = x;
-        if (!dark && start >= 0) {
-            centres.push_back((start + x) / 2.0);
-            start = -1;
-        }
-    }
-    return centres;
-}
 
 }  // namespace
 

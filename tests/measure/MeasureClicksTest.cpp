@@ -195,3 +195,39 @@ TEST(MeasureClicks, ASquaresSideStopsAtThePicturesEdgeAndShiftSnapsALine) {
     ReleaseAt(d, clicks, QPointF(40, 110), true, View());
     EXPECT_EQ(QPointF(d.X2, d.Y2), QPointF(10, 110));
 }
+
+// While calibrating, a line is held on its fixed axis unless Shift snaps it,
+// and its length is given in pixels of the surface it is drawn on.
+TEST(MeasureClicks, TheCalibrationLineKeepsItsFixedAxisAndIsMeasuredOnTheSurface) {
+    struct Case {
+        int axis;
+        bool shift;
+        QPointF end;
+    };
+    const Case cases[] = {
+        {0, false, {110, 40}},  // free
+        {1, false, {110, 10}},  // horizontal fixed keeps Y
+        {2, false, {10, 40}},   // vertical fixed keeps X
+        {2, true, {110, 10}},   // Shift wins over the fixed axis
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis * 10 + c.shift);
+        ClickView view = View();
+        view.fixedAxis = c.axis;
+        DrawData d;
+        d.NoStyle = false;
+        d.ShapeType = kShapeLine;
+        int clicks = 0;
+        PressAt(d, clicks, QPointF(10, 10), true);
+        MoveTo(d, clicks, QPointF(110, 40), c.shift, view);
+        EXPECT_EQ(QPointF(d.X2, d.Y2), c.end);
+        ReleaseAt(d, clicks, QPointF(110, 40), c.shift, view);
+        EXPECT_EQ(QPointF(d.X2, d.Y2), c.end);
+    }
+    // 1000 pixels of a 1280 wide picture are 500 on a 640 wide surface.
+    DrawData d;
+    d.X1 = 100, d.Y1 = 50, d.X2 = 700, d.Y2 = 850;
+    EXPECT_DOUBLE_EQ(CalibrationLinePixels(d, QSizeF(1280, 960), 640), 500);
+    EXPECT_EQ(CalibrationLinePixels(d, QSizeF(), 640), 0);
+    EXPECT_EQ(CalibrationLinePixels(d, QSizeF(1280, 960), 0), 0);
+}
