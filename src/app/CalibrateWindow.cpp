@@ -62,7 +62,7 @@ void TCalibrateWindow::BuildControls() {
     CSpinEdit_RealLength = Named(new QSpinBox(this), "CSpinEdit_RealLength", QRect(170, 490, 70, 22));
     CSpinEdit_RealLength->setRange(0, 9999);  // typed values above are set back to 9999
     CSpinEdit_RealLength->setValue(100);
-    ST_Length = Named(new QLabel(QStringLiteral("1.00mm"), this), "ST_Length", QRect(246, 490, 80, 22));
+    ST_Length = Named(new QLabel(QStringLiteral("1.00 mm"), this), "ST_Length", QRect(246, 490, 80, 22));
     Lab_MoveDistance = Named(new QLabel(this), "Lab_MoveDistance", QRect(336, 490, 160, 22));
     ST_Distance = Named(new QLabel(QStringLiteral("0.00"), this), "ST_Distance", QRect(498, 490, 80, 22));
     RG_FixedAxis = new TRadioGroup(QStringLiteral("RG_FixedAxis"), 3, 3, this);
