@@ -96,17 +96,25 @@ void TMainForm::ReleaseMeasurePicture() {
     RequestActionUpdate();
 }
 
+// One of the two picture buttons changed: up releases the picture, down
+// takes the other one up first. Returns the button while it is down.
+QToolButton* TMainForm::MeasurePictureButton(const char* name, const char* other) {
+    QToolButton* button = ToolButton(QLatin1String(name));
+    if (!button->isChecked()) {
+        ReleaseMeasurePicture();
+        return nullptr;
+    }
+    QToolButton* up = ToolButton(QLatin1String(other));
+    if (up->isChecked()) {
+        up->setChecked(false);
+        ReleaseMeasurePicture();
+    }
+    return button;
+}
+
 void TMainForm::DrawRulerTB_LockFrameClick() {
-    QToolButton* lock = ToolButton(QStringLiteral("DrawRulerTB_LockFrame"));
-    if (!lock->isChecked()) {
-        ReleaseMeasurePicture();
-        return;
-    }
-    QToolButton* load = ToolButton(QStringLiteral("DrawRulerTB_LoadImage"));
-    if (load->isChecked()) {
-        load->setChecked(false);
-        ReleaseMeasurePicture();
-    }
+    QToolButton* lock = MeasurePictureButton("DrawRulerTB_LockFrame", "DrawRulerTB_LoadImage");
+    if (!lock) return;
     RunPendingMessages();
     if (!VideoCameraDS1->FilterGraph_Pause(false, QString())) {
         // No frame to freeze: the live picture goes on.
@@ -122,16 +130,8 @@ void TMainForm::DrawRulerTB_LockFrameClick() {
 }
 
 void TMainForm::DrawRulerTB_LoadImageClick() {
-    QToolButton* load = ToolButton(QStringLiteral("DrawRulerTB_LoadImage"));
-    if (!load->isChecked()) {
-        ReleaseMeasurePicture();
-        return;
-    }
-    QToolButton* lock = ToolButton(QStringLiteral("DrawRulerTB_LockFrame"));
-    if (lock->isChecked()) {
-        lock->setChecked(false);
-        ReleaseMeasurePicture();
-    }
+    QToolButton* load = MeasurePictureButton("DrawRulerTB_LoadImage", "DrawRulerTB_LockFrame");
+    if (!load) return;
     // OpenPictureDialog1: the gallery tab decides the filter and the folder.
     const int tab = PageControl1->currentIndex();
     const int type = tab == kListBmp ? 1 : 2;

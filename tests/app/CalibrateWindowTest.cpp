@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "AppWindows.h"
 #include "CalibrateWindow.h"
 #include "ComponentMouse.h"
@@ -24,11 +25,6 @@ using namespace mivo;
 using namespace mivo::test;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class CalibrateWindowFlow : public MainFormFixture {
 protected:

@@ -55,6 +55,14 @@ protected:
         MainForm->PictureState.TakeSnapshot(picture);
         MainForm->ShowMainPicture();
     }
+    // The main window shown with the camera connected, as after the user's
+    // first click on Connect.
+    static void ShowConnected() {
+        MainForm->show();
+        Refresh();
+        MainForm->Connect_BtnClick();
+        Refresh();
+    }
     static bool Visible(QWidget* w) { return w->isVisibleTo(MainForm); }
     static bool BarShown(const char* name) { return Visible(MainForm->ToolBar(name)); }
 

@@ -53,10 +53,7 @@ protected:
     MainFormMeasureMouse() : MainFormFixture(Camera::Plugged) {}
     void SetUp() override {
         MainFormFixture::SetUp();
-        MainForm->show();
-        Refresh();
-        MainForm->Connect_BtnClick();
-        Refresh();
+        ShowConnected();
         ASSERT_TRUE(State.CameraConnected);
         ASSERT_TRUE(WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
         Click("ChangeModeTB_Draw");

@@ -49,10 +49,7 @@ protected:
     MainFormMeasure() : MainFormFixture(Camera::Plugged) {}
     void SetUp() override {
         MainFormFixture::SetUp();
-        MainForm->show();
-        Refresh();
-        MainForm->Connect_BtnClick();
-        Refresh();
+        ShowConnected();
         ASSERT_TRUE(State.CameraConnected);
     }
     static void Mode(const char* button) {

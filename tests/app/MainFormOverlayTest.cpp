@@ -29,10 +29,7 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         ColorDialogs::ResetSeam();
-        MainForm->show();
-        Refresh();
-        MainForm->Connect_BtnClick();
-        Refresh();
+        ShowConnected();
         ASSERT_TRUE(State.CameraConnected);
     }
     void TearDown() override {

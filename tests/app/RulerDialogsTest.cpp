@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "AppWindows.h"
 #include "ColorDialogs.h"
 #include "MainFormFixture.h"
@@ -20,11 +21,6 @@ using namespace mivo;
 using namespace mivo::test;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class RulerDialogs : public MainFormFixture {
 protected:

@@ -2,6 +2,7 @@
 // the right colours, sizes and header fields; failed writes name the file and
 // leave nothing behind; damaged, foreign and oversized files are refused with
 // the caller's picture untouched.
+#include "FileBytes.h"
 #include "PictureFiles.h"
 #include "TestProfile.h"
 
@@ -20,6 +21,7 @@
 #include <string>
 
 using namespace mivo;
+using mivo::test::ReadAll;
 
 namespace {
 
@@ -43,11 +45,6 @@ QImage TestPicture(int width, int height) {
         }
     }
     return picture;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteAll(const QString& path, const QByteArray& data) {
