@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -419,4 +420,21 @@ TEST_F(MainFormEditor, UndoAndRedoKeepTheViewsZoomAndPlace) {
     f->ImgBar_RedoClick();
     EXPECT_EQ(f->Image1->geometry(), view);
     EXPECT_EQ(f->Image1->Picture()->pixelColor(200, 100), QColor(Qt::red));
+}
+
+// An item past the bar's width would hide behind an overflow arrow that has no
+// room to open, leaving its command out of reach.
+TEST_F(MainFormEditor, EveryItemOfTheEditorBarsFitsItsBar) {
+    TMainForm* f = MainForm;
+    EditWhitePicture();
+    for (const char* name : {"ToolBar_ImageEdit1", "ToolBar_ImageEdit2"}) {
+        QToolBar* bar = f->ToolBar(name);
+        ASSERT_TRUE(bar->isVisible()) << name;
+        for (QAction* item : bar->actions()) {
+            QWidget* widget = bar->widgetForAction(item);
+            if (item->isSeparator() || !widget) continue;
+            EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+            EXPECT_LE(widget->geometry().right(), bar->width()) << widget->objectName().toStdString();
+        }
+    }
 }
