@@ -7,6 +7,7 @@
 #include "Globalvar.h"
 #include "MainPictureState.h"
 #include "PictureView.h"
+#include "TextBox.h"
 #include "MonitorSize.h"
 #include "RulerSettings.h"
 #include "ScaleMath.h"
@@ -333,6 +334,16 @@ public slots:
     void ImgBar_NewFileClick();
     void ImgBar_CopyClick(bool cut);
     void ImgBar_PasteClick();
+    void ImgBar_SelectSaveClick();
+    void ImgBar_SaveClick();
+    void ImgBar_DeleteToolBarClick();
+    void ImgBar_ExitToolBarClick();
+    void ImgBar_LineSizeClick();
+    void ImgBar_ColorClick();
+    void ImgBar_TextColorClick();
+    void ImgBar_TextBgColorClick();
+    void ImgBar_TextBgTransparentClick();
+    void ImgBar_ComboBox_TextSizeChange();
     void ImageProcess_BtnClick();
     void EntryImageProcess();
     void ExitImageProcess();
@@ -420,6 +431,16 @@ private:
     QString TextBoxFamily() const;
     bool BurnTextBox();
     void RichEdit_TextOutChange();
+    // The text box's look, its eight drag spots and its drag with the mouse.
+    unsigned TextColor = 0x000000;    // 0x00BBGGRR
+    unsigned TextBgColor = 0xFFFFFF;  // 0x00BBGGRR
+    std::array<QWidget*, 8> TextDragSpots{};
+    TextBoxDrag TextDrag;
+    void ApplyTextBoxLook();
+    void SetDragSpotPos();
+    QSize TextBoxMinimum() const;
+    bool TextBoxMouseEvent(QEvent* event);
+    void ShowRestoredEdit();
     void SetEditorZoom(const EditorZoom& zoom);
     EditorZoom EditZoom;  // the view's zoom while the editor shows the picture
     // The picture being drawn on (the view's picture while a tool works), the

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -49,6 +50,9 @@ void TMainForm::RequestActionUpdate() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (IsUserInput(event->type())) RequestActionUpdate();
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                       event->type() == QEvent::MouseButtonRelease;
+    if (mouse && RichEdit_TextOut && watched == RichEdit_TextOut->viewport() && TextBoxMouseEvent(event)) return true;
     // The main window sees every key of its own window first.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget != nullptr && widget->window() == this && widget->isWidgetType()) {

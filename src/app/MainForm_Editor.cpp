@@ -1,11 +1,13 @@
 // The image editor's tool bar commands on the main picture: undo and redo,
-// quarter turns, zoom and a new blank page. The history and the step count
-// live in PictureState; the view's zoom steps come from EditorView.
+// quarter turns, zoom, a new blank page, the pen, the selection's commands and
+// the text box. The history and the step count live in PictureState; the
+// view's zoom steps come from EditorView, the text box's geometry from TextBox.
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -14,9 +16,12 @@
 #include <algorithm>
 
 #include "AppTexts.h"
+#include "ColorDialogs.h"
+#include "LineWidthDialog.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "PictureFit.h"
+#include "RulerPainter.h"
 #include "TextBox.h"
 
 namespace mivo {
@@ -36,6 +41,12 @@ constexpr ToolButtonTool kToolButtons[] = {
 
 const QPen kMarqueePen(Qt::black, 1, Qt::DotLine);
 
+const char* const kTextSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36"};
+
+unsigned ToBgr(const QColor& c) {
+    return unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
+}
+
 }  // namespace
 
 void TMainForm::ConnectEditorHandlers() {
@@ -54,7 +65,20 @@ void TMainForm::ConnectEditorHandlers() {
     on("ImgBar_Cut", [this] { ImgBar_CopyClick(true); });
     on("ImgBar_Copy", [this] { ImgBar_CopyClick(false); });
     on("ImgBar_Paste", [this] { ImgBar_PasteClick(); });
+    on("ImgBar_SelectSave", [this] { ImgBar_SelectSaveClick(); });
+    on("ImgBar_Save", [this] { ImgBar_SaveClick(); });
+    on("ImgBar_DeleteToolBar", [this] { ImgBar_DeleteToolBarClick(); });
+    on("ImgBar_ExitToolBar", [this] { ImgBar_ExitToolBarClick(); });
+    on("ImgBar_LineSize", [this] { ImgBar_LineSizeClick(); });
+    on("ImgBar_Color", [this] { ImgBar_ColorClick(); });
+    on("ImgBar_TextColor", [this] { ImgBar_TextColorClick(); });
+    on("ImgBar_TextBgColor", [this] { ImgBar_TextBgColorClick(); });
+    on("ImgBar_TextBgTransparent", [this] { ImgBar_TextBgTransparentClick(); });
     on("ImgBar_NormalMode", [this] { ChooseEditorTool(QString()); });
+    auto* sizes = qobject_cast<QComboBox*>(ToolControls.value(QStringLiteral("ImgBar_ComboBox_TextSize")));
+    for (const char* size : kTextSizes) sizes->addItem(QLatin1String(size));
+    sizes->setCurrentIndex(0);
+    connect(sizes, &QComboBox::currentIndexChanged, this, [this] { ImgBar_ComboBox_TextSizeChange(); });
     for (const ToolButtonTool& t : kToolButtons) {
         const QString name = QLatin1String(t.button);
         on(t.button, [this, name] { ChooseEditorTool(name); });
@@ -86,7 +110,18 @@ void TMainForm::ChooseEditorTool(const QString& button) {
     const EditorTool tool = CurrentEditorTool();
     // Switched off, the text tool hides its box; the text stays in it and is
     // burnt in by the next press with the tool.
-    if (RichEdit_TextOut && tool != EditorTool::Text) RichEdit_TextOut->hide();
+    if (RichEdit_TextOut && tool != EditorTool::Text) {
+        RichEdit_TextOut->hide();
+        SetDragSpotPos();
+    }
+    if (tool == EditorTool::Text && button == QLatin1String("ImgBar_Text")) {
+        // Each time the text tool goes down the background starts filled.
+        ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->setChecked(false);
+        for (const char* b : {"ImgBar_TextColor", "ImgBar_TextBgColor", "ImgBar_TextBgTransparent"})
+            ToolButton(QLatin1String(b))->setEnabled(true);
+        ToolControls.value(QStringLiteral("ImgBar_ComboBox_TextSize"))->setEnabled(true);
+        ApplyTextBoxLook();
+    }
     Image1->setCursor(tool == EditorTool::None   ? Qt::ArrowCursor
                       : tool == EditorTool::Move ? Qt::SizeAllCursor
                                                  : Qt::CrossCursor);
@@ -137,6 +172,7 @@ void TMainForm::Image1MouseDown(QPoint onView, Qt::MouseButtons buttons, Qt::Key
         MakeTextBox();
         RichEdit_TextOut->clear();
         RichEdit_TextOut->hide();
+        SetDragSpotPos();
     }
 }
 
@@ -237,6 +273,7 @@ void TMainForm::Image1MouseUp(QPoint onView, Qt::MouseButtons, Qt::KeyboardModif
             RichEdit_TextOut->show();
             RichEdit_TextOut->raise();
             RichEdit_TextOut->setFocus();
+            SetDragSpotPos();
         }
     }
     // A paste is kept even where it was first put: the user placed it.
@@ -251,6 +288,7 @@ void TMainForm::Image1MouseUp(QPoint onView, Qt::MouseButtons, Qt::KeyboardModif
 void TMainForm::ImgBar_CopyClick(bool cut) {
     if (CurrentEditorTool() != EditorTool::Select) return;
     const QRect box = SelectionBox(EditDrag.anchor, EditDrag.last);
+    TakeEditView();
     RemoveMarquee();
     const QImage part = CopySelection(EditView, box);
     if (part.isNull()) return;
@@ -267,8 +305,8 @@ void TMainForm::ImgBar_PasteClick() {
     const QImage image = QApplication::clipboard()->image();
     const PastePicture paste = PictureForPaste(image);
     if (paste.refusal == PasteRefusal::TooLarge) {
-        ShowErrorText(QStringLiteral("The picture on the clipboard is too large to paste: %1 x %2 pixels (at most %3 "
-                                     "megapixels).")
+        ShowErrorText(Texts()
+                          .MessgeBoxData[QStringLiteral("PasteTooLarge_MsgBox")]
                           .arg(image.width())
                           .arg(image.height())
                           .arg(kMaxPasteMegapixels));
@@ -298,14 +336,71 @@ void TMainForm::ShowEditedPicture() {
     EditZoom = ZoomFitted(Image1->geometry());
 }
 
+// Undo and redo show the restored picture in the view as it stands, at its
+// zoom and scroll position; only a picture of another size is fitted anew.
+void TMainForm::ShowRestoredEdit() {
+    const QImage* shown = Image1->Picture();
+    if (!shown || shown->size() != MainPicture().size()) {
+        ShowEditedPicture();
+        return;
+    }
+    Image1->SetPicture(&MainPicture());
+    RequestActionUpdate();
+}
+
 void TMainForm::ImgBar_UndoClick() {
-    if (PictureState.UndoEdit()) ShowEditedPicture();
+    RemoveMarquee();
+    if (PictureState.UndoEdit()) ShowRestoredEdit();
     RequestActionUpdate();
 }
 
 void TMainForm::ImgBar_RedoClick() {
-    if (PictureState.RedoEdit()) ShowEditedPicture();
+    RemoveMarquee();
+    if (PictureState.RedoEdit()) ShowRestoredEdit();
     RequestActionUpdate();
+}
+
+// Saves the selection as a picture file of its own (it also goes on the
+// clipboard, as a copy does). A failed write is shown naming the file.
+void TMainForm::ImgBar_SelectSaveClick() {
+    if (CurrentEditorTool() != EditorTool::Select) return;
+    const QRect box = SelectionBox(EditDrag.anchor, EditDrag.last);
+    TakeEditView();
+    RemoveMarquee();
+    const QImage part = CopySelection(EditView, box);
+    if (part.isNull()) return;
+    QApplication::clipboard()->setImage(part);
+    Save_ImageFile(part);
+}
+
+void TMainForm::ImgBar_SaveClick() {
+    RemoveMarquee();
+    if (!PictureEmpty()) Save_ImageFile(MainPicture());
+}
+
+void TMainForm::ImgBar_DeleteToolBarClick() {
+    RemoveMarquee();
+    DeleteImage();
+}
+
+// Leaving by the tool bar asks about unsaved edits like the main button does.
+void TMainForm::ImgBar_ExitToolBarClick() {
+    RemoveMarquee();
+    if (State.ImageEditing)
+        EditorImage_BtnClick();
+    else
+        ExitImageEdit();
+}
+
+void TMainForm::ImgBar_LineSizeClick() {
+    RemoveMarquee();
+    if (const auto row = TLineWidthDlg::Choose(this)) EditPen = PenWithLineStyle(EditPen, *row);
+}
+
+void TMainForm::ImgBar_ColorClick() {
+    const unsigned preset = ToBgr(EditPen.color());
+    RemoveMarquee();
+    if (const auto colour = ColorDialogs::Pick(this, preset)) EditPen.setColor(ToQColor(*colour));
 }
 
 void TMainForm::ImgBar_RotateClick(bool right) {
@@ -385,6 +480,19 @@ QString TMainForm::TextBoxFamily() const {
 
 void TMainForm::MakeTextBox() {
     if (!RichEdit_TextOut) {
+        // The spots only mark the box; the pointer goes through them to it.
+        for (int i = 0; i < int(TextDragSpots.size()); ++i) {
+            QWidget* spot = new QWidget(Panel1);
+            spot->setObjectName(QStringLiteral("DragSpot%1").arg(i + 1));
+            spot->setAttribute(Qt::WA_TransparentForMouseEvents);
+            spot->setAutoFillBackground(true);
+            QPalette black = spot->palette();
+            black.setColor(QPalette::Window, Qt::black);
+            spot->setPalette(black);
+            spot->resize(4, 4);
+            spot->hide();
+            TextDragSpots[i] = spot;
+        }
         RichEdit_TextOut = new QPlainTextEdit(Panel1);
         RichEdit_TextOut->setObjectName(QStringLiteral("RichEdit_TextOut"));
         RichEdit_TextOut->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -392,16 +500,91 @@ void TMainForm::MakeTextBox() {
         RichEdit_TextOut->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         RichEdit_TextOut->setFrameShape(QFrame::NoFrame);
         RichEdit_TextOut->document()->setDocumentMargin(0);
+        RichEdit_TextOut->viewport()->setMouseTracking(true);  // the cursor shows the hover zones
         RichEdit_TextOut->hide();
         connect(RichEdit_TextOut, &QPlainTextEdit::textChanged, this, &TMainForm::RichEdit_TextOutChange);
     }
-    // The box and the burn-in use the same pixel size and line spacing, so
-    // the lines land where they were typed.
-    const int pixels = TextBoxPixelSize();
-    RichEdit_TextOut->setFont(TextFont(TextBoxFamily(), pixels));
+    ApplyTextBoxLook();
+}
+
+// The box shows its text as it will be burnt in: the same pixel size and line
+// spacing, the text colour, and the background colour unless transparent.
+void TMainForm::ApplyTextBoxLook() {
+    if (!RichEdit_TextOut) return;
     const bool transparent = ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->isChecked();
-    RichEdit_TextOut->setStyleSheet(transparent ? QStringLiteral("background: transparent; color: black;")
-                                                : QStringLiteral("background: white; color: black;"));
+    const QString background = transparent ? QStringLiteral("transparent") : ToQColor(TextBgColor).name();
+    RichEdit_TextOut->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; }")
+                                        .arg(background, ToQColor(TextColor).name()));
+    RichEdit_TextOut->setFont(TextFont(TextBoxFamily(), TextBoxPixelSize()));
+}
+
+// The eight spots follow the box and show while it shows.
+void TMainForm::SetDragSpotPos() {
+    if (!RichEdit_TextOut) return;
+    const bool shown = !RichEdit_TextOut->isHidden();
+    const auto places = DragSpotPlaces(RichEdit_TextOut->geometry());
+    for (int i = 0; i < int(TextDragSpots.size()); ++i) {
+        TextDragSpots[i]->move(places[i]);
+        TextDragSpots[i]->setVisible(shown);
+        if (shown) TextDragSpots[i]->raise();
+    }
+}
+
+// The box is never made smaller than its text, which the burn-in draws whole.
+QSize TMainForm::TextBoxMinimum() const {
+    const QStringList lines = RichEdit_TextOut->toPlainText().split(QLatin1Char('\n'));
+    return GrownTextBox({kMinTextBoxSide + 1, kMinTextBoxSide + 1}, lines, RichEdit_TextOut->font());
+}
+
+// The pointer on the box: its edges and corners resize it, its inside moves
+// it, with the cursor telling which. A press still places the text cursor.
+bool TMainForm::TextBoxMouseEvent(QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QWidget* area = RichEdit_TextOut->viewport();
+    const QPoint onBox = mouse->position().toPoint();
+    const QPoint onPanel = area->mapTo(Panel1, onBox);
+    switch (event->type()) {
+        case QEvent::MouseMove:
+            if (TextDrag.edges == kNoEdge) {
+                area->setCursor(TextBoxCursor(TextBoxHoverEdges(onBox, RichEdit_TextOut->size())));
+                return !(mouse->buttons() & Qt::LeftButton);
+            }
+            RichEdit_TextOut->setGeometry(
+                DraggedTextBox(TextDrag, onPanel, Image1->geometry(), Panel1->size(), TextBoxMinimum()));
+            SetDragSpotPos();
+            return true;  // no text is selected while the box is dragged
+        case QEvent::MouseButtonPress:
+            if (mouse->button() == Qt::LeftButton)
+                TextDrag = {TextBoxHoverEdges(onBox, RichEdit_TextOut->size()), onPanel, RichEdit_TextOut->geometry()};
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (mouse->button() == Qt::LeftButton) TextDrag = TextBoxDrag();
+            return false;
+        default:
+            return false;
+    }
+}
+
+void TMainForm::ImgBar_TextColorClick() {
+    RemoveMarquee();
+    if (const auto colour = ColorDialogs::Pick(this, TextColor)) TextColor = *colour;
+    ApplyTextBoxLook();
+}
+
+void TMainForm::ImgBar_TextBgColorClick() {
+    RemoveMarquee();
+    if (const auto colour = ColorDialogs::Pick(this, TextBgColor)) TextBgColor = *colour;
+    ApplyTextBoxLook();
+}
+
+void TMainForm::ImgBar_TextBgTransparentClick() {
+    ApplyTextBoxLook();
+}
+
+void TMainForm::ImgBar_ComboBox_TextSizeChange() {
+    if (!RichEdit_TextOut) return;
+    ApplyTextBoxLook();
+    RichEdit_TextOutChange();
 }
 
 void TMainForm::RichEdit_TextOutChange() {
@@ -414,6 +597,7 @@ void TMainForm::RichEdit_TextOutChange() {
     cursor.mergeBlockFormat(format);
     const QStringList lines = RichEdit_TextOut->toPlainText().split(QLatin1Char('\n'));
     RichEdit_TextOut->resize(GrownTextBox(RichEdit_TextOut->size(), lines, RichEdit_TextOut->font()));
+    SetDragSpotPos();
 }
 
 // Burns the box's text into the picture being drawn on; false when the box
@@ -425,6 +609,8 @@ bool TMainForm::BurnTextBox() {
     burn.lines = RichEdit_TextOut->toPlainText().split(QLatin1Char('\n'));
     burn.family = TextBoxFamily();
     burn.pixelSize = TextBoxPixelSize();
+    burn.text = ToQColor(TextColor);
+    burn.background = ToQColor(TextBgColor);
     burn.transparent = ToolButton(QStringLiteral("ImgBar_TextBgTransparent"))->isChecked();
     if (!BurnText(EditView, box, burn)) return false;
     ShowEditChange(box);

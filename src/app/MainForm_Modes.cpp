@@ -8,6 +8,7 @@
 #include "VideoCameraDS.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -101,6 +102,12 @@ void TMainForm::ExitImageEdit() {
     PictureState.LeaveEditor();
     EditDrag = EditorDragState();
     EditView = QImage();
+    // The text box goes with the editor; its text is not burnt in.
+    TextDrag = TextBoxDrag();
+    if (RichEdit_TextOut) {
+        RichEdit_TextOut->hide();
+        SetDragSpotPos();
+    }
     ShowMainPicture();
     State.ImageEditing = false;
     ImaProToolBtn_Reset();
@@ -236,8 +243,6 @@ void TMainForm::ConnectToolBarHandlers() {
     ConnectCrossHandlers();
     ConnectCompareHandlers();
     ConnectEditorHandlers();
-    connect(ToolButton(QStringLiteral("ImgBar_ExitToolBar")), &QToolButton::clicked, this,
-            &TMainForm::ExitImageEdit);
 }
 
 }  // namespace mivo

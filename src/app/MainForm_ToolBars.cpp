@@ -105,10 +105,18 @@ const char* const kCheckButtons[] = {"CrossTB_Cross",        "CrossTB_Area",    
                                      "ImgBar_Ellipse",       "VideoCtrlTB_Brightness", "VideoCtrlTB_Contrast",
                                      "VideoCtrlTB_Exposure"};
 
-// Seven buttons and three 72-pixel track bars must fit the bar's 400 pixels
-// (else the last bar hides behind the overflow arrow): the buttons lose
-// their frame margin and the dividers are thinner.
-void FitVideoCtrlToolBar(QToolBar* bar) {
+// Crowded bars must fit their 400 pixels, else the last items hide behind the
+// overflow arrow, which has no room to open: the video control's seven
+// buttons and three 72-pixel track bars, the editor's fifteen buttons, and its
+// fourteen buttons and size box. The buttons lose their frame margin and the
+// dividers are thinner.
+bool CrowdedToolBar(const char* name) {
+    for (const char* crowded : {"VideoCtrl_ToolBar", "ToolBar_ImageEdit1", "ToolBar_ImageEdit2"})
+        if (QLatin1String(name) == QLatin1String(crowded)) return true;
+    return false;
+}
+
+void FitCrowdedToolBar(QToolBar* bar) {
     for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
         if (!button->objectName().isEmpty()) button->setFixedSize(bar->iconSize());
     bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; } QToolBar::separator { width: 2px; }"));
@@ -169,7 +177,7 @@ void TMainForm::BuildToolBars() {
         bar->layout()->setContentsMargins(0, 0, 0, 0);
         bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; } QToolBar::separator { width: 4px; }"));
         for (const char* item : row.Items) AddToolBarItem(bar, QLatin1String(item));
-        if (QLatin1String(row.Name) == QLatin1String("VideoCtrl_ToolBar")) FitVideoCtrlToolBar(bar);
+        if (CrowdedToolBar(row.Name)) FitCrowdedToolBar(bar);
         bar->hide();
         ToolBars.insert(QLatin1String(row.Name), bar);
     }

@@ -32,6 +32,24 @@ QPen DefaultEditorPen() {
     return QPen(QColor(255, 0, 0), 2, Qt::SolidLine);
 }
 
+QImage LineStyleSamples() {
+    QImage samples(113, 201, QImage::Format_BGR888);
+    samples.fill(Qt::white);
+    QPainter painter(&samples);
+    for (const LineStyleRow& row : kLineStyleRows) {
+        painter.setPen(QPen(Qt::black, row.width, row.style));
+        painter.drawLine(5, row.sampleY, 100, row.sampleY);
+    }
+    return samples;
+}
+
+QPen PenWithLineStyle(QPen pen, int row) {
+    if (row < 0 || row >= kLineStyleRowCount) return pen;
+    pen.setStyle(kLineStyleRows[row].style);
+    pen.setWidth(kLineStyleRows[row].width);
+    return pen;
+}
+
 QPoint ShiftLineEnd(const QPoint& anchor, const QPoint& point) {
     if (std::abs(anchor.x() - point.x()) < std::abs(anchor.y() - point.y())) return {anchor.x(), point.y()};
     return {point.x(), anchor.y()};

@@ -30,6 +30,23 @@ EditorDrag DragForPress(EditorTool tool);
 // The editor's pen at start: red, 2 px, solid.
 QPen DefaultEditorPen();
 
+// The pens the line dialog offers, one row each: the height of its sample
+// line and the pen it gives. The row kStartLineRow is the pen at start.
+struct LineStyleRow {
+    int sampleY;
+    Qt::PenStyle style;
+    int width;
+};
+constexpr LineStyleRow kLineStyleRows[] = {{16, Qt::DotLine, 1},  {39, Qt::DashDotLine, 1}, {63, Qt::DashLine, 1},
+                                           {87, Qt::SolidLine, 1}, {111, Qt::SolidLine, 2},  {135, Qt::SolidLine, 4},
+                                           {160, Qt::SolidLine, 6}, {182, Qt::SolidLine, 8}};
+constexpr int kLineStyleRowCount = 8;
+constexpr int kStartLineRow = 4;
+// The dialog's samples: black lines from x 5 to 100 on a white 113 x 201 picture.
+QImage LineStyleSamples();
+// The editor's pen with the style and width of `row`, its colour kept.
+QPen PenWithLineStyle(QPen pen, int row);
+
 // A line's end with Shift held: vertical when it runs more up or down than
 // across, else horizontal.
 QPoint ShiftLineEnd(const QPoint& anchor, const QPoint& point);

@@ -65,6 +65,70 @@ int TextBoxHoverEdges(const QPoint& onBox, const QSize& box) {
     return edges == kNoEdge ? kMoveBox : edges;
 }
 
+Qt::CursorShape TextBoxCursor(int edges) {
+    const bool sideways = edges & (kLeftEdge | kRightEdge);
+    const bool upDown = edges & (kTopEdge | kBottomEdge);
+    if (sideways && upDown) {
+        const bool topLeft = (edges & kLeftEdge) && (edges & kTopEdge);
+        const bool bottomRight = (edges & kRightEdge) && (edges & kBottomEdge);
+        return topLeft || bottomRight ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+    if (sideways) return Qt::SizeHorCursor;
+    if (upDown) return Qt::SizeVerCursor;
+    return Qt::SizeAllCursor;
+}
+
+namespace {
+
+// One side of a dragged box: its start and length along one axis, kept inside
+// [low, high).
+struct Span {
+    int start;
+    int length;
+};
+
+Span MovedSpan(Span pressed, int moved, int low, int high) {
+    const int start = std::max(low, std::min(pressed.start + moved, high - pressed.length));
+    return {start, pressed.length};
+}
+
+// The low edge follows the pointer; the high edge stays.
+Span LowEdgeSpan(Span pressed, int moved, int low, int minimum) {
+    const int end = pressed.start + pressed.length;
+    const int start = std::min(std::max(pressed.start + moved, low), end - minimum);
+    return {start, end - start};
+}
+
+// The high edge follows the pointer; the low edge stays.
+Span HighEdgeSpan(Span pressed, int moved, int high, int minimum) {
+    const int length = std::max(std::min(pressed.length + moved, high - pressed.start), minimum);
+    return {pressed.start, length};
+}
+
+Span DraggedSpan(Span pressed, int moved, bool low, bool high, bool whole, int lowest, int highest, int minimum) {
+    if (whole) return MovedSpan(pressed, moved, lowest, highest);
+    if (low) return LowEdgeSpan(pressed, moved, lowest, minimum);
+    if (high) return HighEdgeSpan(pressed, moved, highest, minimum);
+    return pressed;
+}
+
+}  // namespace
+
+QRect DraggedTextBox(const TextBoxDrag& drag, const QPoint& pointer, const QRect& view, const QSize& panel,
+                     const QSize& minimum) {
+    if (drag.edges == kNoEdge) return drag.box;
+    const QRect shown = view & QRect(QPoint(0, 0), panel);
+    const QPoint moved = pointer - drag.pressed;
+    const bool whole = drag.edges & kMoveBox;
+    const Span x = DraggedSpan({drag.box.left(), drag.box.width()}, moved.x(), drag.edges & kLeftEdge,
+                               drag.edges & kRightEdge, whole, shown.left(), shown.left() + shown.width(),
+                               minimum.width());
+    const Span y = DraggedSpan({drag.box.top(), drag.box.height()}, moved.y(), drag.edges & kTopEdge,
+                               drag.edges & kBottomEdge, whole, shown.top(), shown.top() + shown.height(),
+                               minimum.height());
+    return {x.start, y.start, x.length, y.length};
+}
+
 bool BurnText(QImage& picture, const QRect& box, const TextBurn& burn) {
     const bool any = std::any_of(burn.lines.begin(), burn.lines.end(), [](const QString& l) { return !l.isEmpty(); });
     if (!any) return false;

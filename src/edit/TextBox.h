@@ -45,6 +45,22 @@ std::array<QPoint, 8> DragSpotPlaces(const QRect& box);
 // Which edges a pointer at `onBox` (relative to the box) would drag.
 enum TextBoxEdge { kNoEdge = 0, kLeftEdge = 1, kRightEdge = 2, kTopEdge = 4, kBottomEdge = 8, kMoveBox = 16 };
 int TextBoxHoverEdges(const QPoint& onBox, const QSize& box);
+// The pointer's shape over those edges: W-E on a side, N-S on the top or
+// bottom, NW-SE and NE-SW on the corners, size-all inside.
+Qt::CursorShape TextBoxCursor(int edges);
+
+// A drag of the box with the left button, in the panel's coordinates.
+struct TextBoxDrag {
+    int edges = kNoEdge;  // kMoveBox or the edges taken hold of; kNoEdge: no drag
+    QPoint pressed;       // the pointer at the press
+    QRect box;            // the box at the press
+};
+// The box with the pointer at `pointer`: moved whole, or its held edges
+// moved while the opposite ones stay. It is kept on the part of the view
+// the panel shows; a resized side never gets shorter than `minimum` (the
+// typed text's size), so no typed text is hidden that the burn-in would draw.
+QRect DraggedTextBox(const TextBoxDrag& drag, const QPoint& pointer, const QRect& view, const QSize& panel,
+                     const QSize& minimum);
 
 struct TextBurn {
     QStringList lines;

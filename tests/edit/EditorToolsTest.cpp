@@ -86,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{"TextBurntByPress", EditorDrag::SizingTextBox, {10, 10}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(EditorTools, LineDialogRowsGiveTheirPenAndStartAtThePenInForce) {
+    const QPen start = DefaultEditorPen();
+    EXPECT_EQ(PenWithLineStyle(QPen(Qt::blue, 7, Qt::DotLine), kStartLineRow), QPen(Qt::blue, 2, Qt::SolidLine));
+    EXPECT_EQ(kLineStyleRows[kStartLineRow].width, start.width());
+    EXPECT_EQ(kLineStyleRows[kStartLineRow].style, start.style());
+    const QPen eight = PenWithLineStyle(start, 7);
+    EXPECT_EQ(eight.width(), 8);
+    EXPECT_EQ(eight.color(), start.color());  // the colour is kept
+    EXPECT_EQ(PenWithLineStyle(start, 8), start);
+    EXPECT_EQ(PenWithLineStyle(start, -1), start);
+    // Each row's sample is a black line from x 5 to 100 at its height.
+    const QImage samples = LineStyleSamples();
+    ASSERT_EQ(samples.size(), QSize(113, 201));
+    for (const LineStyleRow& row : kLineStyleRows) {
+        EXPECT_EQ(At(samples, 5, row.sampleY), (Bgr{0, 0, 0})) << row.sampleY;
+        EXPECT_EQ(At(samples, 105, row.sampleY), (Bgr{255, 255, 255})) << row.sampleY;
+    }
+}
+
 TEST(EditorTools, RectangleAndEllipseAreHollow) {
     for (EditorTool tool : {EditorTool::Rectangle, EditorTool::Ellipse}) {
         QImage picture = White();

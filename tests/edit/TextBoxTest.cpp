@@ -96,6 +96,69 @@ TEST(TextBox, HoverZones) {
     EXPECT_EQ(TextBoxHoverEdges({99, 49}, box), kRightEdge | kBottomEdge);
 }
 
+TEST(TextBox, CursorsOverEdgesAndCorners) {
+    EXPECT_EQ(TextBoxCursor(kMoveBox), Qt::SizeAllCursor);
+    EXPECT_EQ(TextBoxCursor(kLeftEdge), Qt::SizeHorCursor);
+    EXPECT_EQ(TextBoxCursor(kRightEdge), Qt::SizeHorCursor);
+    EXPECT_EQ(TextBoxCursor(kTopEdge), Qt::SizeVerCursor);
+    EXPECT_EQ(TextBoxCursor(kBottomEdge), Qt::SizeVerCursor);
+    EXPECT_EQ(TextBoxCursor(kLeftEdge | kTopEdge), Qt::SizeFDiagCursor);
+    EXPECT_EQ(TextBoxCursor(kRightEdge | kBottomEdge), Qt::SizeFDiagCursor);
+    EXPECT_EQ(TextBoxCursor(kRightEdge | kTopEdge), Qt::SizeBDiagCursor);
+    EXPECT_EQ(TextBoxCursor(kLeftEdge | kBottomEdge), Qt::SizeBDiagCursor);
+}
+
+// A box at (100, 50) of 80 x 40 in a 300 x 200 panel, dragged by the pointer.
+struct BoxDragCase {
+    const char* name;
+    int edges;
+    QPoint moved;
+    QRect view;
+    QRect expected;
+};
+
+class BoxDragCases : public ::testing::TestWithParam<BoxDragCase> {};
+
+TEST_P(BoxDragCases, MovesOrResizesInsideTheShownView) {
+    const BoxDragCase& c = GetParam();
+    const TextBoxDrag drag{c.edges, {120, 60}, {100, 50, 80, 40}};
+    EXPECT_EQ(DraggedTextBox(drag, drag.pressed + c.moved, c.view, {300, 200}, {30, 16}), c.expected);
+}
+
+const QRect kLargeView(-50, -20, 400, 300);  // larger than the panel, shifted
+const QRect kSmallView(50, 30, 200, 100);    // smaller than the panel, centred
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, BoxDragCases,
+    ::testing::Values(BoxDragCase{"Move", kMoveBox, {10, 5}, kLargeView, {110, 55, 80, 40}},
+                      BoxDragCase{"MoveStopsAtThePanelsTopLeft", kMoveBox, {-500, -500}, kLargeView, {0, 0, 80, 40}},
+                      BoxDragCase{"MoveStopsAtThePanelsFarEdges", kMoveBox, {500, 500}, kLargeView,
+                                  {220, 160, 80, 40}},
+                      BoxDragCase{"MoveStopsAtTheSmallViewsEdges", kMoveBox, {500, -500}, kSmallView,
+                                  {170, 30, 80, 40}},
+                      BoxDragCase{"LeftEdgeOut", kLeftEdge, {-20, 7}, kLargeView, {80, 50, 100, 40}},
+                      BoxDragCase{"LeftEdgeStopsAtZero", kLeftEdge, {-500, 0}, kLargeView, {0, 50, 180, 40}},
+                      BoxDragCase{"LeftEdgeStopsAtTheSmallView", kLeftEdge, {-500, 0}, kSmallView,
+                                  {50, 50, 130, 40}},
+                      BoxDragCase{"LeftEdgeNeverPassesTheTextsWidth", kLeftEdge, {70, 0}, kLargeView,
+                                  {150, 50, 30, 40}},
+                      BoxDragCase{"LeftEdgeDraggedPastTheRight", kLeftEdge, {300, 0}, kLargeView,
+                                  {150, 50, 30, 40}},
+                      BoxDragCase{"TopLeftCornerKeepsTheBottomRight", kLeftEdge | kTopEdge, {-10, -10}, kLargeView,
+                                  {90, 40, 90, 50}},
+                      BoxDragCase{"RightEdgeCutAtThePanel", kRightEdge, {500, 0}, kLargeView, {100, 50, 200, 40}},
+                      BoxDragCase{"RightEdgeCutAtTheSmallView", kRightEdge, {500, 0}, kSmallView,
+                                  {100, 50, 150, 40}},
+                      BoxDragCase{"RightEdgeNeverPassesTheTextsWidth", kRightEdge, {-200, 0}, kLargeView,
+                                  {100, 50, 30, 40}},
+                      BoxDragCase{"TopEdgeStopsAtTheSmallView", kTopEdge, {0, -500}, kSmallView, {100, 30, 80, 60}},
+                      BoxDragCase{"BottomEdgeCutAtThePanel", kBottomEdge, {3, 500}, kLargeView, {100, 50, 80, 150}},
+                      BoxDragCase{"BottomEdgeNeverPassesTheTextsHeight", kBottomEdge, {0, -100}, kLargeView,
+                                  {100, 50, 80, 16}},
+                      BoxDragCase{"TopRightCorner", kRightEdge | kTopEdge, {10, -10}, kLargeView, {100, 40, 90, 50}},
+                      BoxDragCase{"NoDragLeavesTheBox", kNoEdge, {10, 10}, kLargeView, {100, 50, 80, 40}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TextBox, EmptyTextBurnsNothing) {
     QImage picture = White();
     const QImage before = picture.copy();
