@@ -4,6 +4,7 @@
 #include "ComponentMouse.h"
 #include "MainFormFixture.h"
 #include "MeasureRecords.h"
+#include "MeasureRender.h"
 #include "Micrometer.h"
 #include "MicrometerMarks.h"
 #include "RadioGroup.h"
@@ -53,11 +54,16 @@ protected:
     bool calibratingWhileOpen = false;
 };
 
-// The micrometer's marks on the window's live picture, along the first row
-// that crosses all of them (the stage drifts, so the row is looked for).
+// The micrometer's marks on the window's picture, stopped or live, along the
+// first row that crosses all of them (the stage drifts, so the row is looked
+// for).
 std::vector<double> Marks(TCalibrateWindow& w) {
+    TVideoCameraDS* camera = w.VideoCameraDS1;
     QImage frame;
-    EXPECT_TRUE(WaitFor([&] { return !(frame = w.VideoCameraDS1->GetStreamImage()).isNull(); }));
+    EXPECT_TRUE(WaitFor([&] {
+        frame = camera->Frozen ? camera->StillImage->Picture() : camera->GetStreamImage();
+        return !frame.isNull();
+    }));
     for (int row = frame.height() / 2 + kDriftAmplitude_px; row > frame.height() / 4; --row) {
         std::vector<double> marks = MarkCentres(frame, row);
         if (marks.size() == 101) return marks;
@@ -90,8 +96,13 @@ TEST_F(CalibrateWindowFlow, ALineDraggedOverTheMarksCalibratesTheSet) {
     };
     const Case cases[] = {{0, 100, "500.00"}, {0, 20, "100.00"}, {10, 90, "400.00"}};
     Calibrate([&](TCalibrateWindow& w) {
+        // The right button stops the picture for a steady line; the lines
+        // are drawn on the stopped picture, then on the running one again.
+        SendMouse(w.VideoCameraDS1, QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
+        EXPECT_TRUE(w.VideoCameraDS1->Frozen);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.distance);
+            if (c.first == 10) SendMouse(w.VideoCameraDS1, QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
             w.CSpinEdit_RealLength->setValue(c.last - c.first);
             const std::vector<double> marks = Marks(w);
             const double y = 100.5;
@@ -124,6 +135,13 @@ TEST_F(CalibrateWindowFlow, ALineDraggedOverTheMarksCalibratesTheSet) {
     onDisk.Apply(static_cast<int>(onDisk.Names().indexOf(g_RulerScaleControl.ScaleName)), read);
     EXPECT_EQ(read.HorizontalLength, 128);
     EXPECT_EQ(read.VerticalLength, 96);
+    EXPECT_NEAR(g_RulerScaleControl.HorizontalMM, 1.28, 1.28e-3);
+    EXPECT_NEAR(g_RulerScaleControl.VerticalMM, 0.96, 0.96e-3);
+    // Measured with the new set, 500 of the 640 pixels are 1 mm again.
+    dsRedoUndoList line;
+    line.ShapeType = kShapeLine;
+    line.X1 = 70, line.Y1 = 100, line.X2 = 570, line.Y2 = 100;
+    EXPECT_NEAR(MeasureShape(line, QSize(640, 480), g_RulerScaleControl).LineLength, 1.0, 1e-3);
 }
 
 TEST_F(CalibrateWindowFlow, CancelAfterCalibratingLeavesTheSetAndItsFile) {
