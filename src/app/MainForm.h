@@ -452,6 +452,7 @@ private:
     void ChooseEditorTool(const QString& button);
     void TakeEditView();
     void RemoveMarquee();
+    QImage CopySelectionToClipboard(QRect* box);
     void ShowEditChange(const QRect& pictureRect);
     void CommitEditView();
     void Image1MouseDown(QPoint onView, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

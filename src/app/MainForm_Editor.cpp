@@ -283,16 +283,23 @@ void TMainForm::Image1MouseUp(QPoint onView, Qt::MouseButtons, Qt::KeyboardModif
     RequestActionUpdate();
 }
 
+// The selected part, without its marquee, put on the clipboard; nothing
+// for a selection with no width or height, or outside the select tool.
+QImage TMainForm::CopySelectionToClipboard(QRect* box) {
+    if (CurrentEditorTool() != EditorTool::Select) return {};
+    *box = SelectionBox(EditDrag.anchor, EditDrag.last);
+    TakeEditView();
+    RemoveMarquee();
+    const QImage part = CopySelection(EditView, *box);
+    if (!part.isNull()) QApplication::clipboard()->setImage(part);
+    return part;
+}
+
 // Copy (or cut) the selection; a selection with no width or height puts
 // nothing on the clipboard and records nothing.
 void TMainForm::ImgBar_CopyClick(bool cut) {
-    if (CurrentEditorTool() != EditorTool::Select) return;
-    const QRect box = SelectionBox(EditDrag.anchor, EditDrag.last);
-    TakeEditView();
-    RemoveMarquee();
-    const QImage part = CopySelection(EditView, box);
-    if (part.isNull()) return;
-    QApplication::clipboard()->setImage(part);
+    QRect box;
+    if (CopySelectionToClipboard(&box).isNull()) return;
     if (cut && CutSelection(EditView, box)) {
         ShowEditChange(box);
         CommitEditView();
@@ -363,14 +370,9 @@ void TMainForm::ImgBar_RedoClick() {
 // Saves the selection as a picture file of its own (it also goes on the
 // clipboard, as a copy does). A failed write is shown naming the file.
 void TMainForm::ImgBar_SelectSaveClick() {
-    if (CurrentEditorTool() != EditorTool::Select) return;
-    const QRect box = SelectionBox(EditDrag.anchor, EditDrag.last);
-    TakeEditView();
-    RemoveMarquee();
-    const QImage part = CopySelection(EditView, box);
-    if (part.isNull()) return;
-    QApplication::clipboard()->setImage(part);
-    Save_ImageFile(part);
+    QRect box;
+    const QImage part = CopySelectionToClipboard(&box);
+    if (!part.isNull()) Save_ImageFile(part);
 }
 
 void TMainForm::ImgBar_SaveClick() {
