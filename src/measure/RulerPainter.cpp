@@ -123,11 +123,13 @@ QString DrawMagnification(QImage& bitmap, const MagnificationView& view) {
     const double printing = PrintingMagnification(w, view.horizontalMM);
     QStringList texts;
     QString screenText;
-    if (mode == -1) {
+    // Without the monitor's width the screen magnification is not known:
+    // "0.0X" would be a wrong number, so it is left out.
+    if (screen > 0 && mode == -1) {
         screenText = QString::asprintf("%0.1fX", screen);
         texts << screenText;
     }
-    if (mode == 1 || mode == 3) {
+    if (screen > 0 && (mode == 1 || mode == 3)) {
         screenText = QString::asprintf("S:%0.1fX", screen);
         texts << screenText;
     }

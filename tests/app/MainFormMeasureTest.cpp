@@ -72,6 +72,7 @@ TEST_F(MainFormMeasure, AStyleInTheDrawModeLaysTheRulersOfTheFirstSetOverTheLive
     EXPECT_TRUE(Overlay().isNull());  // no style yet: nothing to measure with
     EXPECT_EQ(Cursor(), Qt::ArrowCursor);
 
+    g_RulerScaleControl.ScreenMMPerPixel = 0.25;  // a monitor whose width is known
     Choose("ST_Line");
     const QImage overlay = Overlay();
     // The 400 x 300 window is narrower than the 640 x 480 picture: the rulers

@@ -190,6 +190,19 @@ TEST(RulerPainter, MagnificationLabelByMode) {
             }
         }
     }
+    // The monitor's width unknown: no screen magnification, the printing
+    // one still.
+    view.screenMmPerPixel = 0;
+    view.saving = false;
+    QImage unknown = NewLayer({640, 480});
+    EXPECT_EQ(DrawMagnification(unknown, view), "");
+    EXPECT_EQ(unknown, NewLayer({640, 480}));
+    view.saving = true;
+    view.savedMode = 3;
+    EXPECT_EQ(DrawMagnification(unknown, view), "");
+    EXPECT_GT(CountIn(unknown, QRect(0, 0, 640, lineHeight), 0x00FFFF), 0);
+    EXPECT_EQ(CountIn(unknown, QRect(0, lineHeight, 640, lineHeight), 0x00FFFF), 0);
+
     view.show = false;
     QImage layer = NewLayer({640, 480});
     EXPECT_EQ(DrawMagnification(layer, view), "");
