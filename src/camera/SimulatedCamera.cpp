@@ -759,6 +759,18 @@ void ClearSimulatedControlLog(int id) {
     }
 }
 
+QList<QByteArray> SimulatedJpegFrames(int id, const QSize& size) {
+    QList<QByteArray> out;
+    auto cam = Find(id);
+    if (!cam) return out;
+    std::scoped_lock lock(cam->jpegMutex);
+    for (const auto& loop : cam->jpegLoops)
+        if (loop->width == size.width() && loop->height == size.height())
+            for (const auto& frame : loop->frames)
+                out.append(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())));
+    return out;
+}
+
 bool SendSimulatedCorruptFrames(int id, int count) {
     auto cam = Find(id);
     if (!cam || count < 0) return false;

@@ -4,6 +4,7 @@
 // camera, so everything above the device layer runs its real code paths.
 // Devices are plugged and unplugged at run time (tests do both) and have a
 // snapshot button. All functions: user-interface thread.
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -89,6 +90,9 @@ std::optional<int> GetSimulatedControl(int id, unsigned control);
 // ClearSimulatedControlLog.
 QList<ControlWrite> SimulatedControlLog(int id);
 void ClearSimulatedControlLog(int id);
+// The JPEG frames of the given size the camera sends in turn; empty until a
+// stream of that size has started.
+QList<QByteArray> SimulatedJpegFrames(int id, const QSize& size);
 // The next count JPEG frames arrive spoiled, as over a bad cable: in turn
 // cut short, without their start marker, ended inside their picture data.
 bool SendSimulatedCorruptFrames(int id, int count);

@@ -3,6 +3,7 @@
 // from its newest JPEG frame.
 #include "CameraFixture.h"
 #include "CameraState.h"
+#include "JpegFrameDecoder.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
 #include "VideoFormatDlg.h"
@@ -10,7 +11,12 @@
 
 #include "WaitFor.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
+
+#include <turbojpeg.h>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -83,3 +89,130 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MjpegFormats,
                                            SizeCase{"MJPG 1280 x 720, 30 fps", {1280, 720}},
                                            SizeCase{"MJPG 1920 x 1080, 30 fps", {1920, 1080}},
                                            SizeCase{"MJPG 2592 x 1944, 15 fps", {2592, 1944}}));
+
+namespace {
+
+// A frame decoded at full size by TurboJPEG alone.
+QImage FullDecode(const QByteArray& jpeg) {
+    tjhandle tj = tjInitDecompress();
+    int w = 0, h = 0, sub = 0, colours = 0;
+    QImage out;
+    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    if (tjDecompressHeader3(tj, data, jpeg.size(), &w, &h, &sub, &colours) == 0) {
+        out = QImage(w, h, QImage::Format_BGR888);
+        if (tjDecompress2(tj, data, jpeg.size(), out.bits(), w, int(out.bytesPerLine()), h, TJPF_BGR, 0) != 0)
+            out = QImage();
+    }
+    tjDestroy(tj);
+    return out;
+}
+
+// Mean difference of the grey levels of two pictures of the same size.
+double MeanGreyDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (double(a.width()) * a.height());
+}
+
+class FullHdMjpeg : public MjpegLiveView {
+protected:
+    void SetUp() override {
+        MjpegLiveView::SetUp();
+        ASSERT_TRUE(ChooseInDialog(QStringLiteral("MJPG 1920 x 1080, 30 fps")));
+        ASSERT_TRUE(WaitForFrames(2));
+    }
+    // Holds the newest frame and lets its display frame be shown.
+    void HoldStill() {
+        ASSERT_TRUE(camera->Engine().Pause());
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(FullHdMjpeg, SnapshotIsTheFullDecodeOfTheNewestFrameAndTheViewShowsIt) {
+    HoldStill();
+    QImage snapshot;
+    ASSERT_TRUE(camera->VideoSnapShot(snapshot));
+    const QList<QByteArray> sent = SimulatedJpegFrames(id, {1920, 1080});
+    ASSERT_FALSE(sent.isEmpty());
+    QImage same;
+    for (const QByteArray& jpeg : sent)
+        if (const QImage decoded = FullDecode(jpeg); decoded == snapshot) same = decoded;
+    EXPECT_FALSE(same.isNull()) << "the snapshot is no full decode of a frame the camera sent";
+    // The view shows the same frame, shrunk.
+    const QImage shown = camera->VideoWindow->CurrentFrame();
+    ASSERT_EQ(shown.size(), QSize(400, 300));
+    EXPECT_LT(MeanGreyDifference(shown, snapshot.scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+              3.0);
+    EXPECT_EQ(camera->Engine().CorruptFrames(), 0u);
+}
+
+TEST_F(FullHdMjpeg, FramesAreCountedAndFollowTheViewSize) {
+    FrameSlot& slot = camera->Engine().Frames();
+    const std::uint64_t stored = slot.Stored();
+    ASSERT_TRUE(WaitForFrames(10));
+    EXPECT_GE(slot.Stored(), stored + 10);
+    camera->ResizeVideoWindow(320, 240);
+    EXPECT_TRUE(WaitFor([&] { return camera->VideoWindow->CurrentFrame().size() == QSize(320, 240); }));
+    EXPECT_EQ(camera->GetStreamImage().size(), QSize(1920, 1080));
+}
+
+struct TurnCase {
+    int flipMode;
+    bool mirrored, upsideDown;
+};
+class FullHdMjpegTurn : public FullHdMjpeg, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(FullHdMjpegTurn, SnapshotFreezeAndOverlayAreTurnedAsShown) {
+    const TurnCase c = GetParam();
+    HoldStill();
+    const QImage raw = camera->GetStreamImage();
+    ASSERT_EQ(raw.size(), QSize(1920, 1080));
+    ASSERT_TRUE(camera->SetFlipMode(c.flipMode));
+    const QImage shown = raw.mirrored(c.mirrored, c.upsideDown);
+    QImage shot;
+    ASSERT_TRUE(camera->VideoSnapShot(shot));
+    EXPECT_TRUE(shot == shown);
+    // The overlay is mixed over the snapshot of the shown picture.
+    QImage overlay(400, 300, QImage::Format_BGR888);
+    overlay.fill(Qt::white);
+    for (int x = 0; x < 400; ++x) overlay.setPixel(x, 150, qRgb(255, 0, 0));
+    camera->SetOverlay(overlay, 1.0f);
+    QImage mixed;
+    ASSERT_TRUE(camera->VideoSnapShot(mixed, 1));
+    EXPECT_EQ(mixed.pixel(960, 540) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(mixed.pixel(100, 100), shown.pixel(100, 100));
+    camera->VMRBitmap_Clear();
+    // Freezing keeps the picture the user saw.
+    ASSERT_TRUE(camera->FilterGraph_Pause(false, QString()));
+    EXPECT_TRUE(camera->StillImage->Picture() == shown);
+    ASSERT_TRUE(camera->FilterGraph_Play());
+    EXPECT_TRUE(WaitForFrames(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FullHdMjpegTurn,
+                         ::testing::Values(TurnCase{0, true, false}, TurnCase{1, true, true}, TurnCase{2, false, true},
+                                           TurnCase{3, false, false}));
+
+struct ScaleCase {
+    QSize frame, view;
+    int denominator;
+};
+class JpegScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(JpegScale, IsTheSmallestDecodeThatStillCoversTheView) {
+    EXPECT_EQ(JpegScaleDenominator(GetParam().frame, GetParam().view), GetParam().denominator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegScale,
+                         ::testing::Values(ScaleCase{{1920, 1080}, {400, 300}, 2},   // 1/4 is 270 high
+                                           ScaleCase{{1920, 1080}, {240, 135}, 8},   // exactly 1/8
+                                           ScaleCase{{1920, 1080}, {241, 135}, 4},   // a column more
+                                           ScaleCase{{2592, 1944}, {400, 300}, 4},   // 648 x 486
+                                           ScaleCase{{2592, 1944}, {960, 540}, 2},
+                                           ScaleCase{{1920, 1080}, {960, 540}, 2},
+                                           ScaleCase{{640, 480}, {960, 540}, 1},     // larger view
+                                           ScaleCase{{1920, 1080}, {}, 1},           // no view: full size
+                                           ScaleCase{{2591, 1943}, {324, 243}, 8}));  // rounds up
