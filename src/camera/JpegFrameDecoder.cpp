@@ -7,6 +7,8 @@ namespace {
 // Warnings (data cut short, a marker inside the picture data) stop decoding:
 // such a frame would show grey or smeared parts.
 constexpr int kFlags = TJFLAG_STOPONWARNING;
+// No camera sends more; a header claiming more is damaged.
+constexpr qint64 kMaxFramePixels = 100'000'000;
 }  // namespace
 
 int JpegScaleDenominator(QSize frameSize, QSize view) {
@@ -32,7 +34,7 @@ QSize JpegFrameDecoder::FrameSize(const std::uint8_t* data, std::size_t size) {
 
 bool JpegFrameDecoder::DecodeForView(const std::uint8_t* data, std::size_t size, QImage& view) {
     const QSize frame = FrameSize(data, size);
-    if (frame.isEmpty() || view.isNull()) return false;
+    if (frame.isEmpty() || view.isNull() || qint64(frame.width()) * frame.height() > kMaxFramePixels) return false;
     const int d = JpegScaleDenominator(frame, view.size());
     const int w = (frame.width() + d - 1) / d, h = (frame.height() + d - 1) / d;
     scaled_.resize(std::size_t(w) * h * 4);

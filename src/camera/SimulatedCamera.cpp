@@ -243,10 +243,15 @@ std::vector<guint8> Spoil(std::vector<guint8> frame, int kind) {
     switch (kind % 3) {
         case 0: frame.resize(frame.size() / 2); break;
         case 1: std::fill(frame.begin(), frame.begin() + 4, guint8(0)); break;
-        default:
-            frame[frame.size() / 2] = 0xFF;
-            frame[frame.size() / 2 + 1] = 0xD9;
+        default: {
+            // Halfway through the picture data, after the start-of-scan marker.
+            const guint8 sos[] = {0xFF, 0xDA};
+            const auto data = std::search(frame.begin(), frame.end(), std::begin(sos), std::end(sos));
+            const std::size_t at = (std::size_t(data - frame.begin()) + frame.size()) / 2;
+            frame[std::min(at, frame.size() - 2)] = 0xFF;
+            frame[std::min(at, frame.size() - 2) + 1] = 0xD9;
             break;
+        }
     }
     return frame;
 }

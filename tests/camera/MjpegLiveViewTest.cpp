@@ -216,3 +216,71 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JpegScale,
                                            ScaleCase{{640, 480}, {960, 540}, 1},     // larger view
                                            ScaleCase{{1920, 1080}, {}, 1},           // no view: full size
                                            ScaleCase{{2591, 1943}, {324, 243}, 8}));  // rounds up
+
+TEST_F(FullHdMjpeg, CorruptFramesAreDroppedAndCountedWhileThePreviewGoesOn) {
+    QStringList failures;
+    QObject::connect(camera, &TVideoCameraDS::PreviewLost, [&](const QString& why) { failures << why; });
+    ASSERT_TRUE(SendSimulatedCorruptFrames(id, 6));  // each kind twice
+    ASSERT_TRUE(WaitFor([&] { return camera->Engine().CorruptFrames() >= 6; }));
+    EXPECT_EQ(camera->Engine().CorruptFrames(), 6u);
+    EXPECT_TRUE(WaitForFrames(3));
+    EXPECT_EQ(camera->GetFilterGraphState(), 3);
+    EXPECT_TRUE(failures.isEmpty());
+    // The newest picture is a whole frame.
+    HoldStill();
+    const QImage snapshot = camera->GetStreamImage();
+    ASSERT_EQ(snapshot.size(), QSize(1920, 1080));
+    bool sent = false;
+    for (const QByteArray& jpeg : SimulatedJpegFrames(id, {1920, 1080})) sent = sent || FullDecode(jpeg) == snapshot;
+    EXPECT_TRUE(sent);
+}
+
+struct SpoilCase {
+    const char* what;
+    QByteArray (*spoil)(QByteArray);
+};
+class SpoiltJpegFrame : public ::testing::TestWithParam<SpoilCase> {};
+
+TEST_P(SpoiltJpegFrame, IsRefusedAndLeavesTheViewAlone) {
+    QImage whole(64, 48, QImage::Format_RGB888);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) whole.setPixel(x, y, qRgb(x * 4, y * 5, (x ^ y) * 4));
+    tjhandle tj = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(tjCompress2(tj, whole.constBits(), 64, int(whole.bytesPerLine()), 48, TJPF_RGB, &out, &size, TJSAMP_422,
+                          85, 0),
+              0);
+    const QByteArray frame(reinterpret_cast<const char*>(out), qsizetype(size));
+    tjFree(out);
+    tjDestroy(tj);
+    JpegFrameDecoder decoder;
+    QImage view(16, 12, QImage::Format_RGB32);
+    const QByteArray bad = GetParam().spoil(frame);
+    view.fill(0xff0000ffu);
+    EXPECT_FALSE(decoder.DecodeForView(reinterpret_cast<const std::uint8_t*>(bad.constData()), std::size_t(bad.size()),
+                                       view))
+        << GetParam().what;
+    EXPECT_EQ(view.pixel(8, 6), 0xff0000ffu);
+    EXPECT_TRUE(decoder.DecodeFull(reinterpret_cast<const std::uint8_t*>(bad.constData()), std::size_t(bad.size()))
+                    .isNull());
+    // The same decoder takes the next whole frame as if nothing happened.
+    ASSERT_TRUE(decoder.DecodeForView(reinterpret_cast<const std::uint8_t*>(frame.constData()),
+                                      std::size_t(frame.size()), view));
+    EXPECT_NEAR(qRed(view.pixel(8, 6)), qRed(whole.pixel(34, 26)), 24);
+    EXPECT_EQ(decoder.DecodeFull(reinterpret_cast<const std::uint8_t*>(frame.constData()), std::size_t(frame.size()))
+                  .size(),
+              QSize(64, 48));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SpoiltJpegFrame,
+    ::testing::Values(SpoilCase{"cut short", [](QByteArray f) { return f.left(f.size() / 2); }},
+                      SpoilCase{"no start marker", [](QByteArray f) { return f.replace(0, 2, QByteArray(2, '\0')); }},
+                      SpoilCase{"ended inside the picture data",
+                                [](QByteArray f) {
+                                    const qsizetype data = f.indexOf("\xff\xda");  // where the picture data start
+                                    return f.replace((data + f.size()) / 2, 2, QByteArray("\xff\xd9", 2));
+                                }},
+                      SpoilCase{"empty", [](QByteArray) { return QByteArray(); }},
+                      SpoilCase{"header only", [](QByteArray f) { return f.left(f.indexOf("\xff\xda")); }}));
