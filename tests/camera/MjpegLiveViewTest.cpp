@@ -2,6 +2,8 @@
 // the live picture at the widget's size, snapshots at the camera's size taken
 // from its newest JPEG frame.
 #include "CameraFixture.h"
+#include "AviFrameReader.h"
+#include "AviHeaders.h"
 #include "CameraState.h"
 #include "JpegFrameDecoder.h"
 #include "SimulatedCamera.h"
@@ -12,6 +14,9 @@
 #include "WaitFor.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QListWidget>
 
 #include <turbojpeg.h>
@@ -284,3 +289,88 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       SpoilCase{"empty", [](QByteArray) { return QByteArray(); }},
                       SpoilCase{"header only", [](QByteArray f) { return f.left(f.indexOf("\xff\xda")); }}));
+
+namespace {
+
+// The video frames of an AVI file in their order: the 00db or 00dc chunks of its
+// 'movi' list, read byte by byte.
+QList<QByteArray> AviVideoChunks(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray all = file.readAll();
+    QList<QByteArray> chunks;
+    const qsizetype movi = all.indexOf("movi");
+    if (movi < 0) return chunks;
+    for (qsizetype at = movi + 4; at + 8 <= all.size();) {
+        const QByteArray id = all.mid(at, 4);
+        const qsizetype size = AviLe32(all.constData() + at + 4);
+        if (id == "idx1" || at + 8 + size > all.size()) break;
+        if (id == "00dc" || id == "00db") chunks.append(all.mid(at + 8, size));
+        at += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+// What ffprobe says of the first video stream: "codec,width,height" and the
+// size of each packet in order.
+struct Probe {
+    QString stream;
+    QList<qsizetype> packetSizes;
+};
+Probe FfProbe(const QString& fileName) {
+    Probe probe;
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral("ffprobe"), QStringList{"-v", "error", "-select_streams", "v:0"} + args + QStringList{fileName});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    probe.stream = run({"-show_entries", "stream=codec_name,width,height", "-of", "csv=p=0"});
+    for (const QString& line : run({"-show_entries", "packet=size", "-of", "csv=p=0"}).split('\n', Qt::SkipEmptyParts))
+        probe.packetSizes.append(line.trimmed().toLongLong());
+    return probe;
+}
+
+}  // namespace
+
+TEST_F(FullHdMjpeg, RecordingWithoutCompressorWritesTheCamerasJpegFramesUnchanged) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mjpeg.avi"));
+    ASSERT_TRUE(camera->VideoCaptureAvi(file)) << camera->LastRecordingError.toStdString();
+    EXPECT_FALSE(camera->CompressorActive);
+    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Recorded().written >= 20; }));
+    const std::uint64_t shown = camera->Engine().Frames().Taken();
+    EXPECT_TRUE(WaitFor([&] { return camera->Engine().Frames().Taken() > shown + 3; }));  // the view goes on
+    ASSERT_TRUE(camera->VideoCaptureAviStop());
+    const std::uint64_t written = camera->Engine().Recorded().written;
+
+    AviStreamInfo info;
+    ASSERT_TRUE(ReadAviHeaders(file, &info));
+    EXPECT_EQ(info.Compression, FourCc("MJPG"));
+    EXPECT_EQ(info.Width, 1920);
+    EXPECT_EQ(info.Height, 1080);
+    EXPECT_EQ(std::uint64_t(info.FrameCount), written);
+
+    // Each frame in the file is one the camera sent, byte for byte.
+    const QList<QByteArray> sent = SimulatedJpegFrames(id, {1920, 1080});
+    const QList<QByteArray> chunks = AviVideoChunks(file);
+    ASSERT_EQ(std::uint64_t(chunks.size()), written);
+    for (int i = 0; i < chunks.size(); ++i) EXPECT_TRUE(sent.contains(chunks[i])) << "frame " << i;
+
+    // Another program reads the same frames.
+    const Probe probe = FfProbe(file);
+    EXPECT_EQ(probe.stream, QStringLiteral("mjpeg,1920,1080"));
+    ASSERT_EQ(probe.packetSizes.size(), chunks.size());
+    for (int i = 0; i < chunks.size(); ++i) EXPECT_EQ(probe.packetSizes[i], chunks[i].size()) << "frame " << i;
+
+    // The program's own reader decodes each frame to the camera's picture.
+    AviFrameReader reader;
+    for (int i = 0; i < chunks.size(); ++i) {
+        QImage frame;
+        ASSERT_TRUE(reader.GetAviFrame(file, &frame, unsigned(i))) << "frame " << i << reader.LastError().toStdString();
+        const QImage expected = FullDecode(chunks[i]);
+        ASSERT_EQ(frame.size(), expected.size());
+        // Another decoder and colour conversion: a level or two apart.
+        EXPECT_LT(MeanGreyDifference(frame, expected), 3.0) << "frame " << i;
+    }
+}
