@@ -11,7 +11,9 @@
 // decoder and scaler: source ! capsfilter ! appsink, and the appsink's
 // callback decodes each frame scaled for the view (JpegFrameDecoder) and
 // keeps the compressed frame, which GrabFrame decodes at full size. A frame
-// that does not decode is dropped and counted.
+// that does not decode is dropped and counted. YUY2, I420 and NV12 frames
+// take the same short path: the callback converts them to the view's size
+// with the engine's own area-averaging converter (ViewScaler).
 //
 // While recording, a tee splits the stream. Without an encoder it sits right
 // after the source, so the file gets the camera's frames as delivered (JPEG
@@ -676,9 +678,12 @@ private:
         if (rec && !encode) split();
         // The camera's frames go to the view as they come when the engine
         // converts them itself: JPEG frames (unless an encoder needs them
-        // decoded anyway).
+        // decoded anyway) and the common raw formats.
         viewPath_ = ViewPath::Gst;
-        if (jpeg && !encode) viewPath_ = ViewPath::Jpeg;
+        if (jpeg && !encode)
+            viewPath_ = ViewPath::Jpeg;
+        else if (raw && OwnRawLayout(format_->pixelFormat))
+            viewPath_ = ViewPath::Raw;
         if (viewPath_ == ViewPath::Gst) {
             if (jpeg)
                 step(make("jpegdec", "decode"));
