@@ -428,7 +428,14 @@ public:
                GST_STATE_CHANGE_FAILURE;
     }
 
-    bool Pause() override { return ChangeState(GST_STATE_PAUSED); }
+    bool Pause() override {
+        if (!ChangeState(GST_STATE_PAUSED)) return false;
+        // A live source stops at once, but a frame already being converted
+        // would still replace the grabbed one: the paused picture is the
+        // one after it.
+        std::scoped_lock wait(conversionMutex_);
+        return true;
+    }
     bool Resume() override { return ChangeState(GST_STATE_PLAYING); }
     void Stop() override {
         if (recording_) FinishRecording();
@@ -1044,6 +1051,7 @@ private:
         auto* self = static_cast<GstCameraEngine*>(user);
         gst::Sample sample(gst_app_sink_pull_sample(sink));
         if (!sample) return GST_FLOW_OK;
+        std::scoped_lock converting(self->conversionMutex_);
         GstCaps* caps = gst_sample_get_caps(sample.get());
         GstBuffer* buffer = gst_sample_get_buffer(sample.get());
         if (!caps || !buffer) return GST_FLOW_OK;
@@ -1085,6 +1093,7 @@ private:
     OwnView view_;                       // streaming thread
     std::atomic<std::uint64_t> viewSize_{0};  // displaySize_ for the streaming thread: width << 32 | height
     std::atomic<std::uint64_t> corrupt_{0};
+    std::mutex conversionMutex_;  // held by the streaming thread while it converts a frame
 
     enum class Mode { Live, Recording, Player };
     Mode mode_ = Mode::Live;
