@@ -19,6 +19,7 @@
 // against the live view alone.
 #include "CameraBench.h"
 #include "CameraState.h"
+#include "CompressorDlg.h"
 #include "GstHandles.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
@@ -165,6 +166,12 @@ Figures RunComponent(const VideoFormat& format, QSize view, bool record, benchma
         state.SkipWithError("cannot connect the simulated camera");
         return {};
     }
+    // The component tries every compressor at a new format in the background
+    // (trial recordings of generated frames); they are over before measuring:
+    // the compressor dialog lists its compressors once they are.
+    TCompressorFilterDlg::QueuedAnswer() = [](TCompressorFilterDlg& dlg) { dlg.reject(); };
+    camera->VideoCompressDlg();
+    TCompressorFilterDlg::QueuedAnswer() = nullptr;
     QTemporaryDir dir;
     camera->SetCompressorIndex(0);
     if (record && !camera->VideoCaptureAvi(dir.filePath(QStringLiteral("bench.avi")))) {
@@ -248,8 +255,10 @@ void BM_Converter(benchmark::State& state) {
 class TimeKeeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // Named without the "/min_time:..." that Google Benchmark appends.
         for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (!r.error_occurred && r.iterations > 0)
+                times[r.benchmark_name().substr(0, r.benchmark_name().find("/min_time"))] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;  // in the benchmark's unit (ms here)
