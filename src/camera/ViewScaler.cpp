@@ -26,14 +26,38 @@ inline std::uint32_t Rgb(int y88, int u88, int v88, const Coefficients& c) {
 
 // One view line of one channel from a line of summed rows: the weighted sum
 // of the columns each view pixel covers, in 8.8 fixed point. The channel's
-// samples lie `step` elements apart from `offset` on.
+// samples lie `step` elements apart from `offset` on. Every view pixel gets
+// `taps` weights (the widest span, zero-padded), a count the compiler unrolls.
+template <int taps>
+void SumColumnsOf(const AreaTaps& t, const std::uint16_t* line, int step, int offset, std::int32_t* out) {
+    const int n = int(t.first.size());
+    const std::uint16_t* w = t.padded.data();
+    for (int x = 0; x < n; ++x, w += taps) {
+        const std::uint16_t* s = line + t.paddedFirst[x] * step + offset;
+        std::uint32_t sum = 0;
+        for (int k = 0; k < taps; ++k) sum += std::uint32_t(w[k]) * s[k * step];
+        out[x] = std::int32_t((sum + 128) >> 8);
+    }
+}
+
 void SumColumns(const AreaTaps& t, const std::uint16_t* line, int step, int offset, std::int32_t* out) {
+    switch (t.width) {
+        case 1: return SumColumnsOf<1>(t, line, step, offset, out);
+        case 2: return SumColumnsOf<2>(t, line, step, offset, out);
+        case 3: return SumColumnsOf<3>(t, line, step, offset, out);
+        case 4: return SumColumnsOf<4>(t, line, step, offset, out);
+        case 5: return SumColumnsOf<5>(t, line, step, offset, out);
+        case 6: return SumColumnsOf<6>(t, line, step, offset, out);
+        case 7: return SumColumnsOf<7>(t, line, step, offset, out);
+        case 8: return SumColumnsOf<8>(t, line, step, offset, out);
+        default: break;
+    }
     const int n = int(t.first.size());
     for (int x = 0; x < n; ++x) {
-        const std::uint16_t* w = t.weights.data() + t.offset[x];
-        const std::uint16_t* s = line + t.first[x] * step + offset;
+        const std::uint16_t* w = t.padded.data() + std::size_t(x) * t.width;
+        const std::uint16_t* s = line + t.paddedFirst[x] * step + offset;
         std::uint32_t sum = 0;
-        for (int k = 0; k < t.count[x]; ++k) sum += std::uint32_t(w[k]) * s[k * step];
+        for (int k = 0; k < t.width; ++k) sum += std::uint32_t(w[k]) * s[k * step];
         out[x] = std::int32_t((sum + 128) >> 8);
     }
 }
@@ -63,6 +87,18 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength) {
             t.weights.push_back(std::uint16_t(upTo - given));
             given = upTo;
         }
+    }
+    // The padded table: each pixel's span moved left where it would run past
+    // the source's end, so every read stays inside the line.
+    t.width = targetLength > 0 ? *std::max_element(t.count.begin(), t.count.end()) : 0;
+    t.width = std::min(t.width, sourceLength);
+    t.padded.assign(std::size_t(targetLength) * t.width, 0);
+    t.paddedFirst = t.first;
+    for (int i = 0; i < targetLength; ++i) {
+        const int shift = std::max(0, t.first[i] + t.width - sourceLength);
+        for (int k = 0; k < t.count[i]; ++k)
+            t.padded[std::size_t(i) * t.width + shift + k] = t.weights[std::size_t(t.offset[i]) + k];
+        t.paddedFirst[i] -= shift;
     }
     return t;
 }
@@ -99,6 +135,11 @@ void ViewScaler::Prepare(FrameLayout layout, QSize frameSize, QSize viewSize) {
     v_.assign(std::size_t(vw), 0);
 }
 
+// Built twice, for AVX2 and for any x86-64, the better chosen at load time:
+// the row sums are the one loop that runs over every byte of the frame.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void ViewScaler::SumRows(const Plane& p, int viewRow, const std::uint8_t* data, int stride, int rowBytes,
                          std::uint16_t* line) {
     const int first = p.rows.first[viewRow];

@@ -36,6 +36,12 @@ struct AreaTaps {
     std::vector<int> count;    // number of source pixels
     std::vector<int> offset;   // index of the first weight in weights
     std::vector<std::uint16_t> weights;
+    // The same, every pixel with `width` weights (the widest count), zero
+    // where it covers less, from paddedFirst (first, moved back where the
+    // padded span would run past the source's end).
+    int width = 0;
+    std::vector<int> paddedFirst;
+    std::vector<std::uint16_t> padded;
 };
 AreaTaps MakeAreaTaps(int sourceLength, int targetLength);
 
