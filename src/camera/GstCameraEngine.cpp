@@ -225,9 +225,10 @@ public:
             GstMapInfo map;
             if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return false;
             bool ok = false;
-            const QSize frame = jpeg_.FrameSize(map.data, map.size);
-            if (!frame.isEmpty()) {
-                QImage& target = Target(view.isEmpty() ? frame : view);
+            // The frame's own size is read only when there is no view.
+            const QSize size = view.isEmpty() ? jpeg_.FrameSize(map.data, map.size) : view;
+            if (!size.isEmpty()) {
+                QImage& target = Target(size);
                 ok = !target.isNull() && jpeg_.DecodeForView(map.data, map.size, target);
                 if (ok) out = target;
             }

@@ -20,7 +20,7 @@ int JpegScaleDenominator(QSize frameSize, QSize view) {
     return 1;
 }
 
-QSize JpegFrameDecoder::FrameSize(const std::uint8_t* data, std::size_t size) {
+QSize JpegFrameDecoder::ReadHeader(const std::uint8_t* data, std::size_t size) {
     int w = 0, h = 0, subsampling = 0, colorspace = 0;
     if (!data || size == 0 || size > ULONG_MAX || !tj_.Handle()) return {};
     if (tjDecompressHeader3(tj_.Handle(), data, static_cast<unsigned long>(size), &w, &h, &subsampling,
@@ -32,9 +32,18 @@ QSize JpegFrameDecoder::FrameSize(const std::uint8_t* data, std::size_t size) {
     return {w, h};
 }
 
+QSize JpegFrameDecoder::FrameSize(const std::uint8_t* data, std::size_t size) {
+    const QSize frame = ReadHeader(data, size);
+    tj_.Reset();  // a header read without its decompression leaves the handle half-way
+    return frame;
+}
+
 bool JpegFrameDecoder::DecodeForView(const std::uint8_t* data, std::size_t size, QImage& view) {
-    const QSize frame = FrameSize(data, size);
-    if (frame.isEmpty() || view.isNull() || qint64(frame.width()) * frame.height() > kMaxFramePixels) return false;
+    const QSize frame = ReadHeader(data, size);
+    if (frame.isEmpty() || view.isNull() || qint64(frame.width()) * frame.height() > kMaxFramePixels) {
+        tj_.Reset();
+        return false;
+    }
     const int d = JpegScaleDenominator(frame, view.size());
     const int w = (frame.width() + d - 1) / d, h = (frame.height() + d - 1) / d;
     scaled_.resize(std::size_t(w) * h * 4);
@@ -50,10 +59,14 @@ bool JpegFrameDecoder::DecodeForView(const std::uint8_t* data, std::size_t size,
 }
 
 QImage JpegFrameDecoder::DecodeFull(const std::uint8_t* data, std::size_t size, qint64 maxPixels) {
-    const QSize frame = FrameSize(data, size);
-    if (frame.isEmpty() || qint64(frame.width()) * frame.height() > maxPixels) return {};
-    QImage picture(frame, QImage::Format_BGR888);
-    if (picture.isNull()) return {};
+    const QSize frame = ReadHeader(data, size);
+    QImage picture;
+    if (!frame.isEmpty() && qint64(frame.width()) * frame.height() <= maxPixels)
+        picture = QImage(frame, QImage::Format_BGR888);
+    if (picture.isNull()) {
+        tj_.Reset();
+        return {};
+    }
     if (tjDecompress2(tj_.Handle(), data, static_cast<unsigned long>(size), picture.bits(), frame.width(),
                       int(picture.bytesPerLine()), frame.height(), TJPF_BGR, kFlags) != 0) {
         tj_.Reset();

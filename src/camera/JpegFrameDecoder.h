@@ -37,6 +37,11 @@ public:
     QSize FrameSize(const std::uint8_t* data, std::size_t size);
 
 private:
+    // Reads the header into the handle, ready for decompression; drops the
+    // handle on an error. Every path that then does not decompress drops it
+    // too: a handle left between header and data misreads the next frame.
+    QSize ReadHeader(const std::uint8_t* data, std::size_t size);
+
     JpegDecompressor tj_;
     std::vector<std::uint8_t> scaled_;  // the scaled decode, BGRx
     ViewScaler scaler_;
