@@ -138,6 +138,9 @@ public:
     // 0 when there is none. Numbers never repeat, so a new number means a
     // newer picture.
     virtual std::uint64_t GrabbedFrames() const = 0;
+    // Camera frames dropped since the graph started because they could not
+    // be decoded (a corrupt or truncated JPEG frame); the picture goes on.
+    virtual std::uint64_t CorruptFrames() const { return 0; }
 
 signals:
     void DeviceAdded(const mivo::CaptureDevice& device);

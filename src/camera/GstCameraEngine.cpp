@@ -7,6 +7,13 @@
 // camera's own format (no copy, newest wins); it is converted to BGR only when
 // a picture is asked for. The display branch is scaled to the video widget's
 // size in one pass, so the widget paints it 1:1.
+// An MJPEG camera's frames (when no encoder needs them decoded) skip the
+// decoder and scaler: source ! capsfilter ! appsink, and the appsink's
+// callback decodes each frame scaled for the view (JpegFrameDecoder) and
+// keeps the compressed frame, which GrabFrame decodes at full size. A frame
+// that does not decode is dropped and counted. YUY2, I420 and NV12 frames
+// take the same short path: the callback converts them to the view's size
+// with the engine's own area-averaging converter (ViewScaler).
 //
 // While recording, a tee splits the stream. Without an encoder it sits right
 // after the source, so the file gets the camera's frames as delivered (JPEG
@@ -30,8 +37,10 @@
 #include "CameraEngine.h"
 #include "CompressorProbe.h"
 #include "GstHandles.h"
+#include "JpegFrameDecoder.h"
 #include "SimulatedCamera.h"
 #include "SnapshotButton.h"
+#include "ViewScaler.h"
 
 #include <gst/app/gstappsink.h>
 
@@ -198,6 +207,77 @@ QImage ConvertToBgr(GstSample* sample) {
     return picture;
 }
 
+// The raw formats the live view converts itself.
+bool OwnRawLayout(const QString& pixelFormat) {
+    return pixelFormat == QLatin1String("YUY2") || pixelFormat == QLatin1String("I420") ||
+           pixelFormat == QLatin1String("NV12");
+}
+
+// The display frames of a view the engine converts itself: camera frames
+// (JPEG, or raw in a layout of OwnRawLayout) to Format_RGB32 at the view's
+// size (an empty view: the frame's own size). Display frames come from a
+// small pool, so a frame's memory is reused once the user-interface thread
+// has let go of it. Streaming thread only.
+class OwnView {
+public:
+    bool Convert(GstCaps* caps, GstBuffer* buffer, QSize view, QImage& out) {
+        if (gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg")) {
+            GstMapInfo map;
+            if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return false;
+            bool ok = false;
+            // The frame's own size is read only when there is no view.
+            const QSize size = view.isEmpty() ? jpeg_.FrameSize(map.data, map.size) : view;
+            if (!size.isEmpty()) {
+                QImage& target = Target(size);
+                ok = !target.isNull() && jpeg_.DecodeForView(map.data, map.size, target);
+                if (ok) out = target;
+            }
+            gst_buffer_unmap(buffer, &map);
+            return ok;
+        }
+        GstVideoInfo info;
+        if (!gst_video_info_from_caps(&info, caps)) return false;
+        FrameLayout layout;
+        switch (GST_VIDEO_INFO_FORMAT(&info)) {
+            case GST_VIDEO_FORMAT_YUY2: layout = FrameLayout::Yuy2; break;
+            case GST_VIDEO_FORMAT_I420: layout = FrameLayout::I420; break;
+            case GST_VIDEO_FORMAT_NV12: layout = FrameLayout::Nv12; break;
+            default: return false;
+        }
+        gst::MappedFrame mapped(buffer, info, GST_MAP_READ);
+        if (!mapped) return false;
+        FramePlanes planes;
+        for (guint i = 0; i < GST_VIDEO_INFO_N_PLANES(&info) && i < 3; ++i) {
+            planes.data[i] = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped.get(), i));
+            planes.stride[i] = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped.get(), i);
+        }
+        const QSize frame(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+        const YuvMatrix matrix =
+            info.colorimetry.matrix == GST_VIDEO_COLOR_MATRIX_BT709 ? YuvMatrix::Bt709 : YuvMatrix::Bt601;
+        QImage& target = Target(view.isEmpty() ? frame : view);
+        if (target.isNull() || !scaler_.Scale(layout, planes, frame, matrix, target)) return false;
+        out = target;
+        return true;
+    }
+
+private:
+    // A picture of the size that no one else holds (written without a
+    // copy): a free one of the pool, or a new one when all are still in use.
+    QImage& Target(QSize size) {
+        for (QImage& picture : pool_)
+            if (picture.size() == size && picture.isDetached()) return picture;
+        std::erase_if(pool_, [&](const QImage& p) { return p.size() != size; });
+        if (pool_.size() >= kPoolSize) pool_.erase(pool_.begin());
+        pool_.emplace_back(size, QImage::Format_RGB32);
+        return pool_.back();
+    }
+    static constexpr std::size_t kPoolSize = 4;
+
+    JpegFrameDecoder jpeg_;
+    ViewScaler scaler_;
+    std::vector<QImage> pool_;
+};
+
 class GstCameraEngine final : public CameraEngine {
 public:
     GstCameraEngine() {
@@ -349,7 +429,14 @@ public:
                GST_STATE_CHANGE_FAILURE;
     }
 
-    bool Pause() override { return ChangeState(GST_STATE_PAUSED); }
+    bool Pause() override {
+        if (!ChangeState(GST_STATE_PAUSED)) return false;
+        // A live source stops at once, but a frame already being converted
+        // would still replace the grabbed one: the paused picture is the
+        // one after it.
+        std::scoped_lock wait(conversionMutex_);
+        return true;
+    }
     bool Resume() override { return ChangeState(GST_STATE_PLAYING); }
     void Stop() override {
         if (recording_) FinishRecording();
@@ -397,6 +484,7 @@ public:
     void SetDisplaySize(const QSize& size) override {
         if (size == displaySize_) return;
         displaySize_ = size;
+        viewSize_ = size.isEmpty() ? 0 : std::uint64_t(size.width()) << 32 | std::uint32_t(size.height());
         if (displayFilter_) {
             gst::Caps caps(DisplayCaps());
             g_object_set(displayFilter_, "caps", caps.get(),
@@ -404,6 +492,7 @@ public:
         }
     }
     QSize DisplaySize() const override { return displaySize_; }
+    std::uint64_t CorruptFrames() const override { return corrupt_.load(); }
 
     QImage GrabFrame() override {
         gst::Sample sample;
@@ -411,7 +500,15 @@ public:
             std::scoped_lock lock(grabMutex_);
             if (grabbed_) sample.reset(gst_sample_ref(grabbed_.get()));
         }
-        return sample ? ConvertToBgr(sample.get()) : QImage();
+        if (!sample) return {};
+        if (!gst_structure_has_name(gst_caps_get_structure(gst_sample_get_caps(sample.get()), 0), "image/jpeg"))
+            return ConvertToBgr(sample.get());
+        GstMapInfo map;
+        GstBuffer* buffer = gst_sample_get_buffer(sample.get());
+        if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return {};
+        QImage picture = grabDecoder_.DecodeFull(map.data, map.size);
+        gst_buffer_unmap(buffer, &map);
+        return picture;
     }
     std::uint64_t GrabbedFrames() const override {
         std::scoped_lock lock(grabMutex_);
@@ -587,15 +684,32 @@ private:
             step(q);
         };
         if (rec && !encode) split();
-        if (jpeg)
-            step(make("jpegdec", "decode"));
-        else if (!raw)
-            step(make("decodebin", "decode"));
+        // The camera's frames go to the view as they come when the engine
+        // converts them itself: JPEG frames (unless an encoder needs them
+        // decoded anyway) and the common raw formats.
+        viewPath_ = ViewPath::Gst;
+        if (jpeg && !encode)
+            viewPath_ = ViewPath::Jpeg;
+        else if (raw && OwnRawLayout(format_->pixelFormat))
+            viewPath_ = ViewPath::Raw;
+        if (viewPath_ == ViewPath::Gst) {
+            if (jpeg)
+                step(make("jpegdec", "decode"));
+            else if (!raw)
+                step(make("decodebin", "decode"));
+        }
         if (encode) split();
-        GstElement* scale = make("videoconvertscale", "display-scale");
-        step(scale);
-        if (!ok) return false;
-        AddDisplay(bin, scale, ok);
+        if (viewPath_ == ViewPath::Gst) {
+            GstElement* scale = make("videoconvertscale", "display-scale");
+            step(scale);
+            if (!ok) return false;
+            AddDisplay(bin, scale, ok);
+        } else {
+            GstElement* sink = make("appsink", "frames");
+            step(sink);
+            if (!ok) return false;
+            AddOwnDisplay(sink);
+        }
         if (!ok) return false;
 
         // Counts the frames the camera delivers (kept after a recording
@@ -622,6 +736,16 @@ private:
         pipeline_ = std::move(pipeline);
         mode_ = rec ? Mode::Recording : Mode::Live;
         return true;
+    }
+
+    // The appsink of a view the engine converts itself; the grab probe is
+    // replaced by keeping each frame that converted well.
+    void AddOwnDisplay(GstElement* sink) {
+        g_object_set(sink, "max-buffers", 1u, "drop", TRUE, "sync", FALSE, "enable-last-sample", FALSE, nullptr);
+        GstAppSinkCallbacks callbacks{};
+        callbacks.new_sample = &GstCameraEngine::OnCameraSample;
+        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+        corrupt_ = 0;
     }
 
     // videoconvertscale (added, not yet followed) ! capsfilter ! appsink,
@@ -916,6 +1040,38 @@ private:
 
     void DeliverFrame() { emit FrameArrived(); }
 
+    QSize ViewSize() const {
+        const std::uint64_t packed = viewSize_.load();
+        return {int(packed >> 32), int(packed & 0xffffffffu)};
+    }
+
+    // Streaming thread: turns a camera frame into a display frame at the
+    // view's size and hands it over; keeps it for GrabFrame. A JPEG frame
+    // that does not decode is dropped and counted; the stream goes on.
+    static GstFlowReturn OnCameraSample(GstAppSink* sink, gpointer user) {
+        auto* self = static_cast<GstCameraEngine*>(user);
+        gst::Sample sample(gst_app_sink_pull_sample(sink));
+        if (!sample) return GST_FLOW_OK;
+        std::scoped_lock converting(self->conversionMutex_);
+        GstCaps* caps = gst_sample_get_caps(sample.get());
+        GstBuffer* buffer = gst_sample_get_buffer(sample.get());
+        if (!caps || !buffer) return GST_FLOW_OK;
+        QImage frame;
+        if (!self->view_.Convert(caps, buffer, self->ViewSize(), frame)) {
+            if (self->viewPath_ == ViewPath::Jpeg) ++self->corrupt_;
+            return GST_FLOW_OK;
+        }
+        {
+            std::scoped_lock lock(self->grabMutex_);
+            std::swap(self->grabbed_, sample);
+            ++self->grabbedSerial_;
+        }
+        if (self->slot_.Put(std::move(frame)))
+            QMetaObject::invokeMethod(self, &GstCameraEngine::DeliverFrame, Qt::QueuedConnection);
+        self->firstFrame_ = true;
+        return GST_FLOW_OK;
+    }
+
     std::vector<Entry> devices_;
     gst::DeviceMonitor monitor_;
     guint monitorWatch_ = 0;
@@ -932,6 +1088,13 @@ private:
     mutable std::mutex grabMutex_;
     gst::Sample grabbed_;              // the newest full-size frame, as the camera sent it
     std::uint64_t grabbedSerial_ = 0;  // counts every grabbed frame; never reset
+    JpegFrameDecoder grabDecoder_;     // user-interface thread
+    enum class ViewPath { Gst, Jpeg, Raw };
+    ViewPath viewPath_ = ViewPath::Gst;  // set while no graph runs
+    OwnView view_;                       // streaming thread
+    std::atomic<std::uint64_t> viewSize_{0};  // displaySize_ for the streaming thread: width << 32 | height
+    std::atomic<std::uint64_t> corrupt_{0};
+    std::mutex conversionMutex_;  // held by the streaming thread while it converts a frame
 
     enum class Mode { Live, Recording, Player };
     Mode mode_ = Mode::Live;

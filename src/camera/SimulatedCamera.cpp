@@ -1,7 +1,8 @@
 // The simulated camera as GStreamer sees it: a device provider (listed by the
 // device monitor under "Video/Source"), its devices, and the source bin each
-// device creates: a live test source paced by the clock whose frames are
-// overwritten with the drifting stage micrometer.
+// device creates: a live source paced by the clock that sends the drifting
+// stage micrometer as YUY2 frames, drawn per frame, or as JPEG frames from a
+// loop encoded once when the stream starts.
 #include "SimulatedCamera.h"
 
 #include "DeviceList.h"
@@ -9,6 +10,9 @@
 #include "Micrometer.h"
 
 #include <QPointer>
+
+#include <gst/base/gstpushsrc.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +42,8 @@ struct SimControlState {
     std::vector<SimControls*> handles;  // open handles; user-interface thread adds and removes
 };
 
+struct JpegLoop;
+
 struct SimCamera {
     int id = 0;
     SimulatedCameraSpec spec;
@@ -46,6 +52,9 @@ struct SimCamera {
     SimControlState controls;
     std::atomic<int> controlsVersion{0};
     gst::Device device;  // the GstDevice listed for it while plugged
+    std::atomic<int> corruptFrames{0};  // JPEG frames still to be sent spoiled
+    std::mutex jpegMutex;
+    std::vector<std::shared_ptr<const JpegLoop>> jpegLoops;  // one per size
 };
 
 CameraControl* FindControl(SimControlState& st, unsigned id) {
@@ -100,17 +109,33 @@ Hardware& Hw() {
 
 constexpr const char* kProviderName = "mivosimulatedcameraprovider";
 
-// ---- Source bin -------------------------------------------------------------
+// ---- Source ------------------------------------------------------------------
 
-// State of one running source bin, owned by its buffer probe.
+// A loop of JPEG frames of one size, encoded once from the drifting
+// micrometer: delivering a frame only wraps its bytes, so the camera costs
+// next to nothing whatever the frame size.
+struct JpegLoop {
+    int width = 0, height = 0, subsampling = TJSAMP_422, controlsVersion = -1;
+    std::vector<std::vector<guint8>> frames;
+};
+constexpr int kJpegLoopFrames = 16;
+constexpr double kJpegLoopPeriod_s = 23.0;  // the horizontal drift's period
+constexpr int kJpegQuality = 85;
+
+// State of one running source; streaming thread only, apart from the camera.
 struct StreamState {
     std::shared_ptr<SimCamera> camera;
-    GstElement* bin = nullptr;  // not owned: the probe lives inside it
+    GstElement* element = nullptr;  // not owned
+    bool jpeg = false;
     GstVideoInfo info{};
-    bool haveInfo = false;
+    int width = 0, height = 0;
+    int fps_n = 30, fps_d = 1;
+    std::uint64_t frameCount = 0;
     int renderedVersion = -1;
     int canvasWidth = 0, canvasHeight = 0;
     std::vector<guint8> canvas;  // YUY2 rows, wider and higher than a frame
+    GstBufferPool* pool = nullptr;  // raw frames; owned
+    std::shared_ptr<const JpegLoop> loop;
     bool errorPosted = false;
 };
 
@@ -118,12 +143,12 @@ void PostError(StreamState& s, GQuark domain, gint code, const char* text) {
     if (s.errorPosted) return;
     s.errorPosted = true;
     GError* err = g_error_new_literal(domain, code, text);
-    gst_element_post_message(s.bin, gst_message_new_error(GST_OBJECT(s.bin), err, text));
+    gst_element_post_message(s.element, gst_message_new_error(GST_OBJECT(s.element), err, text));
     g_error_free(err);
 }
 
 void RenderCanvas(StreamState& s) {
-    const int w = GST_VIDEO_INFO_WIDTH(&s.info), h = GST_VIDEO_INFO_HEIGHT(&s.info);
+    const int w = s.width, h = s.height;
     const int margin = kDriftAmplitude_px + 2;
     s.canvasWidth = w + 2 * margin;
     s.canvasHeight = h + 2 * margin;
@@ -149,39 +174,169 @@ void RenderCanvas(StreamState& s) {
     s.renderedVersion = version;
 }
 
-GstPadProbeReturn DrawFrame(GstPad* pad, GstPadProbeInfo* info, gpointer user) {
-    auto& s = *static_cast<StreamState*>(user);
+// The frame's rows of the canvas at a drift.
+const guint8* CanvasRow(const StreamState& s, const Drift& d, int y) {
+    const int margin = kDriftAmplitude_px + 2;
+    return s.canvas.data() + (std::size_t(y + margin + d.dy_px) * s.canvasWidth + margin + d.dx_px) * 2;
+}
+
+// One JPEG frame of the canvas at a drift, as a UVC camera encodes it: from
+// its YUV samples, baseline, 4:2:2 or 4:2:0.
+std::vector<guint8> EncodeFrame(const StreamState& s, const Drift& d, int subsampling, tjhandle tj) {
+    const int w = s.width, h = s.height, cw = (w + 1) / 2;
+    const int ch = subsampling == TJSAMP_420 ? (h + 1) / 2 : h;
+    std::vector<guint8> y(std::size_t(w) * h), u(std::size_t(cw) * ch), v(std::size_t(cw) * ch);
+    for (int row = 0; row < h; ++row) {
+        const guint8* in = CanvasRow(s, d, row);
+        for (int x = 0; x < w; ++x) y[std::size_t(row) * w + x] = in[2 * x];
+        if (subsampling == TJSAMP_420 && row % 2) continue;
+        const std::size_t c = std::size_t(subsampling == TJSAMP_420 ? row / 2 : row) * cw;
+        for (int x = 0; x < cw; ++x) {
+            u[c + x] = in[4 * x + 1];
+            v[c + x] = in[4 * x + 3];
+        }
+    }
+    const unsigned char* planes[3] = {y.data(), u.data(), v.data()};
+    const int strides[3] = {w, cw, cw};
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    std::vector<guint8> frame;
+    if (tjCompressFromYUVPlanes(tj, planes, w, strides, h, subsampling, &out, &size, kJpegQuality, 0) == 0)
+        frame.assign(out, out + size);
+    tjFree(out);
+    return frame;
+}
+
+// The loop of JPEG frames for the stream's size and the camera's controls,
+// shared by every stream that needs the same (kept with the camera).
+std::shared_ptr<const JpegLoop> MakeJpegLoop(StreamState& s) {
+    SimCamera& cam = *s.camera;
+    const int version = cam.controlsVersion.load();
+    {
+        std::scoped_lock lock(cam.jpegMutex);
+        for (const auto& loop : cam.jpegLoops)
+            if (loop->width == s.width && loop->height == s.height && loop->controlsVersion == version)
+                return loop;
+    }
+    RenderCanvas(s);
+    auto loop = std::make_shared<JpegLoop>();
+    loop->width = s.width;
+    loop->height = s.height;
+    loop->subsampling = cam.spec.jpegSubsampling;
+    loop->controlsVersion = version;
+    tjhandle tj = tjInitCompress();
+    for (int i = 0; i < kJpegLoopFrames; ++i)
+        loop->frames.push_back(EncodeFrame(s, MicrometerDrift(i * kJpegLoopPeriod_s / kJpegLoopFrames),
+                                           loop->subsampling, tj));
+    tjDestroy(tj);
+    s.canvas = {};  // the loop is all a JPEG stream needs
+    std::scoped_lock lock(cam.jpegMutex);
+    std::erase_if(cam.jpegLoops, [&](const auto& l) { return l->width == s.width && l->height == s.height; });
+    cam.jpegLoops.push_back(loop);
+    return loop;
+}
+
+// A frame a bad cable spoils, in turn: cut short, without its start marker,
+// or ended in the middle of its picture data.
+std::vector<guint8> Spoil(std::vector<guint8> frame, int kind) {
+    if (frame.size() < 16) return {};
+    switch (kind % 3) {
+        case 0: frame.resize(frame.size() / 2); break;
+        case 1: std::fill(frame.begin(), frame.begin() + 4, guint8(0)); break;
+        default: {
+            // Halfway through the picture data, after the start-of-scan marker.
+            const guint8 sos[] = {0xFF, 0xDA};
+            const auto data = std::search(frame.begin(), frame.end(), std::begin(sos), std::end(sos));
+            const std::size_t at = (std::size_t(data - frame.begin()) + frame.size()) / 2;
+            frame[std::min(at, frame.size() - 2)] = 0xFF;
+            frame[std::min(at, frame.size() - 2) + 1] = 0xD9;
+            break;
+        }
+    }
+    return frame;
+}
+
+GstBuffer* JpegBuffer(StreamState& s, double t_s) {
+    const auto& loop = *s.loop;
+    const int index = int(std::floor(t_s * kJpegLoopFrames / kJpegLoopPeriod_s)) % kJpegLoopFrames;
+    const std::vector<guint8>& frame = loop.frames[std::size_t(std::max(0, index))];
+    int spoiled = s.camera->corruptFrames.load();
+    while (spoiled > 0 && !s.camera->corruptFrames.compare_exchange_weak(spoiled, spoiled - 1)) {
+    }
+    if (spoiled > 0) {
+        auto bad = std::make_unique<std::vector<guint8>>(Spoil(frame, spoiled));
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, std::max<std::size_t>(1, bad->size()), nullptr);
+        gst_buffer_fill(buffer, 0, bad->data(), bad->size());
+        gst_buffer_set_size(buffer, gssize(bad->size()));
+        return buffer;
+    }
+    // The bytes stay with the loop; the buffer keeps the loop alive.
+    auto* keep = new std::shared_ptr<const JpegLoop>(s.loop);
+    return gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<guint8*>(frame.data()), frame.size(), 0,
+                                       frame.size(), keep,
+                                       [](gpointer p) { delete static_cast<std::shared_ptr<const JpegLoop>*>(p); });
+}
+
+GstBuffer* RawBuffer(StreamState& s, double t_s) {
+    if (s.renderedVersion != s.camera->controlsVersion.load()) RenderCanvas(s);
+    GstBuffer* buffer = nullptr;
+    if (gst_buffer_pool_acquire_buffer(s.pool, &buffer, nullptr) != GST_FLOW_OK) return nullptr;
+    gst::MappedFrame frame(buffer, s.info, GST_MAP_WRITE);
+    if (!frame) return buffer;
+    const Drift d = MicrometerDrift(t_s);
+    auto* dst = static_cast<guint8*>(GST_VIDEO_FRAME_PLANE_DATA(&frame.get(), 0));
+    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame.get(), 0);
+    for (int y = 0; y < s.height; ++y)
+        std::memcpy(dst + std::size_t(y) * stride, CanvasRow(s, d, y), std::size_t(s.width) * 2);
+    return buffer;
+}
+
+// Takes the negotiated format: YUY2 frames come from a pool and are drawn
+// per frame; JPEG frames come from the loop.
+bool SetFormat(StreamState& s, GstCaps* caps) {
+    const GstStructure* st = gst_caps_get_structure(caps, 0);
+    s.jpeg = gst_structure_has_name(st, "image/jpeg");
+    if (!gst_structure_get_int(st, "width", &s.width) || !gst_structure_get_int(st, "height", &s.height))
+        return false;
+    if (!gst_structure_get_fraction(st, "framerate", &s.fps_n, &s.fps_d) || s.fps_n <= 0) return false;
+    s.frameCount = 0;
+    if (s.pool) {
+        gst_buffer_pool_set_active(s.pool, FALSE);
+        gst_object_unref(s.pool);
+        s.pool = nullptr;
+    }
+    if (s.jpeg) {
+        s.loop = MakeJpegLoop(s);
+        return !s.loop->frames.empty() && !s.loop->frames.front().empty();
+    }
+    if (!gst_video_info_from_caps(&s.info, caps)) return false;
+    s.renderedVersion = -1;
+    s.pool = gst_video_buffer_pool_new();
+    GstStructure* config = gst_buffer_pool_get_config(s.pool);
+    gst_buffer_pool_config_set_params(config, caps, guint(GST_VIDEO_INFO_SIZE(&s.info)), 2, 0);
+    return gst_buffer_pool_set_config(s.pool, config) && gst_buffer_pool_set_active(s.pool, TRUE);
+}
+
+GstFlowReturn NextFrame(StreamState& s, GstBuffer** out) {
     if (!s.camera->plugged.load()) {
         PostError(s, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "The camera was unplugged.");
-        return GST_PAD_PROBE_DROP;
+        return GST_FLOW_ERROR;
     }
     if (s.camera->spec.busy) {
         PostError(s, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY, "The camera is in use by another program.");
-        return GST_PAD_PROBE_DROP;
+        return GST_FLOW_ERROR;
     }
-    if (!s.haveInfo) {
-        gst::Caps caps(gst_pad_get_current_caps(pad));
-        if (!caps || !gst_video_info_from_caps(&s.info, caps.get())) return GST_PAD_PROBE_OK;
-        s.haveInfo = true;
-        s.renderedVersion = -1;
-    }
-    if (s.renderedVersion != s.camera->controlsVersion.load()) RenderCanvas(s);
-    GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
-    GST_PAD_PROBE_INFO_DATA(info) = buffer;
-    gst::MappedFrame frame(buffer, s.info, GST_MAP_WRITE);
-    if (!frame) return GST_PAD_PROBE_OK;
-    const double t_s = GST_BUFFER_PTS_IS_VALID(buffer) ? GST_BUFFER_PTS(buffer) / double(GST_SECOND) : 0.0;
-    const Drift d = MicrometerDrift(t_s);
-    const int margin = kDriftAmplitude_px + 2;
-    const int w = GST_VIDEO_INFO_WIDTH(&s.info), h = GST_VIDEO_INFO_HEIGHT(&s.info);
-    auto* dst = static_cast<guint8*>(GST_VIDEO_FRAME_PLANE_DATA(&frame.get(), 0));
-    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame.get(), 0);
-    for (int y = 0; y < h; ++y) {
-        const guint8* src =
-            s.canvas.data() + (std::size_t(y + margin + d.dy_px) * s.canvasWidth + margin + d.dx_px) * 2;
-        std::memcpy(dst + std::size_t(y) * stride, src, std::size_t(w) * 2);
-    }
-    return GST_PAD_PROBE_OK;
+    const GstClockTime duration = gst_util_uint64_scale(GST_SECOND, guint64(s.fps_d), guint64(s.fps_n));
+    const GstClockTime pts = s.frameCount * duration;
+    const double t_s = pts / double(GST_SECOND);
+    if (s.jpeg && s.loop->controlsVersion != s.camera->controlsVersion.load()) s.loop = MakeJpegLoop(s);
+    GstBuffer* buffer = s.jpeg ? JpegBuffer(s, t_s) : RawBuffer(s, t_s);
+    if (!buffer) return GST_FLOW_ERROR;
+    GST_BUFFER_PTS(buffer) = pts;
+    GST_BUFFER_DURATION(buffer) = duration;
+    GST_BUFFER_OFFSET(buffer) = s.frameCount++;
+    *out = buffer;
+    return GST_FLOW_OK;
 }
 
 GstCaps* CapsOf(const SimulatedCameraSpec& spec) {
@@ -191,32 +346,11 @@ GstCaps* CapsOf(const SimulatedCameraSpec& spec) {
                                                           G_TYPE_INT, size.width(), "height", G_TYPE_INT,
                                                           size.height(), "framerate", GST_TYPE_FRACTION,
                                                           spec.frames_per_second, 1, nullptr));
+    for (const SimulatedJpegFormat& f : spec.jpegFormats)
+        gst_caps_append_structure(caps, gst_structure_new("image/jpeg", "width", G_TYPE_INT, f.size.width(), "height",
+                                                          G_TYPE_INT, f.size.height(), "framerate",
+                                                          GST_TYPE_FRACTION, f.frames_per_second, 1, nullptr));
     return caps;
-}
-
-GstElement* CreateSourceBin(const std::shared_ptr<SimCamera>& camera, const gchar* name) {
-    GstElement* bin = gst_bin_new(name);
-    GstElement* src = gst_element_factory_make("videotestsrc", nullptr);
-    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
-    if (!src || !filter) {
-        if (src) gst_object_unref(src);
-        if (filter) gst_object_unref(filter);
-        gst_object_unref(bin);
-        return nullptr;
-    }
-    g_object_set(src, "is-live", TRUE, "pattern", 2 /* black */, nullptr);
-    gst::Caps caps(CapsOf(camera->spec));
-    g_object_set(filter, "caps", caps.get(), nullptr);
-    gst_bin_add_many(GST_BIN(bin), src, filter, nullptr);
-    gst_element_link(src, filter);
-    gst::Pad pad(gst_element_get_static_pad(filter, "src"));
-    auto* state = new StreamState;
-    state->camera = camera;
-    state->bin = bin;
-    gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, DrawFrame, state,
-                      [](gpointer p) { delete static_cast<StreamState*>(p); });
-    gst_element_add_pad(bin, gst_ghost_pad_new("src", pad.get()));
-    return bin;
 }
 
 }  // namespace
@@ -225,6 +359,77 @@ GstElement* CreateSourceBin(const std::shared_ptr<SimCamera>& camera, const gcha
 // ---- GObject types: device and provider --------------------------------------
 
 extern "C" {
+
+// The camera's source element: a live source paced by the clock, offering
+// the camera's formats.
+struct MivoSimSrc {
+    GstPushSrc parent;
+    mivo::StreamState* state;
+};
+struct MivoSimSrcClass {
+    GstPushSrcClass parent_class;
+};
+G_DEFINE_TYPE(MivoSimSrc, mivo_sim_src, GST_TYPE_PUSH_SRC)
+
+static mivo::StreamState& SrcState(gpointer src) { return *reinterpret_cast<MivoSimSrc*>(src)->state; }
+
+static GstCaps* mivo_sim_src_get_caps(GstBaseSrc* src, GstCaps* filter) {
+    GstCaps* caps = mivo::CapsOf(SrcState(src).camera->spec);
+    if (!filter) return caps;
+    GstCaps* both = gst_caps_intersect_full(filter, caps, GST_CAPS_INTERSECT_FIRST);
+    gst_caps_unref(caps);
+    return both;
+}
+static gboolean mivo_sim_src_set_caps(GstBaseSrc* src, GstCaps* caps) { return mivo::SetFormat(SrcState(src), caps); }
+// Live: each frame waits for its time on the clock, as a camera's would.
+static void mivo_sim_src_get_times(GstBaseSrc*, GstBuffer* buffer, GstClockTime* start, GstClockTime* end) {
+    *start = GST_BUFFER_PTS(buffer);
+    *end = GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)
+               ? GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer)
+               : GST_CLOCK_TIME_NONE;
+}
+static GstFlowReturn mivo_sim_src_create(GstPushSrc* src, GstBuffer** buffer) {
+    return mivo::NextFrame(SrcState(src), buffer);
+}
+static void mivo_sim_src_finalize(GObject* object) {
+    auto* self = reinterpret_cast<MivoSimSrc*>(object);
+    if (self->state->pool) {
+        gst_buffer_pool_set_active(self->state->pool, FALSE);
+        gst_object_unref(self->state->pool);
+    }
+    delete self->state;
+    G_OBJECT_CLASS(mivo_sim_src_parent_class)->finalize(object);
+}
+static void mivo_sim_src_class_init(MivoSimSrcClass* klass) {
+    auto* element = GST_ELEMENT_CLASS(klass);
+    static GstStaticPadTemplate srcTemplate =
+        GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("video/x-raw; image/jpeg"));
+    gst_element_class_add_static_pad_template(element, &srcTemplate);
+    gst_element_class_set_static_metadata(element, "Simulated microscope camera", "Source/Video",
+                                          "The stage micrometer as a camera sends it", "Mivo");
+    auto* base = GST_BASE_SRC_CLASS(klass);
+    base->get_caps = mivo_sim_src_get_caps;
+    base->set_caps = mivo_sim_src_set_caps;
+    base->get_times = mivo_sim_src_get_times;
+    GST_PUSH_SRC_CLASS(klass)->create = mivo_sim_src_create;
+    G_OBJECT_CLASS(klass)->finalize = mivo_sim_src_finalize;
+}
+static void mivo_sim_src_init(MivoSimSrc* self) {
+    self->state = new mivo::StreamState;
+    gst_base_src_set_live(GST_BASE_SRC(self), TRUE);
+    gst_base_src_set_format(GST_BASE_SRC(self), GST_FORMAT_TIME);
+}
+
+namespace mivo {
+namespace {
+GstElement* CreateSource(const std::shared_ptr<SimCamera>& camera, const gchar* name) {
+    auto* src = static_cast<MivoSimSrc*>(g_object_new(mivo_sim_src_get_type(), "name", name, nullptr));
+    src->state->camera = camera;
+    src->state->element = GST_ELEMENT(src);
+    return GST_ELEMENT(src);
+}
+}  // namespace
+}  // namespace mivo
 
 struct MivoSimDevice {
     GstDevice parent;
@@ -237,7 +442,7 @@ G_DEFINE_TYPE(MivoSimDevice, mivo_sim_device, GST_TYPE_DEVICE)
 
 static GstElement* mivo_sim_device_create_element(GstDevice* device, const gchar* name) {
     auto* self = reinterpret_cast<MivoSimDevice*>(device);
-    return self->camera ? mivo::CreateSourceBin(*self->camera, name) : nullptr;
+    return self->camera ? mivo::CreateSource(*self->camera, name) : nullptr;
 }
 static void mivo_sim_device_finalize(GObject* object) {
     auto* self = reinterpret_cast<MivoSimDevice*>(object);
@@ -557,6 +762,25 @@ void ClearSimulatedControlLog(int id) {
         std::scoped_lock lock(cam->controls.mutex);
         cam->controls.log.clear();
     }
+}
+
+QList<QByteArray> SimulatedJpegFrames(int id, const QSize& size) {
+    QList<QByteArray> out;
+    auto cam = Find(id);
+    if (!cam) return out;
+    std::scoped_lock lock(cam->jpegMutex);
+    for (const auto& loop : cam->jpegLoops)
+        if (loop->width == size.width() && loop->height == size.height())
+            for (const auto& frame : loop->frames)
+                out.append(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())));
+    return out;
+}
+
+bool SendSimulatedCorruptFrames(int id, int count) {
+    auto cam = Find(id);
+    if (!cam || count < 0) return false;
+    cam->corruptFrames = count;
+    return true;
 }
 
 bool OpenSimulatedControlGate(int id) {

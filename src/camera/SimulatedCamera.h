@@ -4,6 +4,7 @@
 // camera, so everything above the device layer runs its real code paths.
 // Devices are plugged and unplugged at run time (tests do both) and have a
 // snapshot button. All functions: user-interface thread.
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -22,12 +23,24 @@ namespace mivo {
 // aperture priority (3, the default), exposure time 3..2047 in 100 us (250).
 QList<CameraControl> DefaultSimulatedControls();
 
+// An MJPEG format of the camera: frame size and rate.
+struct SimulatedJpegFormat {
+    QSize size;
+    int frames_per_second = 30;
+};
+
 struct SimulatedCameraSpec {
     QString friendlyName = QStringLiteral("Simulated Microscope Camera");  // may be empty
     QString vendorId = QStringLiteral("c0de");   // 4 hex digits, no prefix; empty: none
     QString productId = QStringLiteral("0a01");  // 4 hex digits, no prefix; empty: none
     QList<QSize> sizes{{640, 480}, {1280, 1024}, {1920, 1080}};
     int frames_per_second = 30;
+    // Its MJPEG formats, listed after the YUY2 ones, as a USB 2.0 camera
+    // offers them; frames are baseline JPEG with this chroma subsampling
+    // (TJSAMP_422 or TJSAMP_420 of TurboJPEG).
+    QList<SimulatedJpegFormat> jpegFormats{
+        {{640, 480}, 30}, {{1280, 720}, 30}, {{1920, 1080}, 30}, {{2592, 1944}, 15}};
+    int jpegSubsampling = 1;  // TJSAMP_422
     // Opened by another program: streaming fails as soon as it starts.
     bool busy = false;
     // The controls it offers. Brightness, contrast and exposure change the
@@ -77,6 +90,12 @@ std::optional<int> GetSimulatedControl(int id, unsigned control);
 // ClearSimulatedControlLog.
 QList<ControlWrite> SimulatedControlLog(int id);
 void ClearSimulatedControlLog(int id);
+// The JPEG frames of the given size the camera sends in turn; empty until a
+// stream of that size has started.
+QList<QByteArray> SimulatedJpegFrames(int id, const QSize& size);
+// The next count JPEG frames arrive spoiled, as over a bad cable: in turn
+// cut short, without their start marker, ended inside their picture data.
+bool SendSimulatedCorruptFrames(int id, int count);
 // Lets held writes through, and every later one (holdControlWrites).
 bool OpenSimulatedControlGate(int id);
 

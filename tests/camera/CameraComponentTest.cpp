@@ -184,7 +184,7 @@ TEST_F(CameraComponent, ReconnectReturnsTo640x480AfterAnotherFormat) {
     ASSERT_TRUE(camera->DeviceConnect());
     VideoFormat big;
     for (const VideoFormat& f : camera->GetVideoFormats())
-        if (f.width == 1280) big = f;
+        if (f.width == 1280 && f.mediaType == QLatin1String("video/x-raw")) big = f;
     ASSERT_EQ(big.height, 1024);
     ASSERT_TRUE(camera->ApplyVideoFormat(big));
     EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
@@ -213,6 +213,7 @@ TEST_P(ConnectFails, AndLeavesNothingRunning) {
 SimulatedCameraSpec Without640() {
     SimulatedCameraSpec s;
     s.sizes = {{1280, 1024}, {1920, 1080}};
+    s.jpegFormats = {{{1280, 720}, 30}};
     return s;
 }
 SimulatedCameraSpec Busy() {
@@ -405,7 +406,9 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     const bool ok = camera->VideoFormatDlg();
     TVideoFormatDlg::QueuedAnswer() = nullptr;
     ASSERT_TRUE(ok);
-    EXPECT_EQ(offered, (QStringList{"YUY2 640 x 480, 30 fps", "YUY2 1280 x 1024, 30 fps", "YUY2 1920 x 1080, 30 fps"}));
+    EXPECT_EQ(offered, (QStringList{"YUY2 640 x 480, 30 fps", "YUY2 1280 x 1024, 30 fps", "YUY2 1920 x 1080, 30 fps",
+                                    "MJPG 640 x 480, 30 fps", "MJPG 1280 x 720, 30 fps", "MJPG 1920 x 1080, 30 fps",
+                                    "MJPG 2592 x 1944, 15 fps"}));
     EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
     EXPECT_EQ(CamState().FormatHeight, 1024);
     EXPECT_EQ(rulersAsked, 1);

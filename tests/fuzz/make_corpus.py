@@ -178,6 +178,13 @@ def main():
     for name in ("q20_420_260x196.jpg", "q10_420_520x390.jpg", "q75_420_17x13.jpg", "grey_16x9.jpg",
                  "progressive_20x12.jpg"):
         write("jpeg_thumbnail", name, jpegs[name])
+    # Camera frames: whole, cut short, and ended inside their picture data.
+    frame = jpeg(64, 48, TJSAMP_422, 85)
+    half = len(frame) // 2
+    write("jpeg_frame", "q85_422_64x48.jpg", frame)
+    write("jpeg_frame", "q75_420_17x13.jpg", jpegs["q75_420_17x13.jpg"])
+    write("jpeg_frame", "q85_422_64x48_cut.jpg", frame[:half])
+    write("jpeg_frame", "q85_422_64x48_early_end.jpg", frame[:half] + b"\xff\xd9" + frame[half + 2:])
     for name, data in bmps.items():
         write("bmp_file", name, data)
     for name in ("rgb24_5x3.bmp", "pal8_7x3.bmp", "rle8_6x3.bmp"):

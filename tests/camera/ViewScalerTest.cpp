@@ -1,0 +1,170 @@
+// The live view's own converter: flat fields stay exact in every layout and
+// at odd sizes, fine lines survive shrinking, colours follow the matrix.
+#include "ViewScaler.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+using namespace mivo;
+
+namespace {
+
+// A frame of one layout, filled per pixel by f(x, y) -> {Y, U, V} (or
+// {B, G, R} for BGRx); chroma is taken at the even pixel of its block.
+struct Frame {
+    std::vector<std::uint8_t> planes[3];
+    FramePlanes view;
+};
+template <typename F>
+Frame MakeFrame(FrameLayout layout, int w, int h, F f) {
+    Frame fr;
+    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+    switch (layout) {
+        case FrameLayout::Yuy2:
+            fr.planes[0].resize(std::size_t(cw) * 4 * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < cw * 2; ++x) {
+                    const auto p = f(std::min(x, w - 1), y), c = f(x & ~1, y);
+                    std::uint8_t* row = fr.planes[0].data() + std::size_t(y) * cw * 4;
+                    row[2 * x] = p[0];
+                    row[2 * x + 1] = x % 2 ? c[2] : c[1];
+                }
+            fr.view.stride[0] = cw * 4;
+            break;
+        case FrameLayout::I420:
+        case FrameLayout::Nv12: {
+            const bool nv12 = layout == FrameLayout::Nv12;
+            fr.planes[0].resize(std::size_t(w) * h);
+            fr.planes[1].resize(std::size_t(cw) * ch * (nv12 ? 2 : 1));
+            fr.planes[2].resize(std::size_t(cw) * ch);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) fr.planes[0][std::size_t(y) * w + x] = f(x, y)[0];
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x) {
+                    const auto c = f(2 * x, 2 * y);
+                    if (nv12) {
+                        fr.planes[1][(std::size_t(y) * cw + x) * 2] = c[1];
+                        fr.planes[1][(std::size_t(y) * cw + x) * 2 + 1] = c[2];
+                    } else {
+                        fr.planes[1][std::size_t(y) * cw + x] = c[1];
+                        fr.planes[2][std::size_t(y) * cw + x] = c[2];
+                    }
+                }
+            fr.view.stride[0] = w;
+            fr.view.stride[1] = nv12 ? cw * 2 : cw;
+            fr.view.stride[2] = cw;
+            break;
+        }
+        case FrameLayout::Bgrx:
+            fr.planes[0].resize(std::size_t(w) * 4 * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const auto p = f(x, y);
+                    for (int c = 0; c < 3; ++c) fr.planes[0][(std::size_t(y) * w + x) * 4 + c] = p[c];
+                }
+            fr.view.stride[0] = w * 4;
+            break;
+    }
+    for (int i = 0; i < 3; ++i) fr.view.data[i] = fr.planes[i].data();
+    return fr;
+}
+
+using Pixel = std::array<std::uint8_t, 3>;
+
+QImage Scale(FrameLayout layout, const Frame& frame, QSize from, QSize to, YuvMatrix m = YuvMatrix::Bt601) {
+    ViewScaler scaler;
+    QImage view(to, QImage::Format_RGB32);
+    view.fill(0u);
+    EXPECT_TRUE(scaler.Scale(layout, frame.view, from, m, view));
+    return view;
+}
+
+struct FlatCase {
+    FrameLayout layout;
+    QSize from, to;
+};
+class FlatField : public ::testing::TestWithParam<FlatCase> {};
+
+TEST_P(FlatField, StaysExactlyItsColourEverywhere) {
+    const FlatCase c = GetParam();
+    const Pixel colour{181, 97, 160};
+    const Frame frame = MakeFrame(c.layout, c.from.width(), c.from.height(), [&](int, int) { return colour; });
+    const QImage view = Scale(c.layout, frame, c.from, c.to);
+    const std::uint32_t expected = c.layout == FrameLayout::Bgrx
+                                       ? 0xff000000u | 160u << 16 | 97u << 8 | 181u
+                                       : YuvToRgb(181 * 256, 97 * 256, 160 * 256, YuvMatrix::Bt601);
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x) ASSERT_EQ(view.pixel(x, y), expected) << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayoutsAndSizes, FlatField,
+    ::testing::Values(FlatCase{FrameLayout::Yuy2, {1920, 1080}, {400, 300}},
+                      FlatCase{FrameLayout::Yuy2, {17, 13}, {5, 4}},     // odd frame, odd view
+                      FlatCase{FrameLayout::Yuy2, {3, 2}, {7, 5}},       // larger view
+                      FlatCase{FrameLayout::I420, {1920, 1080}, {960, 540}},
+                      FlatCase{FrameLayout::I420, {33, 17}, {10, 9}},
+                      FlatCase{FrameLayout::Nv12, {1280, 720}, {400, 300}},
+                      FlatCase{FrameLayout::Nv12, {15, 11}, {15, 11}},   // same size
+                      FlatCase{FrameLayout::Bgrx, {648, 486}, {400, 300}},
+                      FlatCase{FrameLayout::Bgrx, {5, 3}, {2, 2}}));
+
+TEST(ViewScaler, AveragesTheAreaEachViewPixelCovers) {
+    // Columns alternate black and white: each view pixel of a halving covers
+    // one of each; a third of the way, the weights are 2:1 and 1:2.
+    auto stripes = [](int x, int) { return x % 2 ? Pixel{255, 255, 255} : Pixel{0, 0, 0}; };
+    const QImage half = Scale(FrameLayout::Bgrx, MakeFrame(FrameLayout::Bgrx, 8, 2, stripes), {8, 2}, {4, 1});
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(qRed(half.pixel(x, 0)), 128);
+    const QImage third = Scale(FrameLayout::Bgrx, MakeFrame(FrameLayout::Bgrx, 3, 1, stripes), {3, 1}, {2, 1});
+    EXPECT_EQ(qRed(third.pixel(0, 0)), 85);   // 1.5 source pixels: black, half of white
+    EXPECT_EQ(qRed(third.pixel(1, 0)), 85);   // half of white, black
+}
+
+TEST(ViewScaler, FineLinesOfAMicrometerStayWhole) {
+    // Dark lines one pixel wide every 15 pixels on a bright field, as the
+    // stage micrometer's 0.01 mm marks at 1920 x 1080: shrunk to 400 x 300
+    // each still darkens the picture where it lies.
+    constexpr int kPitch = 15, kBright = 225, kDark = 35;
+    auto lines = [](int x, int) { return Pixel{std::uint8_t(x % kPitch == 7 ? kDark : kBright), 128, 128}; };
+    const Frame frame = MakeFrame(FrameLayout::Yuy2, 1920, 1080, lines);
+    const QImage view = Scale(FrameLayout::Yuy2, frame, {1920, 1080}, {400, 300});
+    const int background = qGreen(YuvToRgb(kBright * 256, 128 * 256, 128 * 256, YuvMatrix::Bt601));
+    for (int line = 7; line < 1920; line += kPitch) {
+        // The line (1 / 4.8 of a view pixel wide) lies in one or two view
+        // pixels; the one holding more of it holds at least half.
+        const int x = line * 400 / 1920, next = std::min(x + 1, 399);
+        const int darker = std::min(qGreen(view.pixel(x, 150)), qGreen(view.pixel(next, 150)));
+        EXPECT_LE(darker, background - 20) << "the line at column " << line;
+    }
+}
+
+struct ColourCase {
+    int y, u, v;
+    YuvMatrix matrix;
+    QRgb rgb;
+};
+class YuvColours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(YuvColours, FollowTheMatrixInVideoRange) {
+    const ColourCase c = GetParam();
+    const QRgb got = YuvToRgb(c.y * 256, c.u * 256, c.v * 256, c.matrix);
+    EXPECT_NEAR(qRed(got), qRed(c.rgb), 1);
+    EXPECT_NEAR(qGreen(got), qGreen(c.rgb), 1);
+    EXPECT_NEAR(qBlue(got), qBlue(c.rgb), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, YuvColours,
+                         ::testing::Values(ColourCase{16, 128, 128, YuvMatrix::Bt601, qRgb(0, 0, 0)},
+                                           ColourCase{235, 128, 128, YuvMatrix::Bt601, qRgb(255, 255, 255)},
+                                           ColourCase{126, 128, 128, YuvMatrix::Bt709, qRgb(128, 128, 128)},
+                                           ColourCase{81, 90, 240, YuvMatrix::Bt601, qRgb(255, 0, 0)},
+                                           ColourCase{63, 102, 240, YuvMatrix::Bt709, qRgb(255, 0, 0)},
+                                           ColourCase{41, 240, 110, YuvMatrix::Bt601, qRgb(0, 0, 255)}));
+
+}  // namespace
