@@ -1,7 +1,9 @@
 #include "MeasureRender.h"
 
 #include <cstring>
+#include <vector>
 
+#include "PaintedTiles.h"
 #include "ScaleMath.h"
 
 namespace mivo {
@@ -47,27 +49,27 @@ MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, cons
     return measure;
 }
 
-void DrawRecordedShape(QImage& layer, const dsRedoUndoList& shape, const LayerView& view, ShapePhase phase,
+void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const LayerView& view, ShapePhase phase,
                        int clickCount) {
-    if (layer.isNull() || view.picture.isEmpty()) return;
+    if (IsEmptyDevice(layer) || view.picture.isEmpty()) return;
     DrawData draw;
     MeasureInfo measure = MeasureShape(shape, view.picture, view.scale);
     ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(), draw,
               measure);
     // The values were taken on the picture: the layer shows them as they are.
     draw.SavingPicture = true;
-    const MmPerPixel s = MmPerSurfacePixel(view.scale, layer.size());
+    const MmPerPixel s = MmPerSurfacePixel(view.scale, QSize(layer.width(), layer.height()));
     DrawShape(layer, draw, measure, s, phase, clickCount);
     ShowDrawInfo(layer, draw, measure, s);
 }
 
-QString DrawRulers(QImage& layer, const LayerView& view) {
+QString DrawRulers(QPaintDevice& layer, const LayerView& view) {
     bool drawn = false;
     return DrawScale(layer, RulerSpecOf(view.scale), MagnificationOf(view.scale, view.saving, view.clientWidth),
                      view.hideRuler, drawn);
 }
 
-void DrawMeasurement(QImage& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
+void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
     DrawRulers(layer, view);
     for (const dsRedoUndoList& shape : shapes) DrawRecordedShape(layer, shape, view);
 }
@@ -85,17 +87,101 @@ void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, 
     DrawRecordedShape(layer, shape, view, ShapePhase::RubberBand, clickCount);
 }
 
+namespace {
+
+// Tiles of 32 x 32 pixels: smaller ones follow thin strokes closer but cost
+// more runs to convert.
+constexpr int kTile = 32;
+// Past this share of touched tiles, converting the whole picture at once
+// (spread over threads by Qt) is as cheap as converting tile by tile.
+constexpr double kTileShareLimit = 0.6;
+
+// The 32-bit canvas the measurement is drawn on, kept between saves: a fresh
+// 20 MB image costs a page fault on every page the drawing touches. Only the
+// touched tiles are ever read, and they are converted from the picture first.
+QImage& CanvasOf(const QSize& size) {
+    thread_local QImage canvas;
+    if (canvas.size() != size) canvas = QImage(size, QImage::Format_RGB32);
+    return canvas;
+}
+
+// The rows of a run of tiles, 24-bit BGR picture to 32-bit canvas and back.
+void ToCanvas(const QImage& picture, QImage& canvas, const QRect& run) {
+    for (int y = run.top(); y <= run.bottom(); ++y) {
+        const uchar* from = picture.constScanLine(y) + 3 * run.left();
+        QRgb* to = reinterpret_cast<QRgb*>(canvas.scanLine(y)) + run.left();
+        for (int x = 0; x < run.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+    }
+}
+
+void ToPicture(const QImage& canvas, QImage& picture, const QRect& run) {
+    for (int y = run.top(); y <= run.bottom(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + run.left();
+        uchar* to = picture.scanLine(y) + 3 * run.left();
+        for (int x = 0; x < run.width(); ++x, to += 3) {
+            to[0] = uchar(qBlue(from[x]));
+            to[1] = uchar(qGreen(from[x]));
+            to[2] = uchar(qRed(from[x]));
+        }
+    }
+}
+
+// The runs of touched tiles along each row of tiles.
+std::vector<QRect> TouchedRuns(const PaintedTiles& tiles) {
+    std::vector<QRect> runs;
+    for (int r = 0; r < tiles.Rows(); ++r) {
+        for (int c = 0; c < tiles.Columns();) {
+            if (!tiles.Touched(c, r)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < tiles.Columns() && tiles.Touched(c, r)) ++c;
+            runs.push_back(tiles.TileRect(first, r).united(tiles.TileRect(c - 1, r)));
+        }
+    }
+    return runs;
+}
+
+LayerView PictureView(const LayerView& view, const QSize& picture) {
+    LayerView shapesView = view;
+    if (shapesView.picture.isEmpty()) shapesView.picture = picture;
+    return shapesView;
+}
+
+void SetLayerDensity(QImage& image) {
+    const QImage layer = NewLayer(QSize(1, 1));
+    image.setDotsPerMeterX(layer.dotsPerMeterX());
+    image.setDotsPerMeterY(layer.dotsPerMeterY());
+}
+
+}  // namespace
+
+bool DrawMeasuredTiles(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view,
+                       double maxTouchedShare) {
+    if (picture.isNull() || picture.format() != QImage::Format_BGR888) return false;
+    const LayerView shapesView = PictureView(view, picture.size());
+    PaintedTiles tiles(picture.size(), kTile);
+    DrawMeasurement(tiles, shapes, shapesView);
+    if (tiles.TouchedCount() > maxTouchedShare * tiles.Columns() * tiles.Rows()) return false;
+    const std::vector<QRect> runs = TouchedRuns(tiles);
+    QImage& canvas = CanvasOf(picture.size());
+    SetLayerDensity(canvas);
+    for (const QRect& run : runs) ToCanvas(picture, canvas, run);
+    DrawMeasurement(canvas, shapes, shapesView);
+    for (const QRect& run : runs) ToPicture(canvas, picture, run);
+    SetLayerDensity(picture);
+    return true;
+}
+
 void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
     if (picture.isNull()) return;
+    if (DrawMeasuredTiles(picture, shapes, view, kTileShareLimit)) return;
     // The painter draws on 32-bit pixels natively; on 24-bit ones every span
     // goes through a conversion, which costs more than converting once.
     QImage canvas = picture.convertToFormat(QImage::Format_RGB32);
-    const QImage layer = NewLayer(QSize(1, 1));
-    canvas.setDotsPerMeterX(layer.dotsPerMeterX());
-    canvas.setDotsPerMeterY(layer.dotsPerMeterY());
-    LayerView shapesView = view;
-    if (shapesView.picture.isEmpty()) shapesView.picture = canvas.size();
-    DrawMeasurement(canvas, shapes, shapesView);
+    SetLayerDensity(canvas);
+    DrawMeasurement(canvas, shapes, PictureView(view, canvas.size()));
     picture = canvas.convertToFormat(QImage::Format_BGR888);
 }
 
