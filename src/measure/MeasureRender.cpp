@@ -1,5 +1,7 @@
 #include "MeasureRender.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -90,38 +92,51 @@ void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, 
 namespace {
 
 // Tiles of 32 x 32 pixels: smaller ones follow thin strokes closer but cost
-// more runs to convert.
+// more runs to clear and lay over.
 constexpr int kTile = 32;
 // Past this share of touched tiles, converting the whole picture at once
-// (spread over threads by Qt) is as cheap as converting tile by tile.
+// (spread over threads by Qt) catches up with working tile by tile: with half
+// the tiles of a 5 MP frame touched the tiles take about half its time.
 constexpr double kTileShareLimit = 0.6;
 
-// The 32-bit canvas the measurement is drawn on, kept between saves: a fresh
-// 20 MB image costs a page fault on every page the drawing touches. Only the
-// touched tiles are ever read, and they are converted from the picture first.
+// The transparent canvas the measurement is drawn on, kept between saves: a
+// fresh 20 MB image costs a page fault on every page the drawing touches.
+// Only the touched tiles are read, and they are cleared before drawing.
 QImage& CanvasOf(const QSize& size) {
     thread_local QImage canvas;
-    if (canvas.size() != size) canvas = QImage(size, QImage::Format_RGB32);
+    if (canvas.size() != size) canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
     return canvas;
 }
 
-// The rows of a run of tiles, 24-bit BGR picture to 32-bit canvas and back.
-void ToCanvas(const QImage& picture, QImage& canvas, const QRect& run) {
-    for (int y = run.top(); y <= run.bottom(); ++y) {
-        const uchar* from = picture.constScanLine(y) + 3 * run.left();
-        QRgb* to = reinterpret_cast<QRgb*>(canvas.scanLine(y)) + run.left();
-        for (int x = 0; x < run.width(); ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
-    }
+void Clear(QImage& canvas, const QRect& run) {
+    for (int y = run.top(); y <= run.bottom(); ++y)
+        std::memset(reinterpret_cast<QRgb*>(canvas.scanLine(y)) + run.left(), 0, 4 * std::size_t(run.width()));
 }
 
-void ToPicture(const QImage& canvas, QImage& picture, const QRect& run) {
+// Whether eight canvas pixels are all clear, read as four 64-bit words.
+bool ClearBlock(const QRgb* pixels) {
+    std::uint64_t w[4];
+    std::memcpy(w, pixels, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
+// Lays the drawn (opaque) pixels of the canvas over the 24-bit BGR picture.
+// Most canvas pixels are clear: eight at a time are skipped with one test.
+void LayOver(const QImage& canvas, QImage& picture, const QRect& run) {
+    constexpr int kBlock = 8;
     for (int y = run.top(); y <= run.bottom(); ++y) {
         const QRgb* from = reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + run.left();
-        uchar* to = picture.scanLine(y) + 3 * run.left();
-        for (int x = 0; x < run.width(); ++x, to += 3) {
-            to[0] = uchar(qBlue(from[x]));
-            to[1] = uchar(qGreen(from[x]));
-            to[2] = uchar(qRed(from[x]));
+        uchar* to = nullptr;
+        for (int x0 = 0; x0 < run.width(); x0 += kBlock) {
+            const int n = std::min(kBlock, run.width() - x0);
+            if (n == kBlock && ClearBlock(from + x0)) continue;
+            if (!to) to = picture.scanLine(y) + 3 * run.left();
+            for (int x = x0; x < x0 + n; ++x) {
+                if (from[x] == 0) continue;
+                to[3 * x] = uchar(qBlue(from[x]));
+                to[3 * x + 1] = uchar(qGreen(from[x]));
+                to[3 * x + 2] = uchar(qRed(from[x]));
+            }
         }
     }
 }
@@ -163,13 +178,13 @@ bool DrawMeasuredTiles(QImage& picture, std::span<const dsRedoUndoList> shapes, 
     const LayerView shapesView = PictureView(view, picture.size());
     PaintedTiles tiles(picture.size(), kTile);
     DrawMeasurement(tiles, shapes, shapesView);
-    if (tiles.TouchedCount() > maxTouchedShare * tiles.Columns() * tiles.Rows()) return false;
+    if (!tiles.Opaque() || tiles.TouchedCount() > maxTouchedShare * tiles.Columns() * tiles.Rows()) return false;
     const std::vector<QRect> runs = TouchedRuns(tiles);
     QImage& canvas = CanvasOf(picture.size());
     SetLayerDensity(canvas);
-    for (const QRect& run : runs) ToCanvas(picture, canvas, run);
+    for (const QRect& run : runs) Clear(canvas, run);
     DrawMeasurement(canvas, shapes, shapesView);
-    for (const QRect& run : runs) ToPicture(canvas, picture, run);
+    for (const QRect& run : runs) LayOver(canvas, picture, run);
     SetLayerDensity(picture);
     return true;
 }

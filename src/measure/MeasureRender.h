@@ -48,10 +48,13 @@ void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, 
 // sized as on the layers. The picture becomes 24-bit BGR at 96 dpi.
 void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view);
 
-// DrawMeasuredPicture for a 24-bit BGR picture, converting to 32 bits and
-// back only the tiles the drawing touches (found by a first pass that draws
-// nothing). Returns false and leaves the picture alone when it is not 24-bit
-// BGR or more than maxTouchedShare (0..1) of its tiles would be touched.
+// DrawMeasuredPicture for a 24-bit BGR picture without converting it: a first
+// pass that draws nothing finds the tiles the drawing touches; the drawing is
+// made on a transparent 32-bit canvas in those tiles and its pixels laid over
+// the picture. Returns false and leaves the picture alone when it is not
+// 24-bit BGR, the drawing blends with the picture (antialiasing,
+// translucency), or more than maxTouchedShare (0..1) of the tiles would be
+// touched.
 bool DrawMeasuredTiles(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view,
                        double maxTouchedShare);
 

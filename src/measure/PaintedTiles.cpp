@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
@@ -38,15 +39,21 @@ public:
         if (dirty & DirtyPen) pen_ = state.pen();
         if (dirty & DirtyBrush) brush_ = state.brush();
         if (dirty & DirtyTransform) transform_ = state.transform();
+        if (dirty & DirtyHints) hints_ = state.renderHints();
+        if ((dirty & DirtyCompositionMode) && state.compositionMode() != QPainter::CompositionMode_SourceOver)
+            tiles_.SetBlended();
+        if ((dirty & DirtyOpacity) && state.opacity() < 1) tiles_.SetBlended();
     }
 
     void drawPath(const QPainterPath& path) override {
+        CheckOpaque();
         if (Fills()) Fill(transform_.map(path).boundingRect());
         if (Strokes())
             for (const QPolygonF& polygon : path.toSubpathPolygons(transform_)) Stroke(polygon, false);
     }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        CheckOpaque();
         const QPolygonF polygon = transform_.map(QPolygonF(QList<QPointF>(points, points + count)));
         if (mode != PolylineMode && Fills()) Fill(polygon.boundingRect());
         if (Strokes()) Stroke(polygon, mode != PolylineMode);
@@ -57,6 +64,7 @@ public:
     }
 
     void drawLines(const QLineF* lines, int count) override {
+        CheckOpaque();
         if (!Strokes()) return;
         for (int i = 0; i < count; ++i)
             Stroke(transform_.map(QPolygonF(QList<QPointF>{lines[i].p1(), lines[i].p2()})), false);
@@ -85,6 +93,7 @@ public:
     }
 
     void drawPoints(const QPointF* points, int count) override {
+        CheckOpaque();
         const double reach = Reach();
         for (int i = 0; i < count; ++i) {
             const QPointF p = transform_.map(points[i]);
@@ -98,16 +107,18 @@ public:
         }
     }
 
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { Fill(transform_.mapRect(r)); }
-    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
-        Fill(transform_.mapRect(r));
-    }
-    void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { Fill(transform_.mapRect(r)); }
+    // Images may hold translucent pixels.
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { Image(r); }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { Image(r); }
+    void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { Image(r); }
 
     // The text's ink box and its line box, in the font as laid out for the
     // surface, widened by a quarter of the line height for glyphs that
     // overhang their metrics.
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        if ((hints_ & QPainter::TextAntialiasing) && !(item.font().styleStrategy() & QFont::NoAntialias))
+            tiles_.SetBlended();
+        CheckOpaque();
         const QFontMetricsF fm(item.font(), &tiles_);
         const QString text = item.text();
         QRectF box = fm.boundingRect(text).translated(p);
@@ -117,6 +128,18 @@ public:
     }
 
 private:
+    void Image(const QRectF& r) {
+        tiles_.SetBlended();
+        Fill(transform_.mapRect(r));
+    }
+
+    // Antialiased edges and translucent colours mix with what is under them.
+    void CheckOpaque() {
+        const bool translucentPen = Strokes() && (!pen_.brush().isOpaque());
+        const bool translucentBrush = Fills() && !brush_.isOpaque();
+        if ((hints_ & QPainter::Antialiasing) || translucentPen || translucentBrush) tiles_.SetBlended();
+    }
+
     bool Fills() const { return brush_.style() != Qt::NoBrush; }
     bool Strokes() const { return pen_.style() != Qt::NoPen; }
 
@@ -154,6 +177,7 @@ private:
     QPen pen_;
     QBrush brush_;
     QTransform transform_;
+    QPainter::RenderHints hints_;
 };
 
 PaintedTiles::PaintedTiles(const QSize& size, int tile)

@@ -36,6 +36,13 @@ public:
     // Marks every tile that meets the rectangle (device pixels, clipped).
     void Mark(const QRectF& area);
 
+    // Whether every pixel drawn takes its colour from the pen or brush
+    // alone (no antialiasing, translucency, images or other composition
+    // modes), so the drawing can be made apart from the picture and laid
+    // over it.
+    bool Opaque() const { return !blended_; }
+    void SetBlended() { blended_ = true; }
+
 protected:
     int metric(PaintDeviceMetric metric) const override;
 
@@ -44,6 +51,7 @@ private:
     int tile_;
     int columns_, rows_;
     std::vector<unsigned char> touched_;
+    bool blended_ = false;
     std::unique_ptr<TileRecordEngine> engine_;
 };
 

@@ -164,6 +164,52 @@ TEST(PaintedTiles, MarksOnlyWhatAStrokeCrosses) {
     EXPECT_LE(tiles.TouchedCount(), 30);
 }
 
+TEST(PaintedTiles, DrawingThatBlendsWithThePictureIsReported) {
+    // Such a drawing cannot be made apart from the picture and laid over it.
+    struct Blend {
+        const char* name;
+        void (*paint)(QPainter&);
+        bool opaque;
+    };
+    const Blend blends[] = {
+        {"solid", [](QPainter& p) { p.drawLine(0, 0, 50, 50); }, true},
+        {"antialiased",
+         [](QPainter& p) {
+             p.setRenderHint(QPainter::Antialiasing);
+             p.drawLine(0, 0, 50, 50);
+         },
+         false},
+        {"translucent pen",
+         [](QPainter& p) {
+             p.setPen(QColor(255, 0, 0, 128));
+             p.drawLine(0, 0, 50, 50);
+         },
+         false},
+        {"translucent fill", [](QPainter& p) { p.fillRect(0, 0, 9, 9, QColor(0, 0, 0, 10)); }, false},
+        {"half opacity",
+         [](QPainter& p) {
+             p.setOpacity(0.5);
+             p.drawLine(0, 0, 50, 50);
+         },
+         false},
+        {"antialiased text",
+         [](QPainter& p) {
+             p.setRenderHint(QPainter::TextAntialiasing);
+             p.drawText(10, 20, QStringLiteral("L=1.000mm"));
+         },
+         false},
+    };
+    for (const Blend& b : blends) {
+        PaintedTiles tiles(QSize(64, 64), 32);
+        {
+            QPainter p(&tiles);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            b.paint(p);
+        }
+        EXPECT_EQ(tiles.Opaque(), b.opaque) << b.name;
+    }
+}
+
 TEST(MeasuredPicture, OtherFormatsAndCrowdedPicturesTakeTheWholeConversion) {
     LayerView view;
     SetSpans(view.scale, 640, 480);
