@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <ostream>
 #include <vector>
 
 #include "MeasureRender.h"
@@ -99,6 +100,8 @@ struct Case {
     int magnification;  // SavedImageMagMode, -1: not shown
     bool edges;         // the edge shapes instead of every style
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class MeasuredPicture : public ::testing::TestWithParam<Case> {};
 
