@@ -91,17 +91,19 @@ void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, 
 
 namespace {
 
-// Tiles of 32 x 32 pixels: smaller ones follow thin strokes closer but cost
-// more runs to clear and lay over.
+// Tiles of 32 x 32 pixels: 16 x 16 ones follow thin strokes closer, but the
+// first pass then marks four times as many and the save is no faster.
 constexpr int kTile = 32;
 // Past this share of touched tiles, converting the whole picture at once
 // (spread over threads by Qt) catches up with working tile by tile: with half
 // the tiles of a 5 MP frame touched the tiles take about half its time.
 constexpr double kTileShareLimit = 0.6;
 
-// The transparent canvas the measurement is drawn on, kept between saves: a
-// fresh 20 MB image costs a page fault on every page the drawing touches.
-// Only the touched tiles are read, and they are cleared before drawing.
+// The transparent canvas the measurement is drawn on, kept between saves (one
+// per thread that saves, as large as the last picture): a fresh 20 MB image
+// costs a page fault on every page the drawing touches. Only the touched
+// tiles are read, and they are cleared before drawing, so whatever an earlier
+// drawing left elsewhere never reaches a picture.
 QImage& CanvasOf(const QSize& size) {
     thread_local QImage canvas;
     if (canvas.size() != size) canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
@@ -181,6 +183,7 @@ bool DrawMeasuredTiles(QImage& picture, std::span<const dsRedoUndoList> shapes, 
     if (!tiles.Opaque() || tiles.TouchedCount() > maxTouchedShare * tiles.Columns() * tiles.Rows()) return false;
     const std::vector<QRect> runs = TouchedRuns(tiles);
     QImage& canvas = CanvasOf(picture.size());
+    if (canvas.isNull()) return false;  // out of memory
     SetLayerDensity(canvas);
     for (const QRect& run : runs) Clear(canvas, run);
     DrawMeasurement(canvas, shapes, shapesView);
