@@ -6,7 +6,8 @@
 //   shapes once on one layer with the painter; goal <= 2;
 // - the measured 2592 x 1944 picture with 50 shapes, drawn and saved as
 //   JPEG, against SaveJpgFile of that frame; goal <= 1.2.
-// Prints each ratio with its goal after the timings.
+// Prints each ratio with its goal after the timings, then where the measured
+// save's time goes.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -14,12 +15,15 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "CameraPicture.h"
 #include "MeasureRender.h"
 #include "OverlayMix.h"
+#include "PaintedTiles.h"
 #include "PictureFiles.h"
 #include "ScaleMath.h"
 
@@ -145,16 +149,58 @@ void BM_SaveMeasuredFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMeasuredFrame)->Unit(benchmark::kMillisecond);
 
-// Mean time of one call, over at least 0.5 s.
-double MeanMs(const std::function<void()>& work) {
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Mean time of one call, over at least 0.5 s; cpuMs (when given) gets the
+// process's CPU time per call, every thread counted.
+double MeanMs(const std::function<void()>& work, double* cpuMs = nullptr) {
     using clock = std::chrono::steady_clock;
     int n = 0;
+    const double cpuStart = ProcessCpuMs();
     const auto start = clock::now();
     while (clock::now() - start < std::chrono::milliseconds(500) || n < 3) {
         work();
         ++n;
     }
+    if (cpuMs) *cpuMs = (ProcessCpuMs() - cpuStart) / n;
     return std::chrono::duration<double, std::milli>(clock::now() - start).count() / n;
+}
+
+// Where the measured save's time goes, each part timed alone in this run:
+// the copy the caller's shared frame costs on the first write, the first
+// pass finding the touched tiles, the tiled drawing on an unshared picture,
+// and the whole-picture conversion it replaces (to 32 bits, draw, back).
+void PrintSaveParts(const QImage& frame, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
+    double cpu = 0;
+    std::printf("measured save's parts (wall ms / process CPU ms):\n");
+    const double jpg = MeanMs([&] { SaveJpgFile(TempJpg(), frame, 90, nullptr); }, &cpu);
+    std::printf("  SaveJpgFile of the frame           %6.2f / %6.2f\n", jpg, cpu);
+    const double copy = MeanMs([&] {
+        QImage picture = frame;
+        benchmark::DoNotOptimize(picture.bits());
+    }, &cpu);
+    std::printf("  copy of the shared frame           %6.2f / %6.2f\n", copy, cpu);
+    PaintedTiles counted(frame.size(), 32);
+    DrawMeasurement(counted, shapes, view);
+    const double pass = MeanMs([&] {
+        PaintedTiles tiles(frame.size(), 32);
+        DrawMeasurement(tiles, shapes, view);
+    }, &cpu);
+    std::printf("  first pass (%4d of %4d tiles)     %6.2f / %6.2f\n", counted.TouchedCount(),
+                counted.Columns() * counted.Rows(), pass, cpu);
+    QImage own = frame.copy();
+    const double tiled = MeanMs([&] { DrawMeasuredTiles(own, shapes, view, 1.0); }, &cpu);
+    std::printf("  tiled drawing, pass included       %6.2f / %6.2f\n", tiled, cpu);
+    const double whole = MeanMs([&] {
+        QImage canvas = frame.convertToFormat(QImage::Format_RGB32);
+        DrawMeasurement(canvas, shapes, view);
+        benchmark::DoNotOptimize(canvas.convertToFormat(QImage::Format_BGR888));
+    }, &cpu);
+    std::printf("  whole conversion, draw, back       %6.2f / %6.2f\n", whole, cpu);
 }
 
 }  // namespace
@@ -215,5 +261,6 @@ int main(int argc, char** argv) {
                 replay / once);
     std::printf("measured save / SaveJpgFile 5 MP     %.2f ms / %.2f ms = %.2f (goal <= 1.2)\n", measured, jpg,
                 measured / jpg);
+    PrintSaveParts(frame, fifty, view);
     return 0;
 }

@@ -1,7 +1,11 @@
 #include "MeasureRender.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "PaintedTiles.h"
 #include "ScaleMath.h"
 
 namespace mivo {
@@ -47,27 +51,27 @@ MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, cons
     return measure;
 }
 
-void DrawRecordedShape(QImage& layer, const dsRedoUndoList& shape, const LayerView& view, ShapePhase phase,
+void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const LayerView& view, ShapePhase phase,
                        int clickCount) {
-    if (layer.isNull() || view.picture.isEmpty()) return;
+    if (IsEmptyDevice(layer) || view.picture.isEmpty()) return;
     DrawData draw;
     MeasureInfo measure = MeasureShape(shape, view.picture, view.scale);
     ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(), draw,
               measure);
     // The values were taken on the picture: the layer shows them as they are.
     draw.SavingPicture = true;
-    const MmPerPixel s = MmPerSurfacePixel(view.scale, layer.size());
+    const MmPerPixel s = MmPerSurfacePixel(view.scale, QSize(layer.width(), layer.height()));
     DrawShape(layer, draw, measure, s, phase, clickCount);
     ShowDrawInfo(layer, draw, measure, s);
 }
 
-QString DrawRulers(QImage& layer, const LayerView& view) {
+QString DrawRulers(QPaintDevice& layer, const LayerView& view) {
     bool drawn = false;
     return DrawScale(layer, RulerSpecOf(view.scale), MagnificationOf(view.scale, view.saving, view.clientWidth),
                      view.hideRuler, drawn);
 }
 
-void DrawMeasurement(QImage& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
+void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
     DrawRulers(layer, view);
     for (const dsRedoUndoList& shape : shapes) DrawRecordedShape(layer, shape, view);
 }
@@ -85,17 +89,117 @@ void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, 
     DrawRecordedShape(layer, shape, view, ShapePhase::RubberBand, clickCount);
 }
 
+namespace {
+
+// Tiles of 32 x 32 pixels: 16 x 16 ones follow thin strokes closer, but the
+// first pass then marks four times as many and the save is no faster.
+constexpr int kTile = 32;
+// Past this share of touched tiles, converting the whole picture at once
+// (spread over threads by Qt) catches up with working tile by tile: with half
+// the tiles of a 5 MP frame touched the tiles take about half its time.
+constexpr double kTileShareLimit = 0.6;
+
+// The transparent canvas the measurement is drawn on, kept between saves (one
+// per thread that saves, as large as the last picture): a fresh 20 MB image
+// costs a page fault on every page the drawing touches. Only the touched
+// tiles are read, and they are cleared before drawing, so whatever an earlier
+// drawing left elsewhere never reaches a picture.
+QImage& CanvasOf(const QSize& size) {
+    thread_local QImage canvas;
+    if (canvas.size() != size) canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return canvas;
+}
+
+void Clear(QImage& canvas, const QRect& run) {
+    for (int y = run.top(); y <= run.bottom(); ++y)
+        std::memset(reinterpret_cast<QRgb*>(canvas.scanLine(y)) + run.left(), 0, 4 * std::size_t(run.width()));
+}
+
+// Whether eight canvas pixels are all clear, read as four 64-bit words.
+bool ClearBlock(const QRgb* pixels) {
+    std::uint64_t w[4];
+    std::memcpy(w, pixels, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
+// Lays the drawn (opaque) pixels of the canvas over the 24-bit BGR picture.
+// Most canvas pixels are clear: eight at a time are skipped with one test.
+void LayOver(const QImage& canvas, QImage& picture, const QRect& run) {
+    constexpr int kBlock = 8;
+    for (int y = run.top(); y <= run.bottom(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + run.left();
+        uchar* to = nullptr;
+        for (int x0 = 0; x0 < run.width(); x0 += kBlock) {
+            const int n = std::min(kBlock, run.width() - x0);
+            if (n == kBlock && ClearBlock(from + x0)) continue;
+            if (!to) to = picture.scanLine(y) + 3 * run.left();
+            for (int x = x0; x < x0 + n; ++x) {
+                if (from[x] == 0) continue;
+                to[3 * x] = uchar(qBlue(from[x]));
+                to[3 * x + 1] = uchar(qGreen(from[x]));
+                to[3 * x + 2] = uchar(qRed(from[x]));
+            }
+        }
+    }
+}
+
+// The runs of touched tiles along each row of tiles.
+std::vector<QRect> TouchedRuns(const PaintedTiles& tiles) {
+    std::vector<QRect> runs;
+    for (int r = 0; r < tiles.Rows(); ++r) {
+        for (int c = 0; c < tiles.Columns();) {
+            if (!tiles.Touched(c, r)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < tiles.Columns() && tiles.Touched(c, r)) ++c;
+            runs.push_back(tiles.TileRect(first, r).united(tiles.TileRect(c - 1, r)));
+        }
+    }
+    return runs;
+}
+
+LayerView PictureView(const LayerView& view, const QSize& picture) {
+    LayerView shapesView = view;
+    if (shapesView.picture.isEmpty()) shapesView.picture = picture;
+    return shapesView;
+}
+
+void SetLayerDensity(QImage& image) {
+    const QImage layer = NewLayer(QSize(1, 1));
+    image.setDotsPerMeterX(layer.dotsPerMeterX());
+    image.setDotsPerMeterY(layer.dotsPerMeterY());
+}
+
+}  // namespace
+
+bool DrawMeasuredTiles(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view,
+                       double maxTouchedShare) {
+    if (picture.isNull() || picture.format() != QImage::Format_BGR888) return false;
+    const LayerView shapesView = PictureView(view, picture.size());
+    PaintedTiles tiles(picture.size(), kTile);
+    DrawMeasurement(tiles, shapes, shapesView);
+    if (!tiles.Opaque() || tiles.TouchedCount() > maxTouchedShare * tiles.Columns() * tiles.Rows()) return false;
+    const std::vector<QRect> runs = TouchedRuns(tiles);
+    QImage& canvas = CanvasOf(picture.size());
+    if (canvas.isNull()) return false;  // out of memory
+    SetLayerDensity(canvas);
+    for (const QRect& run : runs) Clear(canvas, run);
+    DrawMeasurement(canvas, shapes, shapesView);
+    for (const QRect& run : runs) LayOver(canvas, picture, run);
+    SetLayerDensity(picture);
+    return true;
+}
+
 void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
     if (picture.isNull()) return;
+    if (DrawMeasuredTiles(picture, shapes, view, kTileShareLimit)) return;
     // The painter draws on 32-bit pixels natively; on 24-bit ones every span
     // goes through a conversion, which costs more than converting once.
     QImage canvas = picture.convertToFormat(QImage::Format_RGB32);
-    const QImage layer = NewLayer(QSize(1, 1));
-    canvas.setDotsPerMeterX(layer.dotsPerMeterX());
-    canvas.setDotsPerMeterY(layer.dotsPerMeterY());
-    LayerView shapesView = view;
-    if (shapesView.picture.isEmpty()) shapesView.picture = canvas.size();
-    DrawMeasurement(canvas, shapes, shapesView);
+    SetLayerDensity(canvas);
+    DrawMeasurement(canvas, shapes, PictureView(view, canvas.size()));
     picture = canvas.convertToFormat(QImage::Format_BGR888);
 }
 

@@ -28,15 +28,15 @@ MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, cons
 
 // Draws one shape on the layer, its points mapped from the picture to the
 // layer. clickCount and phase as for DrawShape (a half-built shape).
-void DrawRecordedShape(QImage& layer, const dsRedoUndoList& shape, const LayerView& view,
+void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const LayerView& view,
                        ShapePhase phase = ShapePhase::Final, int clickCount = 1);
 
 // The rulers (and the magnification label) on the layer; returns the
 // magnification's screen text.
-QString DrawRulers(QImage& layer, const LayerView& view);
+QString DrawRulers(QPaintDevice& layer, const LayerView& view);
 
 // The rulers and every shape in one pass, on the layer as it is.
-void DrawMeasurement(QImage& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view);
+void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view);
 
 // The layer of a mouse move: the base (the rulers and the finished shapes)
 // copied into layer, reusing its pixels when nothing else holds them, with
@@ -45,7 +45,17 @@ void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, 
 
 // The measured picture: the rulers and the shapes drawn straight onto the
 // picture (its points scaled from view.picture to the picture's size), text
-// sized as on the layers. The picture becomes 24-bit BGR.
+// sized as on the layers. The picture becomes 24-bit BGR at 96 dpi.
 void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view);
+
+// DrawMeasuredPicture for a 24-bit BGR picture without converting it: a first
+// pass that draws nothing finds the tiles the drawing touches; the drawing is
+// made on a transparent 32-bit canvas in those tiles and its pixels laid over
+// the picture. Returns false and leaves the picture alone when it is not
+// 24-bit BGR, the drawing blends with the picture (antialiasing,
+// translucency), or more than maxTouchedShare (0..1) of the tiles would be
+// touched.
+bool DrawMeasuredTiles(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view,
+                       double maxTouchedShare);
 
 }  // namespace mivo

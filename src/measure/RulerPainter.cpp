@@ -113,8 +113,8 @@ MagnificationView MagnificationOf(const RulerScaleControl& scale, bool saving, i
             scale.ScreenMMPerPixel};
 }
 
-QString DrawMagnification(QImage& bitmap, const MagnificationView& view) {
-    if (!view.show || bitmap.isNull()) return {};
+QString DrawMagnification(QPaintDevice& bitmap, const MagnificationView& view) {
+    if (!view.show || IsEmptyDevice(bitmap)) return {};
     const int mode = view.saving ? view.savedMode : -1;  // -1: on screen
     if (mode == 0) return {};
     const int w = view.saving ? bitmap.width() : view.clientWidth;
@@ -248,8 +248,9 @@ void DrawVerticalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W
 
 }  // namespace
 
-QString DrawScale(QImage& bitmap, const RulerSpec& s, const MagnificationView& view, bool hideRuler, bool& rulerDrawn) {
-    if (s.verticalMM == 0 || s.horizontalMM == 0 || bitmap.isNull()) return {};
+QString DrawScale(QPaintDevice& bitmap, const RulerSpec& s, const MagnificationView& view, bool hideRuler,
+                  bool& rulerDrawn) {
+    if (s.verticalMM == 0 || s.horizontalMM == 0 || IsEmptyDevice(bitmap)) return {};
     // A span of 10 mm or more is labelled in cm.
     const int hUnit = s.horizontalMM >= 10 ? 4 : 1;
     const int vUnit = s.verticalMM >= 10 ? 4 : 1;

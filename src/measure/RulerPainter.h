@@ -17,6 +17,9 @@ namespace mivo {
 
 // A fresh layer: white (transparent), 96 dpi.
 QImage NewLayer(const QSize& size);
+// A device with no pixels (a null image): nothing is painted on it. The
+// painters take any paint device, so a first pass can find where they draw.
+inline bool IsEmptyDevice(const QPaintDevice& device) { return device.width() <= 0 || device.height() <= 0; }
 // Pixels of a font of the given points at 96 dpi (8 points: 11 pixels).
 int PointsToPixels(int points);
 // The layers' font: DejaVu Sans, the given points, bold, no antialiasing.
@@ -53,7 +56,7 @@ struct MagnificationView {
 };
 // Draws the label in the top right corner; returns the screen text ("" when
 // none), the caption of the Mag_Show menu item.
-QString DrawMagnification(QImage& bitmap, const MagnificationView& view);
+QString DrawMagnification(QPaintDevice& bitmap, const MagnificationView& view);
 
 // What the rulers depend on (the active set's values).
 struct RulerSpec {
@@ -72,7 +75,7 @@ MagnificationView MagnificationOf(const RulerScaleControl& scale, bool saving, i
 // touched when a span is 0; with hideRuler or both positions none nothing is
 // drawn and rulerDrawn is cleared, otherwise it is set. Returns the
 // magnification's screen text (see DrawMagnification).
-QString DrawScale(QImage& bitmap, const RulerSpec& spec, const MagnificationView& view, bool hideRuler,
+QString DrawScale(QPaintDevice& bitmap, const RulerSpec& spec, const MagnificationView& view, bool hideRuler,
                   bool& rulerDrawn);
 
 }  // namespace mivo

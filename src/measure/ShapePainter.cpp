@@ -66,7 +66,7 @@ struct Label {
     bool area;
 };
 
-void WriteLabels(QImage& bitmap, const MeasureInfo& measure, std::initializer_list<Label> labels) {
+void WriteLabels(QPaintDevice& bitmap, const MeasureInfo& measure, std::initializer_list<Label> labels) {
     QPainter p(&bitmap);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(LayerFont(8));
@@ -77,8 +77,8 @@ void WriteLabels(QImage& bitmap, const MeasureInfo& measure, std::initializer_li
 }
 
 // The circle labels: circumference, area, radius or diameter at P2 + (2, 2).
-void CircleLabel(QImage& bitmap, const QPointF& a, const QPointF& b, const DrawData& draw, MeasureInfo& measure,
-                 const MmPerPixel& s) {
+void CircleLabel(QPaintDevice& bitmap, const QPointF& a, const QPointF& b, const DrawData& draw,
+                 MeasureInfo& measure, const MmPerPixel& s) {
     if (!draw.SavingPicture) {
         const CircleValues c = CircleFromDiameter(a, b, s);
         measure.Diameter = c.diameter;
@@ -96,7 +96,7 @@ void CircleLabel(QImage& bitmap, const QPointF& a, const QPointF& b, const DrawD
     }
 }
 
-void EllipseLabel(QImage& bitmap, const DrawData& draw, MeasureInfo& measure, const MmPerPixel& s) {
+void EllipseLabel(QPaintDevice& bitmap, const DrawData& draw, MeasureInfo& measure, const MmPerPixel& s) {
     const QPointF a(draw.X1, draw.Y1), b(draw.X2, draw.Y2);
     const EllipseValues e = EllipseInBox(a, b, s);
     if (!draw.SavingPicture) {
@@ -134,9 +134,9 @@ void EllipseLabel(QImage& bitmap, const DrawData& draw, MeasureInfo& measure, co
 
 }  // namespace
 
-void DrawShape(QImage& bitmap, DrawData& draw, MeasureInfo& measure, const MmPerPixel& s, ShapePhase phase,
+void DrawShape(QPaintDevice& bitmap, DrawData& draw, MeasureInfo& measure, const MmPerPixel& s, ShapePhase phase,
                int clickCount) {
-    if (bitmap.isNull()) return;
+    if (IsEmptyDevice(bitmap)) return;
     const QPointF p1(draw.X1, draw.Y1), p3(draw.X3, draw.Y3), p4(draw.X4, draw.Y4);
     QPointF p2(draw.X2, draw.Y2);
     if (draw.ShapeType == kShapeSquare) {
@@ -217,8 +217,9 @@ void DrawShape(QImage& bitmap, DrawData& draw, MeasureInfo& measure, const MmPer
     }
 }
 
-void ShowDrawInfo(QImage& bitmap, const DrawData& draw, MeasureInfo& measure, const MmPerPixel& s, bool calibrating) {
-    if (bitmap.isNull()) return;
+void ShowDrawInfo(QPaintDevice& bitmap, const DrawData& draw, MeasureInfo& measure, const MmPerPixel& s,
+                  bool calibrating) {
+    if (IsEmptyDevice(bitmap)) return;
     QPointF p1(draw.X1, draw.Y1);
     const QPointF p2(draw.X2, draw.Y2);
     if (draw.ShapeType == kShapeCircle3) {

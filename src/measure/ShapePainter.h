@@ -17,14 +17,14 @@ enum class ShapePhase { RubberBand, Final };
 // clicks of a multi-point shape so far (0: only its first segment). Squares
 // move P2 to the square's corner. Angle shapes write their own label (and
 // MeasureInfo::Angle unless a picture is being saved).
-void DrawShape(QImage& bitmap, DrawData& draw, MeasureInfo& measure, const MmPerPixel& s, ShapePhase phase,
+void DrawShape(QPaintDevice& bitmap, DrawData& draw, MeasureInfo& measure, const MmPerPixel& s, ShapePhase phase,
                int clickCount = 1);
 
 // Writes the measurement label of the current line, circle, ellipse, square,
 // rectangle or three-point circle; computes the values first unless a
 // picture is being saved (a saved picture then shows the numbers of the
 // screen). While calibrating, a line's length is the calibration length.
-void ShowDrawInfo(QImage& bitmap, const DrawData& draw, MeasureInfo& measure, const MmPerPixel& s,
+void ShowDrawInfo(QPaintDevice& bitmap, const DrawData& draw, MeasureInfo& measure, const MmPerPixel& s,
                   bool calibrating = false);
 
 }  // namespace mivo
