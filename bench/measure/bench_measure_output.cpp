@@ -93,20 +93,25 @@ void BM_RubberBandMove(benchmark::State& state) {
 BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMillisecond);
 
 // --- replaying 500 shapes ---
+// The shapes drawn straight onto one layer with the painter: the baseline.
+void PaintOnce(QImage& layer, const std::vector<dsRedoUndoList>& shapes, const MmPerPixel& s) {
+    for (const dsRedoUndoList& shape : shapes) {
+        DrawData draw;
+        MeasureInfo measure;
+        draw.ShapeType = shape.ShapeType;
+        draw.X1 = shape.X1, draw.Y1 = shape.Y1, draw.X2 = shape.X2, draw.Y2 = shape.Y2;
+        draw.X3 = shape.X3, draw.Y3 = shape.Y3, draw.X4 = shape.X4, draw.Y4 = shape.Y4;
+        DrawShape(layer, draw, measure, s, ShapePhase::Final);
+        ShowDrawInfo(layer, draw, measure, s);
+    }
+}
+
 void BM_PaintFiveHundredOnce(benchmark::State& state) {
     const auto shapes = Shapes(500, kLive);
     const MmPerPixel s = MmPerSurfacePixel(Scale(), kLive);
     for (auto _ : state) {
         QImage layer = NewLayer(kLive);
-        for (const dsRedoUndoList& shape : shapes) {
-            DrawData draw;
-            MeasureInfo measure;
-            draw.ShapeType = shape.ShapeType;
-            draw.X1 = shape.X1, draw.Y1 = shape.Y1, draw.X2 = shape.X2, draw.Y2 = shape.Y2;
-            draw.X3 = shape.X3, draw.Y3 = shape.Y3, draw.X4 = shape.X4, draw.Y4 = shape.Y4;
-            DrawShape(layer, draw, measure, s, ShapePhase::Final);
-            ShowDrawInfo(layer, draw, measure, s);
-        }
+        PaintOnce(layer, shapes, s);
         benchmark::DoNotOptimize(layer);
     }
 }
@@ -232,15 +237,7 @@ int main(int argc, char** argv) {
     const MmPerPixel s = MmPerSurfacePixel(Scale(), kLive);
     const double once = MeanMs([&] {
         QImage layer = NewLayer(kLive);
-        for (const dsRedoUndoList& shape : five) {
-            DrawData draw;
-            MeasureInfo measure;
-            draw.ShapeType = shape.ShapeType;
-            draw.X1 = shape.X1, draw.Y1 = shape.Y1, draw.X2 = shape.X2, draw.Y2 = shape.Y2;
-            draw.X3 = shape.X3, draw.Y3 = shape.Y3, draw.X4 = shape.X4, draw.Y4 = shape.Y4;
-            DrawShape(layer, draw, measure, s, ShapePhase::Final);
-            ShowDrawInfo(layer, draw, measure, s);
-        }
+        PaintOnce(layer, five, s);
     });
     const double replay = MeanMs([&] {
         QImage layer = NewLayer(kLive);

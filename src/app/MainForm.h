@@ -249,6 +249,7 @@ public:
     // Back to the live picture from a locked frame or a loaded picture.
     void ReleaseMeasurePicture();
     QToolButton* MeasurePictureButton(const char* name, const char* other);
+    QImage MeasuredPictureToKeep();
     void DrawRulerTB_LockFrameClick();
     void DrawRulerTB_LoadImageClick();
     // Saves the measured picture (its name carries the scale); it becomes

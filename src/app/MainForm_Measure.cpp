@@ -193,16 +193,22 @@ void TMainForm::DrawRulerTB_SetColorClick() {
 
 // ---- Output -----------------------------------------------------------------
 
-void TMainForm::Save_ImageFileWithScale() {
-    // A failed grab changes nothing; the picture shown now is offered for
-    // saving before it is replaced.
+// The measured picture, about to replace the main one. A failed grab changes
+// nothing (and says so); the picture shown now is offered for saving before it
+// is replaced. Null when either stops it.
+QImage TMainForm::MeasuredPictureToKeep() {
     const QImage measured = VideoCameraDS1->SaveDrawImage();
     if (measured.isNull()) {
         ShowMessage(QStringLiteral("CannotSnapShot_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkOnly,
                     kIconAttention);
-        return;
+        return {};
     }
-    if (!WhetherSaveImageMessage()) return;
+    return WhetherSaveImageMessage() ? measured : QImage();
+}
+
+void TMainForm::Save_ImageFileWithScale() {
+    const QImage measured = MeasuredPictureToKeep();
+    if (measured.isNull()) return;
     // Written: the picture is linked to its file. Not written: it stays as
     // unsaved work, linked to nothing.
     PictureState.TakeSnapshot(measured);
@@ -216,13 +222,8 @@ void TMainForm::Save_ImageFileWithScale() {
 }
 
 void TMainForm::DrawRulerTB_CopyImageClick() {
-    const QImage measured = VideoCameraDS1->SaveDrawImage();
-    if (measured.isNull()) {
-        ShowMessage(QStringLiteral("CannotSnapShot_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"), kMsgOkOnly,
-                    kIconAttention);
-        return;
-    }
-    if (!WhetherSaveImageMessage()) return;
+    const QImage measured = MeasuredPictureToKeep();
+    if (measured.isNull()) return;
     QGuiApplication::clipboard()->setImage(measured);
     PictureState.TakeSnapshot(measured);
     CaptureImageCom();
