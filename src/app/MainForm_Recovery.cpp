@@ -1,7 +1,9 @@
 // Ending on a signal without questions, and what the next start finds: the
 // picture kept then, and recordings an earlier run left unfinished.
+#include "AppTexts.h"
 #include "AppWindows.h"
 #include "FileTrash.h"
+#include "Globalvar.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "PictureFiles.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -15,7 +15,9 @@ namespace {
 
 constexpr char kRaise[] = "raise\n";
 constexpr char kRaised[] = "ok\n";
-constexpr int kAnswerWait_ms = 3000;
+// The running copy answers from its event loop, which may still be busy
+// starting (the splash, the first camera search).
+constexpr int kAnswerWait_ms = 8000;
 
 // The running copy may still be between taking the lock and listening.
 constexpr int kConnectTries = 10;
@@ -92,6 +94,7 @@ SingleInstance::Claimed SingleInstance::Claim(QString* error) {
             if (socket.waitForBytesWritten(kAnswerWait_ms) && socket.waitForReadyRead(kAnswerWait_ms) &&
                 socket.readLine(64) == kRaised)
                 return Claimed::Asked;
+            break;  // it listens but does not answer (busy or hung): asking again would not help
         }
         QThread::msleep(kConnectPause_ms);
     }

@@ -68,10 +68,12 @@ TEST(SingleInstance, ALockLeftByAnEndedProcessIsTakenOver) {
     QTemporaryDir profile;
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();  // 0 once it has finished
     ASSERT_TRUE(ended.waitForFinished());
     QFile lock(SingleInstance::LockPath(profile.path()));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(ended.processId()) + "\nMivo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.write(QByteArray::number(pid) + "\nMivo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     lock.close();
     QFile socket(SingleInstance::SocketPath(profile.path()));
     ASSERT_TRUE(socket.open(QIODevice::WriteOnly));

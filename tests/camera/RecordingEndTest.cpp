@@ -131,6 +131,7 @@ TEST_F(RecordingEnd, AWriteFailureLeavesARepairedFileAndTheMessage) {
     ASSERT_TRUE(avi.ok);
     EXPECT_GE(avi.frames, 1);
     EXPECT_EQ(HeaderFrames(file), avi.frames);
+    EXPECT_FALSE(QFileInfo::exists(RecordingMarkerPath(file)));  // settled: nothing left for the next start
 }
 
 // Not even the first frame can be written: whether the start already fails
@@ -156,6 +157,7 @@ TEST_F(RecordingEnd, AFailureBeforeAnyFrameLeavesNoFileAndThePreviewGoesOn) {
     EXPECT_TRUE(PreviewRuns());
     EXPECT_FALSE(events.contains(QStringLiteral("preview lost")));
     EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(RecordingMarkerPath(file)));
 }
 
 // Run only as the child of the next test: records until it is killed.

@@ -34,9 +34,11 @@ QByteArray Unfinished(const QByteArray& complete) {
 MarkerOwner EndedProcess() {
     QProcess child;
     child.start(QStringLiteral("true"), {});
+    child.waitForStarted();
+    const qint64 pid = child.processId();  // 0 once it has finished
     child.waitForFinished();
     MarkerOwner owner = ThisProcess();
-    owner.Pid = child.processId() > 0 ? child.processId() : 1;
+    owner.Pid = pid > 0 ? pid : 1;
     owner.Started += 1;  // whatever runs under that id now started at another time
     return owner;
 }
