@@ -167,10 +167,13 @@ TEST_F(Snapshot, CameraButtonWithTheRendererAndNoFrameTakesNothing) {
     QObject::connect(camera, &TVideoCameraDS::StillButtonPressed, [&] { ++pressed; });
     QObject::connect(camera, &TVideoCameraDS::MessageBoxRequested,
                      [&](const QString& text, const QString&) { messages << text; });
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(WaitFor([&] { return !camera->GetStreamImage().isNull(); }));
+    camera->DeviceDisConnect();  // the device stays chosen, but no frame comes
     QImage previous(8, 8, QImage::Format_BGR888);
     previous.fill(Qt::blue);
     camera->StillButtonPicture = previous;  // the still of an earlier press
-    camera->StillButtonSource = 1;
+    camera->StillButtonSource = 1;          // the renderer's picture
     camera->LiveView = true;
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(pressed, 0);

@@ -126,7 +126,9 @@ TEST_F(RecordingRecovery, AFileCompleteAlreadyOrNotAnAviKeepsItsBytes) {
         WriteMarker(path, EndedProcess());
         const std::vector<RecoveredRecording> found = RecoverUnfinishedRecordings({dir_.path()});
         EXPECT_EQ(found.size(), c.reported ? 1u : 0u);
-        if (c.reported) EXPECT_EQ(found[0].Outcome, AviRepairOutcome::Refused);
+        if (c.reported) {
+            EXPECT_EQ(found[0].Outcome, AviRepairOutcome::Refused);
+        }
         EXPECT_EQ(ReadFileBytes(path), c.bytes);
         EXPECT_TRUE(Hidden().isEmpty());
     }
