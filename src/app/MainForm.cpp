@@ -227,6 +227,7 @@ void TMainForm::FormCreate() {
 }
 
 int TMainForm::ShowMessage(const QString& textKey, const QString& captionKey, int buttons, int icon) {
+    if (quitting_) return kMsgCancel;  // ending on a signal: nobody answers
     const TextRecord& texts = Texts().MessgeBoxData;
     ForgetHeldKeys();  // the message box takes the keyboard
     return MessageBoxDlg->Show(texts[textKey], texts[captionKey], buttons, icon);

@@ -57,6 +57,18 @@ public:
     // Shows an error whose text is already made (it names the file concerned).
     void ShowErrorText(const QString& text);
 
+    // --- ending without questions, and what the next start finds ---
+    // The system asked the program to end (SIGTERM, SIGINT, SIGHUP): nothing
+    // may wait for an answer. A picture not saved is kept in the profile's
+    // "Recovery" folder, open questions are closed as cancelled, a recording
+    // is finished and the settings saved, then the window closes.
+    void QuitOnSignal();
+    // Once the window shows: recordings an earlier run left unfinished are
+    // mended and named, and a picture kept at the last end is offered.
+    void RecoverAtStart();
+    // Where QuitOnSignal keeps a picture.
+    QString RecoveryFolderPath() const;
+
     // --- controls, by their names ---
     TVideoCameraDS* VideoCameraDS1 = nullptr;
     QWidget* CoverPanel = nullptr;
@@ -468,6 +480,10 @@ private:
     };
     std::unique_ptr<QPrinter, PrinterDeleter> Printer;
     bool exitConfirmed_ = false;  // Exit asked its questions; closing asks none
+    bool quitting_ = false;       // ending on a signal: every question answers Cancel
+    void KeepPictureForRecovery();
+    void MendUnfinishedRecordings();
+    void OfferKeptPicture();
     void ApplyModeBars(const ActionOutputs& out);
     void UpdateEditorToolBars();
     void BuildGallery();

@@ -53,6 +53,9 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 
 void TMainForm::FormClose() {
     if (ImageViewForm != nullptr) ImageViewForm->hide();  // its question was asked with the main window's
+    // Finished and settled as by the Stop button, so the file is complete
+    // and its marker goes.
+    if (State.Recording) StopRecording();
     SysInfoUserSet();
     VideoCameraDS1->ClosePlayer();
     State.Closing = true;

@@ -24,6 +24,7 @@
 namespace mivo {
 
 void TMainForm::ShowErrorText(const QString& text) {
+    if (quitting_) return;  // ending on a signal: nobody answers
     ForgetHeldKeys();  // the message box takes the keyboard
     MessageBoxDlg->Show(text, Texts().MessgeBoxData[QStringLiteral("ErrorTitle_MsgBox")], kMsgOkOnly, kIconError);
 }

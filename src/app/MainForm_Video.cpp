@@ -63,6 +63,7 @@ void TMainForm::RecordingFailed(const QString& /*reason*/) {
 }
 
 void TMainForm::RecordingMessage(const QString& textKey, const QString& fileName, const QString& detail) {
+    if (quitting_) return;  // ending on a signal: nobody answers
     // %1 the file, %2 the detail, in one pass: a file name holding "%2"
     // stays as it is.
     const QString pattern = Texts().MessgeBoxData[textKey];

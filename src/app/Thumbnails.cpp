@@ -1,7 +1,6 @@
 #include "Thumbnails.h"
 
 #include "AviFrameReader.h"
-#include "AviRepair.h"
 #include "FileErrors.h"
 #include "Globalvar.h"
 #include "JpegDecompressor.h"
@@ -120,7 +119,8 @@ Thumbnail DecodeThumbnail(const QString& path, int kind) {
         ok = DecodeJpegThumbnail(path, &picture);
         break;
     case kListAvi:
-        RepairOwnRecording(path);  // one an earlier run left unfinished
+        // Only read: an unfinished recording is mended at start-up, and only
+        // when its marker says so (RecordingMarker.h).
         ok = ReadAviThumbnail(path, &picture);
         break;
     default:

@@ -8,12 +8,15 @@
 #include "Pictures.h"
 #include "QuitSignals.h"
 #include "SimulatedCamera.h"
+#include "SingleInstance.h"
+#include "UserFolders.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include <cstring>
 
@@ -40,6 +43,14 @@ int main(int argc, char* argv[]) {
     // Several resources are opened relative to the program's folder: the
     // folder of the real executable, also when started through a link.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // One copy per profile: a second start brings the first to the front.
+    mivo::SingleInstance instance(mivo::MakeUserFolders(mivo::ProfileFolder()).UserDataFolder);
+    QString running;
+    if (const auto claimed = instance.Claim(&running); claimed != mivo::SingleInstance::Claimed::First) {
+        if (claimed == mivo::SingleInstance::Claimed::Unreached)
+            QMessageBox::information(nullptr, QStringLiteral("Mivo"), running);
+        return 0;
+    }
     // With no camera attached, a simulated microscope camera can stand in.
     if (QCoreApplication::arguments().contains(QStringLiteral("--simulated-camera"))) mivo::EnableSimulatedCamera();
     try {
@@ -47,9 +58,15 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationDisplayName(QString());
         mivo::CreateAppWindows();
         mivo::MainForm->show();
-        // Asked to end by the system: as the close box, so an unsaved picture
-        // is not lost without its question (a second signal ends at once).
-        mivo::OnQuitSignal(mivo::MainForm, [] { mivo::MainForm->close(); });
+        QObject::connect(&instance, &mivo::SingleInstance::RaiseRequested, mivo::MainForm, [] {
+            mivo::MainForm->setWindowState(mivo::MainForm->windowState() & ~Qt::WindowMinimized);
+            mivo::MainForm->raise();
+            mivo::MainForm->activateWindow();
+        });
+        // Asked to end by the system: no questions; an unsaved picture is
+        // kept for the next start (a second signal ends at once).
+        mivo::OnQuitSignal(mivo::MainForm, [] { mivo::MainForm->QuitOnSignal(); });
+        QTimer::singleShot(0, mivo::MainForm, [] { mivo::MainForm->RecoverAtStart(); });
         const int code = QApplication::exec();
         mivo::DestroyAppWindows();
         return code;

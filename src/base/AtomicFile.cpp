@@ -1,11 +1,13 @@
 #include "AtomicFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThreadPool>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,7 +54,8 @@ bool AtomicFile::Abandon(const QString& reason) {
 }
 
 void AtomicFile::Discard() {
-    if (file_.isOpen()) file_.close();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     if (!temp_.isEmpty()) ::unlink(QFile::encodeName(temp_).constData());
     temp_.clear();
 }
@@ -70,10 +73,7 @@ bool AtomicFile::Open() {
             return Failed(ErrnoText(errno));
         }
         temp_ = candidate;
-        if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return Abandon(file_.errorString());
-        }
+        fd_ = fd;
         return true;
     }
     return Failed(QStringLiteral("no free temporary name in the folder"));
@@ -81,26 +81,34 @@ bool AtomicFile::Open() {
 
 bool AtomicFile::Write(const char* data, qint64 size) {
     if (failed_) return false;
-    if (!file_.isOpen()) return Failed(QStringLiteral("the file is not open"));
-    if (file_.write(data, size) != size) return Failed(file_.errorString());
+    if (fd_ < 0) return Failed(QStringLiteral("the file is not open"));
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        // The reason of the failed call itself: after a short write the next
+        // call names what stopped it (no space left, the size limit).
+        if (n < 0) return Failed(ErrnoText(errno));
+        data += n;
+        size -= n;
+    }
     return true;
 }
 
 bool AtomicFile::Commit() {
     if (failed_) return Abandon(error_);
-    if (!file_.isOpen()) return Abandon(QStringLiteral("the file is not open"));
-    if (!file_.flush()) return Abandon(file_.errorString());
+    if (fd_ < 0) return Abandon(QStringLiteral("the file is not open"));
     const QByteArray finalName = QFile::encodeName(path_);
     struct stat old {};
     const bool replacing = ::stat(finalName.constData(), &old) == 0;
     if (replacing) {
         // The replaced file keeps its permissions, and the new data are on the
         // disk before the old ones are let go.
-        ::fchmod(file_.handle(), old.st_mode & 07777);
-        if (::fdatasync(file_.handle()) != 0) return Abandon(ErrnoText(errno));
+        ::fchmod(fd_, old.st_mode & 07777);
+        if (::fdatasync(fd_) != 0) return Abandon(ErrnoText(errno));
     }
-    file_.close();
-    if (file_.error() != QFileDevice::NoError) return Abandon(file_.errorString());
+    const int fd = std::exchange(fd_, -1);
+    // A file system that writes late (NFS) reports a failed write here.
+    if (::close(fd) != 0 && errno != EINTR) return Abandon(ErrnoText(errno));
     if (::rename(QFile::encodeName(temp_).constData(), finalName.constData()) != 0) return Abandon(ErrnoText(errno));
     temp_.clear();
     if (!replacing) SyncInBackground(path_);

@@ -9,8 +9,9 @@
 // renamed into place at once and pushed to the disk in the background: the
 // camera is ready for the next picture without waiting for the disk, and
 // there was nothing under that name to lose.
+// Writes go straight to the file descriptor, so a failure part-way (no space
+// left, the file size limit) is reported with the system's own reason.
 // Thread rule: one object per thread; the background sync is thread-safe.
-#include <QFile>
 #include <QString>
 
 namespace mivo {
@@ -39,7 +40,7 @@ private:
 
     QString path_;
     QString temp_;
-    QFile file_;
+    int fd_ = -1;
     QString error_;
     bool failed_ = false;
 };

@@ -38,6 +38,7 @@
 #include "CompressorProbe.h"
 #include "GstHandles.h"
 #include "JpegFrameDecoder.h"
+#include "RecordingFile.h"
 #include "SimulatedCamera.h"
 #include "SnapshotButton.h"
 #include "ViewScaler.h"
@@ -352,22 +353,20 @@ public:
     bool StartRecording(const RecordingRequest& request, QString* error) override {
         Stop();
         if (!ChooseFormat(error)) return false;
-        // The file is created here, so a missing folder or missing rights
-        // show before anything runs.
-        const bool existed = QFile::exists(request.fileName);
-        {
-            QFile file(request.fileName);
-            if (request.fileName.isEmpty() || !file.open(QIODevice::WriteOnly))
-                return Fail(error, QStringLiteral("the file %1 cannot be written").arg(request.fileName));
-        }
-        auto failAndClean = [&](const QString& why) {
-            Fail(error, why);
-            if (!existed) QFile::remove(request.fileName);
+        // A chosen file that exists stays as it is until the recording runs.
+        RecordingTarget target;
+        QString why;
+        if (!target.Prepare(request.fileName, &why)) return Fail(error, why);
+        auto failAndClean = [&](const QString& reason) {
+            Fail(error, reason);  // stops the pipeline: the file is closed
+            target.Abandon();
             return false;
         };
-        QString why;
-        if (!Build(&request, &why)) return failAndClean(why.isEmpty() ? kNoGraph : why);
+        RecordingRequest writing = request;
+        writing.fileName = target.WritingPath();
+        if (!Build(&writing, &why)) return failAndClean(why.isEmpty() ? kNoGraph : why);
         if (!Run(&why)) return failAndClean(why);
+        if (!target.Commit(&why)) return failAndClean(why);
         recording_ = true;
         return true;
     }

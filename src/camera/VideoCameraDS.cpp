@@ -453,11 +453,12 @@ bool TVideoCameraDS::GetStreamImage(QImage& target) const {
 
 bool TVideoCameraDS::VideoSnapShot(QImage& bitmap, int combine, int /*layout*/) {
     // The renderer answers while recording or playing, and for the shown
-    // picture, even when it has none yet; the live graph needs its source.
+    // picture; the live graph needs its source. With no frame yet there is
+    // no picture to take: success would hand back the previous one.
     const bool rendererAnswers = RecordingOrPlaying || combine == 1;
     if (!rendererAnswers && (!GraphConnected || !engine_->HasSource())) return false;
     const QImage frame = GetStreamImage();
-    if (frame.isNull()) return rendererAnswers;
+    if (frame.isNull()) return false;
     bitmap = ShownPicture(frame);
     if (combine == 1) {
         MixOverlay(bitmap, VideoWindow->OverlayBitmap(), VideoWindow->OverlayOpacity(), VideoWindow->OverlayKey());

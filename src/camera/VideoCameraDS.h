@@ -314,8 +314,7 @@ public:
     bool GetStreamImage(QImage& target) const;
     // Fills bitmap with the current picture as 24-bit BGR, turned by FlipMode
     // as the picture is shown. While recording or playing, and for combine 1,
-    // the renderer answers (true even before its first frame, bitmap then
-    // unchanged); otherwise only with a running preview. Combine 1 is the
+    // the renderer answers; otherwise only with a running preview. Combine 1 is the
     // picture as shown: the overlay (marks, reference) mixed over it at its
     // key and opacity. layout is not used.
     // False when there is no picture (bitmap unchanged).

@@ -4,7 +4,6 @@
 
 #include "AviFrameReader.h"
 #include "CameraState.h"
-#include "RecordingFile.h"
 #include "VideoWindow.h"
 
 #include <QSlider>
@@ -21,7 +20,6 @@ bool TVideoCameraDS::OpenPlayer(const QString& fileName) {
     EndRecordingState();
     setContextMenuPolicy(Qt::CustomContextMenu);  // PlayerMenu pops up
     PlayerFileName = fileName;
-    RepairOwnRecording(fileName);  // a recording an earlier run left unfinished
     QString why;
     if (!engine_->OpenFile(fileName, &why)) {
         setContextMenuPolicy(Qt::DefaultContextMenu);

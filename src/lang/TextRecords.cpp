@@ -21,7 +21,7 @@ TextRecords::TextRecords()
                      "CannotStartVideo_MsgBox", "KeyInHorizontalValue_MsgBox", "DiskNearlyFull_MsgBox",
                      "RecordingBroken_MsgBox", "RecordingNotFinished_MsgBox", "RecordingLost_MsgBox",
                      "RecordingNotRepaired_MsgBox", "SnapshotButtonNoAccess_MsgBox",
-                     "PasteTooLarge_MsgBox"}),
+                     "PasteTooLarge_MsgBox", "RecordingsRecovered_MsgBox", "PictureRecovered_MsgBox"}),
       AboutDialogData({"AboutTitle_Dlg"}),
       CompressDialogData({"CompressTitle_Dlg", "CompressOptionInfo_Dlg"}),
       LineDialogData({"LineTitle_Dlg", "LineOptionInfo_Dlg"}),

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <optional>
 
 namespace mivo {
@@ -397,15 +396,6 @@ bool FileOpenInThisProcess(const QString& path) {
     for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
         if (QFile::symLinkTarget(fds.filePath(fd)) == target) return true;
     return false;
-}
-
-bool RepairOwnRecording(const QString& path) {
-    if (!QFileInfo(path).fileName().startsWith(QLatin1String("Video_"))) return false;
-    // The gallery's worker and the player may meet the same file at once.
-    static std::mutex oneAtATime;
-    std::scoped_lock lock(oneAtATime);
-    if (FileOpenInThisProcess(path) || !AviNeedsRepair(path)) return false;
-    return RepairAviFile(path).Outcome == AviRepairOutcome::Repaired;
 }
 
 }  // namespace mivo

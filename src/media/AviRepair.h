@@ -80,9 +80,4 @@ bool AviNeedsRepair(const QString& path);
 // such a file must not be repaired yet.
 bool FileOpenInThisProcess(const QString& path);
 
-// The program's own recordings ("Video_" files) are repaired without asking
-// when the gallery or the player meets one unfinished, unless this process
-// still writes it (a recording in progress). True when it was repaired.
-bool RepairOwnRecording(const QString& path);
-
 }  // namespace mivo

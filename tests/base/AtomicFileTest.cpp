@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -114,6 +116,33 @@ TEST_F(AtomicFileTest, WriteThatRunsOutOfSpaceFailsAndLeavesTheOldFile) {
     }
     EXPECT_EQ(ReadAll(File("full.jpg")), QByteArray("old"));
     EXPECT_EQ(Entries(), QStringList{"full.jpg"});
+}
+
+// A write that fails part-way names the system's reason, whether the bytes
+// came in one piece (a JPEG) or row by row (a BMP), and whether the limit is
+// hit in the first write or a later one.
+TEST_F(AtomicFileTest, WriteThatFailsPartWayNamesTheRealReason) {
+    struct Case {
+        const char* name;
+        qint64 piece;
+        qint64 pieces;
+    };
+    const Case cases[] = {{"one piece", 64 * 1024, 1}, {"rows", 7776, 20}, {"small rows", 300, 100}};
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray piece(c.piece, 'r');
+        AtomicFile file(File(QStringLiteral("part.bmp")));
+        bool ok = file.Open();
+        {
+            FileSizeCap cap(8192);
+            for (qint64 i = 0; ok && i < c.pieces; ++i) ok = file.Write(piece.constData(), piece.size());
+            ok = ok && file.Commit();
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(file.ErrorString().toStdString(), reason.toStdString());
+    }
+    EXPECT_TRUE(Entries().isEmpty());
 }
 
 TEST_F(AtomicFileTest, FolderThatCannotHoldTheFileFailsAtOpen) {

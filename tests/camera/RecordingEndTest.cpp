@@ -11,6 +11,7 @@
 #include "CameraState.h"
 #include "DiskSpaceWatch.h"
 #include "RecordingFile.h"
+#include "RecordingMarker.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
 
@@ -130,6 +131,7 @@ TEST_F(RecordingEnd, AWriteFailureLeavesARepairedFileAndTheMessage) {
     ASSERT_TRUE(avi.ok);
     EXPECT_GE(avi.frames, 1);
     EXPECT_EQ(HeaderFrames(file), avi.frames);
+    EXPECT_FALSE(QFileInfo::exists(RecordingMarkerPath(file)));  // settled: nothing left for the next start
 }
 
 // Not even the first frame can be written: whether the start already fails
@@ -155,6 +157,7 @@ TEST_F(RecordingEnd, AFailureBeforeAnyFrameLeavesNoFileAndThePreviewGoesOn) {
     EXPECT_TRUE(PreviewRuns());
     EXPECT_FALSE(events.contains(QStringLiteral("preview lost")));
     EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(RecordingMarkerPath(file)));
 }
 
 // Run only as the child of the next test: records until it is killed.
@@ -185,7 +188,15 @@ TEST_F(RecordingEnd, ARecordingKilledWithSigkillIsRepairedAndPlaysToItsEnd) {
 
     ASSERT_TRUE(AviNeedsRepair(file));
     EXPECT_EQ(HeaderFrames(file), 0);
-    EXPECT_TRUE(RepairOwnRecording(file));
+    // The marker beside it names the killed process: the next start mends it
+    // and says how much was kept.
+    ASSERT_TRUE(QFileInfo::exists(RecordingMarkerPath(file)));
+    const std::vector<RecoveredRecording> found = RecoverUnfinishedRecordings({dir.path()});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].File, file);
+    EXPECT_EQ(found[0].Outcome, AviRepairOutcome::Repaired);
+    EXPECT_GT(found[0].Seconds, 1.0);
+    EXPECT_FALSE(QFileInfo::exists(RecordingMarkerPath(file)));
     EXPECT_FALSE(AviNeedsRepair(file));
     const test::AviReadBack avi = test::ReadAvi(file);
     ASSERT_TRUE(avi.ok);

@@ -191,6 +191,38 @@ TEST_F(Recording, AMissingCompressorFailsAndThePreviewComesBack) {
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("clip.avi"))));
 }
 
+// Recording into a file that exists: the file keeps its bytes until the
+// recording runs, so a start that fails leaves it whole; a recording that
+// runs replaces it, and the folder holds nothing else afterwards (no new
+// file, no marker).
+TEST_F(Recording, AnExistingFileIsReplacedOnlyOnceTheRecordingRuns) {
+    const QString file = File(QStringLiteral("clip.avi"));
+    const QByteArray old("an earlier recording");
+    auto write = [&] {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(old) == old.size();
+    };
+    auto read = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    auto entries = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); };
+    ASSERT_TRUE(write());
+    QString why;
+    EXPECT_FALSE(camera->Engine().StartRecording({file, QStringLiteral("no-such-encoder"), {}}, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(read(), old);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("clip.avi")});
+
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    ASSERT_TRUE(RecordFrames(5));
+    EXPECT_TRUE(entries().contains(QStringLiteral(".clip.avi.recording")));  // marked while it runs
+    ASSERT_TRUE(camera->VideoCaptureAviStop());
+    EXPECT_GE(test::ReadAvi(file).frames, 5);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("clip.avi")});
+}
+
 TEST_F(Recording, NothingIsRecordedWithoutAConnectedCamera) {
     camera->DeviceDisConnect();
     EXPECT_FALSE(camera->VideoCaptureAvi(File(QStringLiteral("clip.avi"))));

@@ -102,10 +102,15 @@ TEST_F(Snapshot, NoPictureWithoutAPreviewExceptFromTheRenderer) {
     QImage target = kept;
     EXPECT_FALSE(camera->VideoSnapShot(target));
     EXPECT_TRUE(target == kept);
-    // While recording or playing the renderer answers, even with no picture.
-    camera->RecordingOrPlaying = true;
-    EXPECT_TRUE(camera->VideoSnapShot(target));
-    EXPECT_TRUE(target == kept);
+    // The renderer (while recording or playing, or asked for the shown
+    // picture) with no frame yet takes no picture either: the previous one
+    // must not come back as a new snapshot.
+    for (const bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "recording" : "shown picture");
+        camera->RecordingOrPlaying = recording;
+        EXPECT_FALSE(camera->VideoSnapShot(target, recording ? 0 : 1));
+        EXPECT_TRUE(target == kept);
+    }
     camera->RecordingOrPlaying = false;
 
     ConnectAndHoldStill();
@@ -154,6 +159,26 @@ TEST_F(Snapshot, CameraButtonTakesOnePicturePerPendingStill) {
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(pressed, 2);
     EXPECT_TRUE(CamState().StillPending);
+}
+
+TEST_F(Snapshot, CameraButtonWithTheRendererAndNoFrameTakesNothing) {
+    int pressed = 0;
+    QStringList messages;
+    QObject::connect(camera, &TVideoCameraDS::StillButtonPressed, [&] { ++pressed; });
+    QObject::connect(camera, &TVideoCameraDS::MessageBoxRequested,
+                     [&](const QString& text, const QString&) { messages << text; });
+    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(WaitFor([&] { return !camera->GetStreamImage().isNull(); }));
+    camera->DeviceDisConnect();  // the device stays chosen, but no frame comes
+    QImage previous(8, 8, QImage::Format_BGR888);
+    previous.fill(Qt::blue);
+    camera->StillButtonPicture = previous;  // the still of an earlier press
+    camera->StillButtonSource = 1;          // the renderer's picture
+    camera->LiveView = true;
+    PressSimulatedSnapshotButton(id);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_FALSE(CamState().StillPending);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("CannotSnapShot_MsgBox")});
 }
 
 TEST_F(Snapshot, JpegFilesShrinkWithTheQuality) {

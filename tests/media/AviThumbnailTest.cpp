@@ -33,10 +33,11 @@ TEST(AviThumbnail, FrameEightOrThePlaceholder) {
     EXPECT_EQ(placeholder.Picture, LoadPlaceholderPicture());
 }
 
-// A recording an earlier run left without its index: the program's own
-// ("Video_") file is repaired when the gallery meets it; another file is
-// left as it is and shows the placeholder.
-TEST(AviThumbnail, AnUnfinishedRecordingOfTheProgramIsRepairedWhenListed) {
+// A recording an earlier run left without its index is only read by the
+// gallery, the program's own ("Video_") file as much as any other: another
+// copy of the program may still be writing it, and mending belongs to the
+// start-up, which knows whose recording it is.
+TEST(AviThumbnail, AnUnfinishedRecordingIsOnlyReadWhenListed) {
     QTemporaryDir dir;
     const QString complete = dir.filePath(QStringLiteral("complete.avi"));
     QString error;
@@ -54,13 +55,9 @@ TEST(AviThumbnail, AnUnfinishedRecordingOfTheProgramIsRepairedWhenListed) {
     ASSERT_TRUE(WriteFileBytes(foreign, unfinished));
 
     ThumbnailCache cache;
-    const Thumbnail repaired = cache.Get(own, kListAvi);
-    EXPECT_FALSE(repaired.Placeholder);
-    EXPECT_TRUE(Near(repaired.Picture.pixel(64, 20), TopColour(kAviStillFrame), 12));
-    EXPECT_TRUE(cache.Get(foreign, kListAvi).Placeholder);
-    EXPECT_EQ(ReadFileBytes(foreign), unfinished);
-    // Listed again, the repaired file is not decoded again.
-    const int decodes = cache.DecodeCount();
-    cache.Get(own, kListAvi);
-    EXPECT_EQ(cache.DecodeCount(), decodes);
+    for (const QString& path : {own, foreign}) {
+        SCOPED_TRACE(path.toStdString());
+        cache.Get(path, kListAvi);
+        EXPECT_EQ(ReadFileBytes(path), unfinished);
+    }
 }
