@@ -47,7 +47,11 @@ LanguageFile TMainForm::ReadLanguage(QString& name) {
         QTimer::singleShot(0, this, [this, text] { if (MessageBoxDlg) ShowErrorText(text); });
     }
     name = QStringLiteral("English");
-    return LanguageFile::Read(folder, name, Texts());
+    LanguageFile english = LanguageFile::Read(folder, name, Texts());
+    if (english.Loaded && english.CharsetValid) return english;
+    // English.ini itself is missing or damaged: the texts built into the
+    // program keep every caption and button readable.
+    return LanguageFile::BuiltInEnglish(Texts());
 }
 
 void TMainForm::UpdateInterface(const QString& requested) {
