@@ -1,6 +1,7 @@
 // Applying an interface language to the main window.
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "BuiltInEnglish.h"
 #include "Gallery.h"
 #include "ImageView.h"
 #include "LanguageNames.h"
@@ -51,7 +52,7 @@ LanguageFile TMainForm::ReadLanguage(QString& name) {
     if (english.Loaded && english.CharsetValid) return english;
     // English.ini itself is missing or damaged: the texts built into the
     // program keep every caption and button readable.
-    return LanguageFile::BuiltInEnglish(Texts());
+    return BuiltInEnglish(Texts());
 }
 
 void TMainForm::UpdateInterface(const QString& requested) {

@@ -1,5 +1,6 @@
 #include "TextRecords.h"
 
+#include "BuiltInEnglish.h"
 #include "IniFile.h"
 #include "TextFile.h"
 
@@ -108,6 +109,7 @@ LanguageFile FromIni(IniFile& ini, const QString& name, TextRecords& records) {
 
 }  // namespace
 
+// Keys the file lacks take their built-in English texts.
 LanguageFile LanguageFile::Read(const QString& langFolder, const QString& name, TextRecords& records) {
     IniFile ini;
     if (!ini.Load(langFolder + QLatin1Char('/') + name + QStringLiteral(".ini")) || !ini.HasSection(name))
@@ -115,7 +117,7 @@ LanguageFile LanguageFile::Read(const QString& langFolder, const QString& name, 
     return FromIni(ini, name, records);
 }
 
-LanguageFile LanguageFile::BuiltInEnglish(TextRecords& records) {
+LanguageFile BuiltInEnglish(TextRecords& records) {
     IniFile ini = BuiltInEnglishIni();
     return FromIni(ini, kEnglish, records);
 }

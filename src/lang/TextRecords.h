@@ -9,9 +9,6 @@ namespace mivo {
 
 class IniFile;
 
-// The bytes of English.ini as it was when the program was built.
-QByteArray BuiltInEnglishBytes();
-
 // One record: a fixed list of keys, each filled from the language file.
 class TextRecord {
 public:
@@ -56,13 +53,8 @@ struct LanguageFile {
     QHash<QString, QString> All;  // key -> text, for component captions and hints
 
     // Reads "<langFolder>/<name>.ini", section [name]. Loaded is false when the
-    // file is missing, damaged or has no section of that name. A key the
-    // file lacks takes its built-in English text, so no caption is left
-    // empty (the font keys excepted: a file without them is damaged).
+    // file is missing or has no section of that name.
     static LanguageFile Read(const QString& langFolder, const QString& name, TextRecords& records);
-    // The English texts built into the program: the last fallback, always
-    // loaded, whatever the language files hold.
-    static LanguageFile BuiltInEnglish(TextRecords& records);
     QString Text(const QString& key) const { return All.value(key); }
 };
 

@@ -1,5 +1,6 @@
 // Language files and the English texts built into the program: whatever the
 // files hold, every key has a text.
+#include "BuiltInEnglish.h"
 #include "IniFile.h"
 #include "TextRecords.h"
 
@@ -32,7 +33,7 @@ TEST(BuiltInEnglish, HoldsEveryKeyAndTextOfEnglishIni) {
     // fallback without a second copy to keep up.
     const IniFile source = SourceEnglish();
     TextRecords records;
-    const LanguageFile english = LanguageFile::BuiltInEnglish(records);
+    const LanguageFile english = BuiltInEnglish(records);
     EXPECT_TRUE(english.Loaded);
     EXPECT_TRUE(english.CharsetValid);
     const QStringList keys = source.Keys("English");
