@@ -6,7 +6,23 @@
 namespace mivo {
 
 namespace {
-QString Folded(const QString& name) { return name.toCaseFolded(); }
+// A name as the indexes hold it: each character folded on its own, as a
+// comparison that ignores case folds it (never "ß" to "ss", as the folding of
+// whole strings may).
+QString Folded(const QString& name) {
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            folded += QChar::fromUcs4(QChar::toCaseFolded(QChar::surrogateToUcs4(c, name.at(i + 1))));
+            ++i;
+        } else {
+            folded += c.toCaseFolded();
+        }
+    }
+    return folded;
+}
 }  // namespace
 
 QString IniFile::DecodeText(const QByteArray& bytes) { return mivo::DecodeText(bytes); }

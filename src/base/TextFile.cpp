@@ -58,7 +58,7 @@ bool DecodeStrictText(const QByteArray& bytes, QString* text) {
     return true;
 }
 
-TextFileRead ReadTextFile(const QString& path) {
+TextFileRead ReadTextFile(const QString& path, Decoding decoding) {
     QFile file(path);
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return Failed(TextFileStatus::Missing, QStringLiteral("the file does not exist"));
     if (QFileInfo(path).isDir()) return Failed(TextFileStatus::Unreadable, QStringLiteral("it is a folder"));
@@ -70,7 +70,9 @@ TextFileRead ReadTextFile(const QString& path) {
     if (bytes.size() > kMaxTextFileBytes)
         return Failed(TextFileStatus::TooLarge, QStringLiteral("it is larger than %1 MiB").arg(kMaxTextFileBytes >> 20));
     TextFileRead result;
-    if (!DecodeStrictText(bytes, &result.text))
+    if (decoding == Decoding::Lenient)
+        result.text = DecodeText(bytes);
+    else if (!DecodeStrictText(bytes, &result.text))
         return Failed(TextFileStatus::NotText, QStringLiteral("it holds no readable text"));
     result.status = TextFileStatus::Read;
     return result;

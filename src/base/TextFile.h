@@ -32,8 +32,13 @@ struct TextFileRead {
     bool damaged() const { return status != TextFileStatus::Read && status != TextFileStatus::Missing; }
 };
 
+enum class Decoding {
+    Strict,   // bytes that are no text give NotText
+    Lenient,  // what does not decode becomes U+FFFD (for files read only)
+};
+
 // Reads at most kMaxTextFileBytes (plus one, to tell a larger file) of path.
-TextFileRead ReadTextFile(const QString& path);
+TextFileRead ReadTextFile(const QString& path, Decoding decoding = Decoding::Strict);
 
 // Decodes bytes leniently: what does not decode becomes U+FFFD.
 QString DecodeText(const QByteArray& bytes);

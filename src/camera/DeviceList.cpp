@@ -25,9 +25,10 @@ QList<IdPair> ParseIdPairs(const QString& text) {
 
 QList<IdPair> LoadIdPairTable(const QString& sysFolder) {
     QList<IdPair> table{CameraIdPair()};
-    // Read as every other text file of ours, bounded: a huge or binary file
-    // (or a device put in its place) adds nothing rather than holding up the start.
-    const TextFileRead read = ReadTextFile(sysFolder + QLatin1Char('/') + kIdPairFileName);
+    // Bounded as every other text file of ours: a huge file (or a device put
+    // in its place) adds nothing rather than holding up the start. Comments
+    // in another encoding do no harm to the pairs, so decoding is lenient.
+    const TextFileRead read = ReadTextFile(sysFolder + QLatin1Char('/') + kIdPairFileName, Decoding::Lenient);
     if (!read.ok()) return table;
     for (const IdPair& p : ParseIdPairs(read.text)) {
         if (table.size() >= kMaxIdPairs) break;

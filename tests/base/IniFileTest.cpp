@@ -45,6 +45,11 @@ TEST(IniFile, LookupIgnoresCaseOfSectionAndKey) {
     IniFile ini;
     ini.Parse("[English]\nOKBtn_Dlg=OK\n");
     EXPECT_EQ(ini.ReadString("english", "okbtn_dlg"), "OK");
+    // Letter by letter, as a comparison without regard to case: "ß" is not "ss".
+    ini.Parse(QStringLiteral("[Deutsch]\nStraße=1\nSTRASSE=2\nÄnderung=3\n"));
+    EXPECT_EQ(ini.ReadString("DEUTSCH", QStringLiteral("straße")), "1");
+    EXPECT_EQ(ini.ReadString("deutsch", "strasse"), "2");
+    EXPECT_EQ(ini.ReadString("deutsch", QStringLiteral("äNDERUNG")), "3");
 }
 
 TEST(IniFile, BooleansAreAnyNonZeroInteger) {
