@@ -134,7 +134,9 @@ bool SysInfoUserSet(const QString& settingsFile, const TDefaultData& data,
     ini.WriteString(kUser, QStringLiteral("DefData.User"), data.User);
     ini.WriteBool(kSetting, QStringLiteral("DefData.Mark"), data.Mark);
     ini.WriteBool(kSetting, QStringLiteral("DefData.AutoSave"), data.AutoSave);
-    return ini.Save(settingsFile, error);
+    QString reason;
+    if (ini.Save(settingsFile, &reason)) return true;
+    return file_errors::Fail(error, QStringLiteral("The settings could not be saved. ") + reason);
 }
 
 }  // namespace mivo
