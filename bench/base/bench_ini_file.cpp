@@ -1,5 +1,5 @@
 // Reading and writing a settings file of many sections (10k to 200k, some
-// 119 KB to 2.7 MB, under the 4 MiB bound). Goal: time in proportion to the
+// 130 KB to 3 MB, under the 4 MiB bound). Goal: time in proportion to the
 // file, so Google Benchmark's fitted complexity reads O(N) for both; the
 // baseline, reading and decoding the same bytes, shows what is left for the
 // INI class.
@@ -15,16 +15,15 @@ namespace {
 
 using mivo::IniFile;
 
-// A settings file of `sections` sections of two keys each, written once per size.
+// A settings file of `sections` sections of one short key each (200k of
+// them make some 3 MB, under the bound), written once per size.
 QString SettingsFile(int sections) {
     static QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/UserSysInfo-%1.ini").arg(sections);
     if (!QFile::exists(path)) {
         IniFile ini;
         for (int i = 0; i < sections; ++i) {
-            const QString name = QStringLiteral("Section%1").arg(i);
-            ini.WriteString(name, QStringLiteral("DefData.Key"), QString::number(i));
-            ini.WriteString(name, QStringLiteral("DefData.Other"), QStringLiteral("/home/u/Pictures"));
+            ini.WriteString(QStringLiteral("S%1").arg(i), QStringLiteral("K"), QStringLiteral("1"));
         }
         ini.Save(path);
     }

@@ -6,6 +6,12 @@
 namespace mivo {
 
 namespace {
+// Sections with fewer keys are searched in order: an index for each of
+// thousands of one-key sections would cost more than it saves.
+constexpr size_t kIndexFrom = 8;
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
 // A name as the indexes hold it: each character folded on its own, as a
 // comparison that ignores case folds it (never "ß" to "ss", as the folding of
 // whole strings may).
@@ -89,21 +95,34 @@ IniFile::Section& IniFile::SectionFor(const QString& name) {
     return sections_.back();
 }
 
+std::ptrdiff_t IniFile::Position(const Section& s, const QString& key) {
+    if (s.index.isEmpty()) {
+        for (size_t i = 0; i < s.entries.size(); ++i)
+            if (SameName(s.entries[i].key, key)) return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+    const auto it = s.index.constFind(Folded(key));
+    return it == s.index.cend() ? -1 : static_cast<std::ptrdiff_t>(it.value());
+}
+
 IniFile::Entry& IniFile::EntryFor(Section& s, const QString& key, bool* added) {
-    const QString folded = Folded(key);
-    const auto it = s.index.constFind(folded);
-    if (added) *added = it == s.index.cend();
-    if (it != s.index.cend()) return s.entries[it.value()];
-    s.index.insert(folded, s.entries.size());
+    const std::ptrdiff_t at = Position(s, key);
+    if (added) *added = at < 0;
+    if (at >= 0) return s.entries[static_cast<size_t>(at)];
     s.entries.push_back({key, {}});
+    if (!s.index.isEmpty()) {
+        s.index.insert(Folded(key), s.entries.size() - 1);
+    } else if (s.entries.size() >= kIndexFrom) {
+        for (size_t i = 0; i < s.entries.size(); ++i) s.index.insert(Folded(s.entries[i].key), i);
+    }
     return s.entries.back();
 }
 
 const IniFile::Entry* IniFile::FindEntry(const QString& section, const QString& key) const {
     const Section* s = FindSection(section);
     if (s == nullptr) return nullptr;
-    const auto it = s->index.constFind(Folded(key));
-    return it == s->index.cend() ? nullptr : &s->entries[it.value()];
+    const std::ptrdiff_t at = Position(*s, key);
+    return at < 0 ? nullptr : &s->entries[static_cast<size_t>(at)];
 }
 
 bool IniFile::HasSection(const QString& section) const { return FindSection(section) != nullptr; }

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <vector>
 
 namespace mivo {
@@ -50,11 +51,13 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        QHash<QString, size_t> index;  // folded key -> position in entries
+        QHash<QString, size_t> index;  // folded key -> position in entries; empty for a few keys
     };
     const Section* FindSection(const QString& name) const;
     Section& SectionFor(const QString& name);
     const Entry* FindEntry(const QString& section, const QString& key) const;
+    // Where key is in s.entries; -1 when missing.
+    static std::ptrdiff_t Position(const Section& s, const QString& key);
     // The entry of key in s, added (with an empty value) when missing.
     static Entry& EntryFor(Section& s, const QString& key, bool* added = nullptr);
 
