@@ -2,6 +2,7 @@
 
 #include "FileErrors.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
