@@ -1,6 +1,7 @@
 // Applying an interface language to the main window.
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "BuiltInEnglish.h"
 #include "Gallery.h"
 #include "ImageView.h"
 #include "LanguageNames.h"
@@ -47,7 +48,11 @@ LanguageFile TMainForm::ReadLanguage(QString& name) {
         QTimer::singleShot(0, this, [this, text] { if (MessageBoxDlg) ShowErrorText(text); });
     }
     name = QStringLiteral("English");
-    return LanguageFile::Read(folder, name, Texts());
+    LanguageFile english = LanguageFile::Read(folder, name, Texts());
+    if (english.Loaded && english.CharsetValid) return english;
+    // English.ini itself is missing or damaged: the texts built into the
+    // program keep every caption and button readable.
+    return BuiltInEnglish(Texts());
 }
 
 void TMainForm::UpdateInterface(const QString& requested) {

@@ -16,7 +16,10 @@ struct LanguageChoice {
 
 // Reads the file into DefaultData, or creates it with the defaults when it is
 // missing. Stored folders that no longer exist are replaced by the defaults.
-// Returns false only when the file could not be written on first start.
+// A file that exists but cannot be used (unreadable, too large, no text) is
+// kept aside as "<name>.bad" and the defaults are used and written.
+// Returns false, with a text for the user in *error, when a file was kept
+// aside or the defaults could not be written.
 bool LoadSettings(TDefaultData& data, const UserFolders& folders, const ListPaths& currentListPath,
                   QString* error = nullptr);
 
@@ -27,7 +30,10 @@ QString ApplySettings(TDefaultData& data, ListPaths& currentListPath, const User
                       const LanguageChoice& languages);
 
 // Writes every key, in the order Initial, ListPath, Language, User, Setting.
-// The list folders written are the ones in use, not the stored copies.
+// The list folders written are the ones in use, not the stored copies. Keys
+// of other sections in the file are kept. A file that exists but cannot be
+// read is left as it is: false, with the reason in *error. Nothing replaces
+// the file unless it was written whole.
 bool SysInfoUserSet(const QString& settingsFile, const TDefaultData& data,
                     const ListPaths& currentListPath, const QString& language,
                     QString* error = nullptr);

@@ -1,57 +1,54 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
 #include "FileErrors.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace mivo {
 
 namespace {
-// Settings and language files are small; anything far larger is not ours.
-constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
+// Sections with fewer keys are searched in order: an index for each of
+// thousands of one-key sections would cost more than it saves.
+constexpr size_t kIndexFrom = 8;
 
-bool SameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// UTF-16 text may hold a surrogate without its partner, which no UTF-8 file can
-// hold: it would be written as something else and read back as another name or
-// value. It becomes U+FFFD, as a malformed UTF-8 sequence does.
-QString WithoutLoneSurrogates(QString text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+// A name as the indexes hold it: each character folded on its own, as a
+// comparison that ignores case folds it (never "ß" to "ss", as the folding of
+// whole strings may).
+QString Folded(const QString& name) {
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            folded += QChar::fromUcs4(QChar::toCaseFolded(QChar::surrogateToUcs4(c, name.at(i + 1))));
             ++i;
-        } else if (text[i].isSurrogate()) {
-            text[i] = QChar::ReplacementCharacter;
+        } else {
+            folded += c.toCaseFolded();
         }
     }
-    return text;
+    return folded;
 }
 }  // namespace
 
-QString IniFile::DecodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                                   : QStringDecoder::Utf16BE);
-        return WithoutLoneSurrogates(decoder.decode(bytes.mid(2)));
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    return QString::fromUtf8(bytes);
-}
+QString IniFile::DecodeText(const QByteArray& bytes) { return mivo::DecodeText(bytes); }
 
-bool IniFile::Load(const QString& path) {
+bool IniFile::Load(const QString& path, TextFileRead* result) {
     sections_.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    if (file.size() > kMaxIniBytes) return false;
-    Parse(DecodeText(file.read(kMaxIniBytes)));
-    return true;
+    sectionIndex_.clear();
+    TextFileRead read = ReadTextFile(path);
+    if (read.ok()) Parse(read.text);
+    const bool ok = read.ok();
+    if (result) {
+        read.text.clear();
+        *result = std::move(read);
+    }
+    return ok;
 }
 
 void IniFile::Parse(const QString& text) {
     sections_.clear();
+    sectionIndex_.clear();
     Section* current = nullptr;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString raw : lines) {
@@ -78,36 +75,54 @@ void IniFile::Parse(const QString& text) {
         qsizetype lead = 0;
         while (lead < value.size() && value.at(lead).isSpace()) ++lead;
         value.remove(0, lead);
-        bool found = false;
-        for (Entry& e : current->entries) {
-            if (SameName(e.key, key)) {  // the first occurrence wins, as on read
-                found = true;
-                break;
-            }
-        }
-        if (!found) current->entries.push_back({key, value});
+        bool added = false;
+        Entry& entry = EntryFor(*current, key, &added);
+        if (added) entry.value = value;  // the first occurrence wins, as on read
     }
 }
 
 const IniFile::Section* IniFile::FindSection(const QString& name) const {
-    for (const Section& s : sections_)
-        if (SameName(s.name, name)) return &s;
-    return nullptr;
+    const auto it = sectionIndex_.constFind(Folded(name));
+    return it == sectionIndex_.cend() ? nullptr : &sections_[it.value()];
 }
 
 IniFile::Section& IniFile::SectionFor(const QString& name) {
-    for (Section& s : sections_)
-        if (SameName(s.name, name)) return s;
-    sections_.push_back({name, {}});
+    const QString folded = Folded(name);
+    const auto it = sectionIndex_.constFind(folded);
+    if (it != sectionIndex_.cend()) return sections_[it.value()];
+    sectionIndex_.insert(folded, sections_.size());
+    sections_.push_back({name, {}, {}});
     return sections_.back();
+}
+
+std::ptrdiff_t IniFile::Position(const Section& s, const QString& key) {
+    if (s.index.isEmpty()) {
+        for (size_t i = 0; i < s.entries.size(); ++i)
+            if (SameName(s.entries[i].key, key)) return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+    const auto it = s.index.constFind(Folded(key));
+    return it == s.index.cend() ? -1 : static_cast<std::ptrdiff_t>(it.value());
+}
+
+IniFile::Entry& IniFile::EntryFor(Section& s, const QString& key, bool* added) {
+    const std::ptrdiff_t at = Position(s, key);
+    if (added) *added = at < 0;
+    if (at >= 0) return s.entries[static_cast<size_t>(at)];
+    s.entries.push_back({key, {}});
+    if (!s.index.isEmpty()) {
+        s.index.insert(Folded(key), s.entries.size() - 1);
+    } else if (s.entries.size() >= kIndexFrom) {
+        for (size_t i = 0; i < s.entries.size(); ++i) s.index.insert(Folded(s.entries[i].key), i);
+    }
+    return s.entries.back();
 }
 
 const IniFile::Entry* IniFile::FindEntry(const QString& section, const QString& key) const {
     const Section* s = FindSection(section);
     if (s == nullptr) return nullptr;
-    for (const Entry& e : s->entries)
-        if (SameName(e.key, key)) return &e;
-    return nullptr;
+    const std::ptrdiff_t at = Position(*s, key);
+    return at < 0 ? nullptr : &s->entries[static_cast<size_t>(at)];
 }
 
 bool IniFile::HasSection(const QString& section) const { return FindSection(section) != nullptr; }
@@ -134,14 +149,7 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    Section& s = SectionFor(section);
-    for (Entry& e : s.entries) {
-        if (SameName(e.key, key)) {
-            e.value = value;
-            return;
-        }
-    }
-    s.entries.push_back({key, value});
+    EntryFor(SectionFor(section), key).value = value;
 }
 
 void IniFile::WriteBool(const QString& section, const QString& key, bool value) {
@@ -163,6 +171,12 @@ QStringList IniFile::Keys(const QString& section) const {
 
 QString IniFile::ToText() const {
     QString text;
+    qsizetype size = 0;
+    for (const Section& s : sections_) {
+        size += s.name.size() + 4;
+        for (const Entry& e : s.entries) size += e.key.size() + e.value.size() + 2;
+    }
+    text.reserve(size);
     for (const Section& s : sections_) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\n");
         for (const Entry& e : s.entries) text += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
@@ -174,12 +188,12 @@ QString IniFile::ToText() const {
 bool IniFile::Save(const QString& path, QString* error) const {
     using file_errors::Fail;
     using file_errors::Shown;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(Shown(path), file.errorString()));
+    // Only a file written whole replaces the old one: a full disk leaves the
+    // old settings as they were.
+    AtomicFile file(path);
     const QByteArray bytes = ToText().toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(Shown(path), file.errorString()));
+    if (!file.Open() || !file.Write(bytes.constData(), bytes.size()) || !file.Commit())
+        return Fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(Shown(path), file.ErrorString()));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "DeviceList.h"
 
-#include <QFile>
+#include "TextFile.h"
+
 #include <QRegularExpression>
 
 namespace mivo {
@@ -24,9 +25,12 @@ QList<IdPair> ParseIdPairs(const QString& text) {
 
 QList<IdPair> LoadIdPairTable(const QString& sysFolder) {
     QList<IdPair> table{CameraIdPair()};
-    QFile file(sysFolder + QLatin1Char('/') + kIdPairFileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return table;
-    for (const IdPair& p : ParseIdPairs(QString::fromUtf8(file.readAll()))) {
+    // Bounded as every other text file of ours: a huge file (or a device put
+    // in its place) adds nothing rather than holding up the start. Comments
+    // in another encoding do no harm to the pairs, so decoding is lenient.
+    const TextFileRead read = ReadTextFile(sysFolder + QLatin1Char('/') + kIdPairFileName, Decoding::Lenient);
+    if (!read.ok()) return table;
+    for (const IdPair& p : ParseIdPairs(read.text)) {
         if (table.size() >= kMaxIdPairs) break;
         if (!table.contains(p)) table.append(p);
     }

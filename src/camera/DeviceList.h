@@ -33,7 +33,8 @@ IdPair CameraIdPair();
 QList<IdPair> ParseIdPairs(const QString& text);
 
 // Entry 0, then the pairs of <sysFolder>/CameraIds.txt that are not already in
-// the table, at most kMaxIdPairs in all. A missing file adds nothing.
+// the table, at most kMaxIdPairs in all. A missing file, or one over
+// kMaxTextFileBytes, adds nothing.
 QList<IdPair> LoadIdPairTable(const QString& sysFolder);
 
 // One enumerated video capture device, as the engine reports it.

@@ -1,6 +1,8 @@
 #include "TextRecords.h"
 
+#include "BuiltInEnglish.h"
 #include "IniFile.h"
+#include "TextFile.h"
 
 namespace mivo {
 
@@ -69,19 +71,55 @@ void TextRecords::Clear() {
 #undef MIVO_CLEAR
 }
 
-LanguageFile LanguageFile::Read(const QString& langFolder, const QString& name, TextRecords& records) {
+namespace {
+
+const QString kEnglish = QStringLiteral("English");
+
+const IniFile& BuiltInEnglishIni() {
+    static const IniFile ini = [] {
+        IniFile parsed;
+        parsed.Parse(DecodeText(BuiltInEnglishBytes()));
+        return parsed;
+    }();
+    return ini;
+}
+
+// Fills every key of the built-in English that section lacks; the font keys
+// stay as the file has them.
+void AddMissingEnglish(IniFile& ini, const QString& section) {
+    const IniFile& english = BuiltInEnglishIni();
+    for (const QString& key : english.Keys(kEnglish)) {
+        if (key.startsWith(QStringLiteral("Font->"), Qt::CaseInsensitive) || ini.HasKey(section, key)) continue;
+        ini.WriteString(section, key, english.ReadString(kEnglish, key));
+    }
+}
+
+LanguageFile FromIni(IniFile& ini, const QString& name, TextRecords& records) {
     LanguageFile file;
-    IniFile ini;
-    if (!ini.Load(langFolder + QLatin1Char('/') + name + QStringLiteral(".ini")) || !ini.HasSection(name))
-        return file;
     file.Loaded = true;
     bool ok = false;
     file.Charset = ini.ReadString(name, QStringLiteral("Font->Charset")).toInt(&ok, 10);
     file.CharsetValid = ok;
     file.FontName = ini.ReadString(name, QStringLiteral("Font->Name"));
+    AddMissingEnglish(ini, name);
     for (const QString& key : ini.Keys(name)) file.All.insert(key, ini.ReadString(name, key));
     records.Fill(ini, name);
     return file;
+}
+
+}  // namespace
+
+// Keys the file lacks take their built-in English texts.
+LanguageFile LanguageFile::Read(const QString& langFolder, const QString& name, TextRecords& records) {
+    IniFile ini;
+    if (!ini.Load(langFolder + QLatin1Char('/') + name + QStringLiteral(".ini")) || !ini.HasSection(name))
+        return {};
+    return FromIni(ini, name, records);
+}
+
+LanguageFile BuiltInEnglish(TextRecords& records) {
+    IniFile ini = BuiltInEnglishIni();
+    return FromIni(ini, kEnglish, records);
 }
 
 }  // namespace mivo

@@ -1,8 +1,9 @@
 #include "ScaleFile.h"
 
 #include "AtomicFile.h"
+#include "FileAside.h"
 #include "FileErrors.h"
-#include "IniFile.h"
+#include "TextFile.h"
 #include "ScaleMath.h"
 
 #include <QFile>
@@ -210,18 +211,17 @@ QStringList SplitLines(const QString& text) {
 }
 
 bool ReadScaleFile(const QString& path, ScaleList& list, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, QStringLiteral("%1 cannot be read: %2").arg(Shown(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Fail(error, QStringLiteral("%1 cannot be read: %2").arg(Shown(path), file.errorString()));
-    list.lines = SplitLines(IniFile::DecodeText(bytes));
+    const TextFileRead read = ReadTextFile(path);
+    if (!read.ok()) return Fail(error, QStringLiteral("%1 cannot be read: %2.").arg(Shown(path), read.reason));
+    list.lines = SplitLines(read.text);
     list.source = path;
     return true;
 }
 
 bool WriteScaleFile(const QString& path, const ScaleList& list, QString* error) {
+    if (list.sourceKept && path == list.source)
+        return Fail(error, QStringLiteral("The scale sets are not saved: %1 could not be read and is left as it is.")
+                               .arg(Shown(path)));
     QByteArray bytes;
     for (const QString& line : list.lines) {
         bytes += line.toUtf8();
@@ -245,10 +245,18 @@ ScaleList LoadScaleList(const QString& defaultPath, const QString& workingPath, 
         ScaleList working;
         QString error;
         if (!ReadScaleFile(workingPath, working, &error)) {
-            // The user's sets may still be in it: leave the file alone.
-            if (errors) errors->append(error);
+            // The user's sets may still be in it: it is kept aside, never
+            // written over, and the defaults take its place.
+            QString kept;
+            QString keepError;
+            if (KeepFileAside(workingPath, &kept, &keepError)) {
+                if (errors) errors->append(error + QStringLiteral(" It was kept as %1, and the default scale sets are used.").arg(Shown(kept)));
+                return ResetScaleList(defaultPath, workingPath, errors);
+            }
+            if (errors) errors->append(error + QStringLiteral(" The default scale sets are used and not saved: ") + keepError);
             ScaleList list = ReadDefaults(defaultPath, errors);
             list.source = workingPath;
+            list.sourceKept = true;
             return list;
         }
         if (working.SetCount() >= 1 && working.Name(0) == kDefaultSetName) return working;

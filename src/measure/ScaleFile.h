@@ -27,6 +27,9 @@ class ScaleList {
 public:
     QStringList lines;
     QString source;  // the file the lines came from, named in errors
+    // The working file could not be read nor kept aside: the lines are the
+    // defaults, and the file under source is left as it is (never written).
+    bool sourceKept = false;
 
     int SetCount() const { return static_cast<int>(lines.size()) / kLinesPerSet; }
     QString Name(int k) const;
@@ -60,10 +63,11 @@ QString StorableName(QString name);
 // the last line rather than starting an empty one).
 QStringList SplitLines(const QString& text);
 // Reads a scale file into list; false with an error naming the file when it
-// cannot be read.
+// cannot be read, is larger than kMaxTextFileBytes or holds no text.
 bool ReadScaleFile(const QString& path, ScaleList& list, QString* error = nullptr);
 // Writes the list to path as UTF-8, whole or not at all; false with an error
-// naming the file. The list is not touched.
+// naming the file. The list is not touched. A list whose source is marked
+// sourceKept is never written over that source.
 bool WriteScaleFile(const QString& path, const ScaleList& list, QString* error = nullptr);
 
 // The two sets the program falls back on when the default file is missing
@@ -71,7 +75,8 @@ bool WriteScaleFile(const QString& path, const ScaleList& list, QString* error =
 ScaleList BuiltInScaleList();
 
 // Start-up: the working file when it is sound; otherwise the default file
-// (then saved as the working file). A working file whose first set is not the
+// (then saved as the working file). A working file that cannot be read (or
+// is too large, or no text) is kept beside it as "<name>.bad" first. A working file whose first set is not the
 // default set is kept beside it as "<name>.bak" before the defaults replace
 // it. A missing or damaged default file gives the built-in sets and an error.
 // Errors are added to errors; the list is always usable afterwards.

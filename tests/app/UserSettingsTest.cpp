@@ -1,9 +1,14 @@
+#include "FileSizeCap.h"
 #include "IniFile.h"
 #include "TestProfile.h"
+#include "TextFile.h"
 #include "UserSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace mivo;
 
@@ -31,6 +36,40 @@ Started Start(const UserFolders& folders) {
 
 void Close(const UserFolders& folders, const Started& s) {
     SysInfoUserSet(folders.SettingsFile, s.data, s.current, s.language);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Settings files that exist but cannot be used.
+struct Damaged {
+    const char* what;
+    QByteArray bytes;
+};
+
+std::vector<Damaged> DamagedFiles() {
+    QByteArray noise(405, Qt::Uninitialized);
+    quint32 x = 88172645u;
+    for (char& b : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = char(x >> 24);
+    }
+    QByteArray utf16("\xFF\xFE", 2);
+    for (QChar c : QStringLiteral("[Initial]\nDefData.Init=1\n[Language]\nDefData.Language=German\n")) {
+        utf16.append(char(c.unicode() & 0xFF));
+        utf16.append(char(c.unicode() >> 8));
+    }
+    QByteArray large = "[Initial]\nDefData.Init=1\n[Padding]\nKey=";
+    large += QByteArray(kMaxTextFileBytes, 'x');
+    return {{"random bytes", noise}, {"UTF-16 cut off", utf16.chopped(1)}, {"over 4 MiB", large}};
 }
 }  // namespace
 
@@ -136,4 +175,70 @@ TEST(UserSettings, UnwritableDataFolderIsReportedNotCrashed) {
     QString error;
     EXPECT_FALSE(LoadSettings(data, folders, folders.DefaultListPath, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(UserSettings, AFileThatCannotBeUsedIsKeptAsideNamedAndReplacedByTheDefaults) {
+    for (const Damaged& c : DamagedFiles()) {
+        SCOPED_TRACE(c.what);
+        test::TestProfile profile;
+        const UserFolders folders = MakeUserFolders(profile.Path());
+        CreateDataTree(folders);
+        WriteBytes(folders.SettingsFile, c.bytes);
+        TDefaultData data;
+        ListPaths current = folders.DefaultListPath;
+        QString error;
+        EXPECT_FALSE(LoadSettings(data, folders, current, &error));
+        // The user is told which file it was and where the copy is.
+        const QString kept = folders.SettingsFile + ".bad";
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(folders.SettingsFile))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(kept))) << error.toStdString();
+        EXPECT_EQ(ReadBytes(kept), c.bytes);
+        // The program runs on the defaults, and the file it writes holds
+        // every key, not only the one or two that start-up changes.
+        EXPECT_EQ(data.Language, "English");
+        const QString language = ApplySettings(data, current, folders, GermanLocale());
+        SysInfoUserSet(folders.SettingsFile, data, current, language);
+        IniFile written;
+        ASSERT_TRUE(written.Load(folders.SettingsFile));
+        EXPECT_EQ(written.Sections(), (QStringList{"Initial", "ListPath", "Language", "User", "Setting"}));
+        EXPECT_EQ(ReadBytes(kept), c.bytes);
+    }
+}
+
+TEST(UserSettings, AFileThatCannotBeReadIsNeverWrittenOver) {
+    // Should the file still stand (it could not be kept aside), neither the
+    // start-up keys nor the close write over it.
+    for (const Damaged& c : DamagedFiles()) {
+        SCOPED_TRACE(c.what);
+        test::TestProfile profile;
+        const UserFolders folders = MakeUserFolders(profile.Path());
+        CreateDataTree(folders);
+        WriteBytes(folders.SettingsFile, c.bytes);
+        TDefaultData data;
+        data.User = "/another/profile";
+        ListPaths current = folders.DefaultListPath;
+        ApplySettings(data, current, folders, GermanLocale());
+        EXPECT_EQ(ReadBytes(folders.SettingsFile), c.bytes);
+        QString error;
+        EXPECT_FALSE(SysInfoUserSet(folders.SettingsFile, data, current, "German", &error));
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(folders.SettingsFile))) << error.toStdString();
+        EXPECT_EQ(ReadBytes(folders.SettingsFile), c.bytes);
+    }
+}
+
+TEST(UserSettings, AFullDiskAtCloseLeavesTheOldFileWholeAndSaysWhere) {
+    test::TestProfile profile;
+    const UserFolders folders = MakeUserFolders(profile.Path());
+    Started s = Start(folders);
+    Close(folders, s);
+    const QByteArray before = ReadBytes(folders.SettingsFile);
+    ASSERT_GT(before.size(), 200);
+    s.current[kListBmp] = profile.Path() + "/" + QString(300, u'b');
+    QString error;
+    {
+        test::FileSizeCap cap(100);
+        EXPECT_FALSE(SysInfoUserSet(folders.SettingsFile, s.data, s.current, s.language, &error));
+    }
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(folders.SettingsFile))) << error.toStdString();
+    EXPECT_EQ(ReadBytes(folders.SettingsFile), before);
 }

@@ -3,6 +3,7 @@
 // no trace, a new file gets the user's usual permissions and a replaced one
 // keeps its own.
 #include "AtomicFile.h"
+#include "FileSizeCap.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 using namespace mivo;
+using test::FileSizeCap;
 
 namespace {
 
@@ -41,28 +43,6 @@ protected:
     void TearDown() override { WaitForBackgroundSyncs(); }
 
     QTemporaryDir dir_;
-};
-
-// A cap on the size of files this process may write, so a write fails the way
-// it does on a full disk. The signal such a write raises is ignored for the
-// duration, as the program does not expect it.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit cap = old_;
-        cap.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
 };
 
 }  // namespace

@@ -57,6 +57,27 @@ TEST(IdPairs, MissingFileGivesOurPairOnly) {
     EXPECT_EQ(LoadIdPairTable(dir.path() + QStringLiteral("/nowhere")), QList<IdPair>{CameraIdPair()});
 }
 
+TEST(IdPairs, AFileOverTheBoundAddsNothingAndOtherEncodingsDoNoHarm) {
+    // Read as the settings files are read: no file of any size is read whole.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QList<IdPair> table;
+    } cases[] = {
+        {"over 4 MiB", "vid_0001 pid_0001\n# " + QByteArray(4 * 1024 * 1024, '#') + "\n", {CameraIdPair()}},
+        {"a Latin-1 comment", "# Kamera f\xfcr das Labor\r\nvid_0001 pid_0001\r\n",
+         {CameraIdPair(), IdPair{"vid_0001", "pid_0001"}}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        QFile f(dir.path() + QStringLiteral("/") + kIdPairFileName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(LoadIdPairTable(dir.path()), c.table) << c.what;
+    }
+}
+
 TEST(IdPairs, ShippedFileIsReadable) {
     // The build copies the default file beside the tests (bin/Sys).
     const QList<IdPair> table = LoadIdPairTable(QDir::currentPath() + QStringLiteral("/Sys"));

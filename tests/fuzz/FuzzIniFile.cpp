@@ -1,6 +1,7 @@
 // The INI reader (settings and language files): decoding any bytes and parsing
 // the text must not fail, and what is read must survive being written and
 // read again unchanged (a setting must not drift each time the file is saved).
+// Bytes that the strict decoder of the file reader accepts decode the same way.
 #include "FuzzSupport.h"
 #include "IniFile.h"
 
@@ -15,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     mivo::IniFile first;
     first.Parse(mivo::IniFile::DecodeText(bytes));
+
+    // What the file reader takes as text reads as the lenient decoder reads it.
+    QString strict;
+    if (mivo::DecodeStrictText(bytes, &strict)) MIVO_FUZZ_CHECK(strict == mivo::IniFile::DecodeText(bytes));
 
     // Every name read is found again, and its value reads as a number or the default.
     for (const QString& section : first.Sections()) {

@@ -3,6 +3,7 @@
 #include "ScaleFile.h"
 #include "ScaleMath.h"
 #include "TestProfile.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,57 @@ TEST_F(ScaleFileTest, AnUnwritableWorkingFileIsNamedAndTheListStaysInMemory) {
     EXPECT_FALSE(WriteScaleFile(list.source, list, &error));
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(working)));
     EXPECT_EQ(list.Name(1), "kept");
+}
+
+TEST_F(ScaleFileTest, AWorkingFileThatCannotBeReadIsKeptAsideNeverWrittenOver) {
+    const QByteArray defaults = Utf8(Set(kDefaultSetName, 1, 128, 96) + Set("L", 2, 640, 480));
+    QByteArray utf16("\xFF\xFE", 2);
+    for (QChar c : QString::fromUtf8(Utf8(Set(kDefaultSetName, 1, 128, 96) + Set("mine", 3, 5, 5)))) {
+        utf16.append(char(c.unicode() & 0xFF));
+        utf16.append(char(c.unicode() >> 8));
+    }
+    QByteArray noise(405, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 151 + 7) ^ 0xA5);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"random bytes", noise},
+                 {"UTF-16 cut off", utf16.chopped(1)},
+                 {"over the size bound", QByteArray(kMaxTextFileBytes + 1, '\n')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(profile.Path()).entryList(QDir::Files)) QFile::remove(Path(name));
+        Write("Def.ini", defaults);
+        Write("Work.txt", c.bytes);
+        QStringList errors;
+        ScaleList list = LoadScaleList(Path("Def.ini"), Path("Work.txt"), &errors);
+        // The user is told which file and where the copy is; the copy is whole.
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(Path("Work.txt"))));
+        EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(Path("Work.txt.bad"))));
+        EXPECT_EQ(Read("Work.txt.bad"), c.bytes);
+        EXPECT_EQ(list.lines.size(), 28);
+        // The defaults stand under the working name, and saving the list
+        // (New, Rename, Delete, Save) touches only that.
+        EXPECT_EQ(Read("Work.txt"), defaults);
+        RulerScaleControl s;
+        s.ScaleName = "new";
+        list.Append(s);
+        ASSERT_TRUE(WriteScaleFile(Path("Work.txt"), list));
+        EXPECT_EQ(Read("Work.txt.bad"), c.bytes);
+    }
+}
+
+TEST_F(ScaleFileTest, AListWhoseFileCouldNotBeKeptAsideIsNeverWrittenOverIt) {
+    const QByteArray damaged("\xFF\xFE\x00", 3);  // UTF-16 cut off
+    Write("Work.txt", damaged);
+    ScaleList list = BuiltInScaleList();
+    list.source = Path("Work.txt");
+    list.sourceKept = true;
+    QString error;
+    EXPECT_FALSE(WriteScaleFile(Path("Work.txt"), list, &error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(Path("Work.txt"))));
+    EXPECT_EQ(Read("Work.txt"), damaged);
 }
 
 }  // namespace

@@ -131,7 +131,14 @@ TEST_F(ShapePainterTest, AHugeCircleIsPaintedWithoutOverflow) {
     draw.X4 = 320, draw.Y4 = 1.1;
     draw.X2 = 639.5, draw.Y2 = 0.5;
     DrawShape(layer, draw, measure, kScale, ShapePhase::Final);
-    SUCCEED();
+    // The three points lie almost on a line: the circle through them has a
+    // radius of some 85,000 pixels and its centre far above the picture. What
+    // shows is its arc along the top rows, from edge to edge, and nothing
+    // else: no stray chord or spoke, as a radius that overflowed would draw.
+    EXPECT_GT(CountIn(layer, QRect(0, 0, 640, 4), kBlue), 600);
+    EXPECT_EQ(CountIn(layer, QRect(0, 4, 640, 476), kBlue), 0);
+    for (const int x : {2, 320, 637})
+        EXPECT_GT(CountIn(layer, QRect(x, 0, 1, 4), kBlue), 0) << "the arc reaches x = " << x;
 }
 
 }  // namespace
