@@ -10,7 +10,6 @@
 #include "SimulatedCamera.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
@@ -37,9 +36,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(MIVO_APP_ID));
-    // Several resources are opened relative to the program's folder: the
-    // folder of the real executable, also when started through a link.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     // With no camera attached, a simulated microscope camera can stand in.
     if (QCoreApplication::arguments().contains(QStringLiteral("--simulated-camera"))) mivo::EnableSimulatedCamera();
     try {
