@@ -29,7 +29,7 @@ void ShowSplash() {
 
 int main(int argc, char* argv[]) {
     mivo::CatchQuitSignals();
-    if (mivo::AnswerTerminalOptions(argc, argv)) return 0;
+    if (const auto code = mivo::AnswerTerminalOptions(argc, argv)) return *code;
     // Window places need a platform that keeps them (see PlatformChoice.h).
     if (const QByteArray platform = mivo::ChooseQtPlatform(mivo::ReadSessionEnvironment()); !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
