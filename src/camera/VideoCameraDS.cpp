@@ -585,16 +585,23 @@ bool TVideoCameraDS::VideoCaptureAvi(const QString& fileName) {
         LastRecordingError = QStringLiteral("no camera is connected");
         return false;
     }
+    // The compressor's settings are asked for while the preview still runs:
+    // Cancel leaves everything as it was and starts nothing.
+    RecordingCancelled = false;
+    if (CompressorIndex > 0) {
+        const QList<VideoCompressor> all = VideoCompressors();
+        if (CompressorIndex - 1 < all.size() && !CompressorConfigDlg(all[CompressorIndex - 1])) {
+            RecordingCancelled = true;
+            LastRecordingError = QStringLiteral("the compressor's settings were cancelled");
+            return false;
+        }
+    }
     if (!StopCapture()) return false;
     if (!BuildCaptureGraph(fileName)) {
         FailCapture();
         return false;
     }
-    if (CamState().UseCompressor) {
-        for (const VideoCompressor& c : VideoCompressors())
-            if (c.factoryName == CompressorFilter) CompressorConfigDlg(c);
-        request_.encoderSettings = CompressorSettings.value(CompressorFilter);
-    }
+    if (CamState().UseCompressor) request_.encoderSettings = CompressorSettings.value(CompressorFilter);
     return StartCapture();
 }
 
@@ -750,8 +757,9 @@ bool TVideoCameraDS::VideoCompressDlg() {
 }
 
 bool TVideoCameraDS::CompressorConfigDlg(const VideoCompressor& compressor) {
-    const QList<EncoderProperty> properties = EncoderProperties(compressor.factoryName);
-    if (properties.isEmpty()) return false;
+    const QList<EncoderProperty> properties =
+        UserEncoderOptions(compressor.factoryName, EncoderProperties(compressor.factoryName));
+    if (properties.isEmpty()) return true;
     TCompressorConfigDlg dlg(OwnerWindow ? OwnerWindow : this, compressor.longName, properties,
                              CompressorSettings.value(compressor.factoryName));
     if (!dlg.Run()) return false;
