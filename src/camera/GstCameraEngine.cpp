@@ -989,10 +989,12 @@ private:
     }
 
     // Streaming thread: the picture a paused player shows (after opening or
-    // a seek), handed over as a new frame.
+    // a seek), handed over as a new frame. A copy: the sink reuses its
+    // preroll sample for the next preroll (a seek, the repeat's restart) and
+    // may only change it while nobody else holds it.
     static GstFlowReturn OnNewPreroll(GstAppSink* sink, gpointer user) {
         auto* self = static_cast<GstCameraEngine*>(user);
-        QImage frame = WrapSample(gst_app_sink_pull_preroll(sink));
+        QImage frame = WrapSample(gst_app_sink_pull_preroll(sink)).copy();
         if (frame.isNull()) return GST_FLOW_OK;
         if (self->slot_.Put(std::move(frame)))
             QMetaObject::invokeMethod(self, &GstCameraEngine::DeliverFrame, Qt::QueuedConnection);

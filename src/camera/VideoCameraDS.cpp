@@ -109,7 +109,9 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     PlayerTrackBar->setObjectName(QStringLiteral("PlayerTrackBar"));
     PlayerTrackBar->setTickPosition(QSlider::TicksBelow);
     PlayerTrackBar->hide();
-    connect(PlayerTrackBar, &QSlider::sliderMoved, this, [this](int position_ms) { engine_->Seek(position_ms); });
+    connect(PlayerTrackBar, &QSlider::sliderPressed, this, &TVideoCameraDS::PlayerTrackBarPressed);
+    connect(PlayerTrackBar, &QSlider::valueChanged, this, &TVideoCameraDS::PlayerTrackBarChange);
+    connect(PlayerTrackBar, &QSlider::sliderReleased, this, &TVideoCameraDS::PlayerTrackBarReleased);
     trackTimer_ = new QTimer(this);
     trackTimer_->setInterval(100);
     connect(trackTimer_, &QTimer::timeout, this, &TVideoCameraDS::UpdateTrackBar);

@@ -471,6 +471,13 @@ private:
     // The player's menu items and tool bar state after a transport step.
     void SetPlayerMenu(bool play, bool pause, bool stop);
     void UpdateTrackBar();
+    // The position bar: a drag pauses a playing file, seeks (exactly, as
+    // paused seeks are) wherever the handle goes, and on release seeks to
+    // where it was let go and plays on. Keys and clicks beside the handle
+    // seek at once.
+    void PlayerTrackBarPressed();
+    void PlayerTrackBarChange(int position_ms);
+    void PlayerTrackBarReleased();
     // Stops the player at its first frame (VideoStop without the still).
     void CueFirstFrame();
     // A while after the preview starts, begins trying in the background which
@@ -491,6 +498,7 @@ private:
     std::unique_ptr<CompressorProbes> compressorProbes_;
     std::unique_ptr<AviFrameReader> frameReader_;
     QTimer* trackTimer_ = nullptr;
+    bool playAfterDrag_ = false;  // the position bar's drag paused a playing file
 
     std::shared_ptr<CameraControls> controls_;
     ControlWriter* writer_ = nullptr;
