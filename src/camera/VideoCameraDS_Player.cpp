@@ -29,7 +29,7 @@ bool TVideoCameraDS::OpenPlayer(const QString& fileName) {
         setContextMenuPolicy(Qt::DefaultContextMenu);
         MeasureImage->show();
         LiveView = true;
-        if (GraphConnected) StopGraph() && BuilderGraph() && StartGraph();
+        if (GraphConnected && StopGraph() && BuilderGraph()) StartGraph();
         return false;
     }
     SetPlayerMenu(false, true, true);
@@ -156,7 +156,6 @@ void TVideoCameraDS::PlayerTrackBarReleased() {
     engine_->Seek(PlayerTrackBar->value());
     if (playAfterDrag_) engine_->Resume();
     playAfterDrag_ = false;
-    PlayerAtEnd = false;
 }
 
 void TVideoCameraDS::UpdateTrackBar() {
