@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
