@@ -5,6 +5,7 @@
 #include "EditorTools.h"
 #include "EditorView.h"
 #include "Globalvar.h"
+#include "HeldKeys.h"
 #include "MainPictureState.h"
 #include "PictureView.h"
 #include "TextBox.h"

@@ -23,7 +23,7 @@ std::string ReadBack(std::FILE* f) {
     return text;
 }
 
-Answer Run(std::vector<const char*> args) {
+Answer Ask(std::vector<const char*> args) {
     args.insert(args.begin(), "camtray");
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
@@ -53,7 +53,7 @@ TEST(TrayCommandLine, HelpAnswersUnknownArgumentsEndWithUsageQtOptionsGoOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
-        const Answer a = Run(c.args);
+        const Answer a = Ask(c.args);
         EXPECT_EQ(a.code, c.code);
         EXPECT_EQ(a.out.rfind(c.outStart, 0), 0u) << a.out;
         EXPECT_EQ(a.err.rfind(c.errStart, 0), 0u) << a.err;
