@@ -7,13 +7,11 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <cstdio>
 
 namespace mivo {
 
 bool TMainForm::FormKeyDown(QKeyEvent* key) {
     // While the editor's text box shows, keys are typed into it.
-    if (qEnvironmentVariableIsSet("MIVO_KEYDEBUG")) fprintf(stderr, "down key=%x auto=%d t=%lu held=%d rich=%d\n", key->key(), key->isAutoRepeat(), (unsigned long)key->timestamp(), State.KeyHeld, RichEdit_TextOut && RichEdit_TextOut->isVisible());
     if (RichEdit_TextOut && RichEdit_TextOut->isVisible()) return false;
     // A held Space or V repeats into nothing, not into the focused button.
     const bool ours = key->key() == Qt::Key_Space || key->key() == Qt::Key_V;
@@ -35,7 +33,6 @@ bool TMainForm::FormKeyDown(QKeyEvent* key) {
 }
 
 bool TMainForm::FormKeyUp(QKeyEvent* key) {
-    if (qEnvironmentVariableIsSet("MIVO_KEYDEBUG")) fprintf(stderr, "up key=%x auto=%d t=%lu held=%d\n", key->key(), key->isAutoRepeat(), (unsigned long)key->timestamp(), State.KeyHeld);
     if (RichEdit_TextOut && RichEdit_TextOut->isVisible()) return false;
     if (key->isAutoRepeat()) return State.KeyHeld && (key->key() == Qt::Key_Space || key->key() == Qt::Key_V);
     // Remembered also when the press went to a question: the key may still
