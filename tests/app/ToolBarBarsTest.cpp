@@ -9,8 +9,9 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSlider>
-#include <QStyleOptionSlider>
+#include <QLayout>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -27,32 +28,35 @@ protected:
     }
     // The bar on its shown tool bar, enabled over minimum..maximum at the minimum.
     static QAbstractSlider* Ready(const char* toolBar, const char* name, int minimum, int maximum) {
-        MainForm->ToolBar(QLatin1String(toolBar))->show();
+        // The refresh a previous case's clicks asked for hides the bars of
+        // other modes: it runs first.
+        QTest::qWait(20);
+        QToolBar* tools = MainForm->ToolBar(QLatin1String(toolBar));
+        tools->show();
+        if (tools->layout()) tools->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         auto* bar = qobject_cast<QAbstractSlider*>(MainForm->ToolControls.value(QLatin1String(name)));
         EXPECT_NE(bar, nullptr) << name;
         if (!bar) return nullptr;
         bar->setEnabled(true);
         bar->setRange(minimum, maximum);
         bar->setValue(minimum);
-        QCoreApplication::processEvents();
         return bar;
     }
-    // Where the bar draws its handle, by the bar's own style.
+    // Where the handle is, as the user sees it: the columns of the bar's
+    // picture that hold the selection colour.
     static QRect Handle(QAbstractSlider* bar) {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = Qt::Horizontal;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        option.upsideDown = false;
-        if (qobject_cast<QScrollBar*>(bar))
-            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-        return bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar);
+        const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb highlight = bar->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        int left = -1, right = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (shot.pixel(x, y) == highlight) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+        if (left < 0) return {};
+        return QRect(left, 0, right - left + 1, bar->height());
     }
     // How many pixels of the bar's picture have the selection colour.
     static int HighlightPixels(QWidget* bar) {
