@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #ifndef MIVO_VERSION
 #error "MIVO_VERSION is set by the build"
@@ -10,8 +11,9 @@
 namespace mivo {
 namespace {
 
+constexpr const char* kUsage = "Usage: Mivo [--simulated-camera]\n";
+
 constexpr const char* kHelp =
-    "Usage: Mivo [--simulated-camera]\n"
     "\n"
     "Live picture, snapshots, recordings and measurement in millimetres from a\n"
     "USB microscope camera.\n"
@@ -24,20 +26,68 @@ constexpr const char* kHelp =
     "Settings, pictures and videos are kept below $USERPROFILE (or $HOME)\n"
     "in \"Corvanta Technology/Mivo-CAM/\".\n";
 
+// Qt reads these itself (with one dash or two); the ones that take a value
+// also take it as the next argument.
+constexpr struct {
+    std::string_view name;
+    bool takesValue;
+} kQtOptions[] = {
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true}, {"title", true},
+    {"qwindowicon", true}, {"icon", true}, {"display", true}, {"name", true},
+    {"session", true}, {"style", true}, {"stylesheet", true}, {"visual", true},
+    {"ncols", true}, {"qmljsdebugger", true}, {"reverse", false}, {"widgetcount", false},
+    {"nograb", false}, {"dograb", false}, {"sync", false}, {"cmap", false},
+    {"testability", false},
+};
+
+// How many arguments from `i` on a Qt option takes: 0 when it is not one.
+int QtOptionLength(int argc, char* argv[], int i) {
+    std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') return 0;
+    arg.remove_prefix(arg.substr(0, 2) == "--" ? 2 : 1);
+    const auto equals = arg.find('=');
+    const bool valueAttached = equals != std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    for (const auto& option : kQtOptions) {
+        if (option.name != name) continue;
+        if (valueAttached) return option.takesValue ? 1 : 0;
+        if (!option.takesValue) return 1;
+        return i + 1 < argc ? 2 : 0;  // a missing value is an error too
+    }
+    return 0;
+}
+
 }  // namespace
 
-bool AnswerTerminalOptions(int argc, char* argv[]) {
+std::optional<int> AnswerTerminalOptions(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
             std::fputs(kHelp, stdout);
-            return true;
+            return 0;
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
+        if (arg == "--version") {
             std::printf("Mivo %s\n", MIVO_VERSION);
-            return true;
+            return 0;
         }
     }
-    return false;
+    for (int i = 1; i < argc;) {
+        if (std::strcmp(argv[i], "--simulated-camera") == 0) {
+            ++i;
+            continue;
+        }
+        const int qt = QtOptionLength(argc, argv, i);
+        if (qt > 0) {
+            i += qt;
+            continue;
+        }
+        std::fprintf(stderr, "Mivo: unknown option or argument \"%s\"\n%sTry \"Mivo --help\" for more.\n", argv[i],
+                     kUsage);
+        return 2;
+    }
+    return std::nullopt;
 }
 
 }  // namespace mivo

@@ -5,6 +5,7 @@
 #include "EditorTools.h"
 #include "EditorView.h"
 #include "Globalvar.h"
+#include "HeldKeys.h"
 #include "MainPictureState.h"
 #include "PictureView.h"
 #include "TextBox.h"
@@ -149,6 +150,7 @@ public:
     void SetJpegQualityItem(const QString& item, int quality);
     bool FormKeyDown(QKeyEvent* key);
     bool FormKeyUp(QKeyEvent* key);
+    KeyRelease LastKeyRelease;  // tells the X server's repeats from new presses
     // A modal window or another window took the keyboard: the held key's
     // release will not come here.
     void ForgetHeldKeys();

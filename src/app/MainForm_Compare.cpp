@@ -246,12 +246,12 @@ void TMainForm::ConnectCompareHandlers() {
     combine->setEnabled(false);
     connect(combine, &QToolButton::clicked, this, &TMainForm::CompareTB_CombineNoneClick);
 
+    // Their steps follow their ranges: the split moves across the picture
+    // in a few wheel turns.
     QScrollBar* ratio = RatioBar(*this);
-    ratio->setPageStep(1);
     ratio->setEnabled(false);
     QScrollBar* transparent = TransparentBar(*this);
     transparent->setRange(0, kTransparentMaximum);
-    transparent->setPageStep(1);
     transparent->setEnabled(false);
     // valueChanged fires only when the position really changes.
     connect(ratio, &QScrollBar::valueChanged, this, &TMainForm::CompareTB_SideRatioSBChange);

@@ -144,9 +144,7 @@ void TMainForm::ConnectCrossHandlers() {
                               &TMainForm::CrossTB_RectSBChange, &TMainForm::CrossTB_CircleSBChange};
     for (std::size_t i = 0; i < std::size(kMarks); ++i) {
         QScrollBar* bar = Bar(*this, kMarks[i].Bar);
-        bar->setRange(0, kMarks[i].Maximum);
-        bar->setSingleStep(2);
-        bar->setPageStep(2);
+        bar->setRange(0, kMarks[i].Maximum);  // its steps follow the range
         bar->setValue(0);
         // Handlers run on the user's click only: code presses and releases
         // these buttons without drawing.

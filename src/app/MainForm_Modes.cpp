@@ -31,12 +31,15 @@ void TMainForm::PlayVideo_BtnClick() {
 }
 
 void TMainForm::PlayerVideoCom(const QString& file) {
+    const bool wasConnected = State.CameraConnected;
     if (State.CameraConnected) Connect_BtnClick();
     if (State.Recording) RecordVideo_BtnClick();
     if (State.Playing) VideoCameraDS1->ClosePlayer();
     if (!CameraOpenPlayer(file)) {
         ShowMessage(QStringLiteral("CannotPlayVideo_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
                     kIconError);
+        // The live picture that was shown comes back.
+        if (wasConnected && !State.CameraConnected && State.DevicePresent) Connect_BtnClick();
         return;
     }
     LogoPanel->hide();

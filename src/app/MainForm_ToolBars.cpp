@@ -3,6 +3,7 @@
 // Their buttons exist here; what they do comes with each tool's own code.
 #include "MainForm.h"
 #include "Pictures.h"
+#include "ToolBarBars.h"
 
 #include <QActionGroup>
 #include <QButtonGroup>
@@ -136,11 +137,11 @@ QWidget* TMainForm::AddToolBarItem(QToolBar* bar, const QString& item) {
         return nullptr;
     }
     if (item.startsWith(QLatin1String("S:"))) {
-        auto* scroll = new QScrollBar(Qt::Horizontal, bar);
+        auto* scroll = new TToolScrollBar(bar);
         scroll->setFixedWidth(48);
         widget = scroll;
     } else if (item.startsWith(QLatin1String("T:"))) {
-        auto* track = new QSlider(Qt::Horizontal, bar);
+        auto* track = new TToolTrackBar(bar);
         track->setFixedWidth(72);
         widget = track;
     } else if (item.startsWith(QLatin1String("C:"))) {

@@ -12,7 +12,6 @@
 #include "UserFolders.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
@@ -33,16 +32,13 @@ void ShowSplash() {
 
 int main(int argc, char* argv[]) {
     mivo::CatchQuitSignals();
-    if (mivo::AnswerTerminalOptions(argc, argv)) return 0;
+    if (const auto code = mivo::AnswerTerminalOptions(argc, argv)) return *code;
     // Window places need a platform that keeps them (see PlatformChoice.h).
     if (const QByteArray platform = mivo::ChooseQtPlatform(mivo::ReadSessionEnvironment()); !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(MIVO_APP_ID));
-    // Several resources are opened relative to the program's folder: the
-    // folder of the real executable, also when started through a link.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     // One copy per profile: a second start brings the first to the front.
     mivo::SingleInstance instance(mivo::MakeUserFolders(mivo::ProfileFolder()).UserDataFolder);
     QString running;

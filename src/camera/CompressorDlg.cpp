@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -29,6 +30,23 @@ QString TextOr(const TextRecord& record, const char* key, const char* fallback) 
     const QString t = record[QString::fromLatin1(key)];
     return t.isEmpty() ? QString::fromLatin1(fallback) : t;
 }
+
+// Spin boxes and lists change their value with the mouse wheel only once
+// they have the keyboard focus (clicked or tabbed into): a wheel turned to
+// scroll the dialog passes over them unchanged.
+class WheelNeedsFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Wheel && widget && !widget->hasFocus()) {
+            // The page under it gets the turn, so the scroll area scrolls.
+            if (QWidget* under = widget->parentWidget()) QCoreApplication::sendEvent(under, event);
+            return true;
+        }
+        return false;
+    }
+};
 
 QStringList EnumeratedCompressorNames() {
     QStringList names;
@@ -107,11 +125,14 @@ int TCompressorFilterDlg::Execute(int current) {
 
 // ---- Configuration dialog ------------------------------------------------------
 
-TCompressorConfigDlg::TCompressorConfigDlg(QWidget* owner, const QString& title,
+TCompressorConfigDlg::TCompressorConfigDlg(QWidget* owner, const QString& compressorName,
                                            const QList<EncoderProperty>& properties, const EncoderSettings& settings)
     : QDialog(owner), properties_(properties), settings_(settings) {
     setObjectName(QStringLiteral("CompressorConfigDlg"));
-    setWindowTitle(title);
+    const TextRecords& texts = Texts();
+    setWindowTitle(TextOr(texts.CompressDialogData, "CompressSettingsTitle_Dlg", "Compressor Settings") +
+                   QStringLiteral(" - ") + compressorName);
+    auto* wheelFilter = new WheelNeedsFocus(this);
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     for (const EncoderProperty& p : properties_) {
@@ -151,7 +172,11 @@ TCompressorConfigDlg::TCompressorConfigDlg(QWidget* owner, const QString& title,
         }
         editor->setObjectName(p.name);
         editor->setToolTip(p.hint);
-        form->addRow(p.label, editor);
+        // Wheel turns reach an editor only after a click or Tab gave it focus.
+        editor->setFocusPolicy(Qt::StrongFocus);
+        editor->installEventFilter(wheelFilter);
+        const QString label = p.textKey.isEmpty() ? QString() : texts.CompressDialogData[p.textKey];
+        form->addRow(label.isEmpty() ? p.label : label, editor);
         editors_.insert(p.name, editor);
     }
     auto* scroll = new QScrollArea(this);
@@ -166,7 +191,7 @@ TCompressorConfigDlg::TCompressorConfigDlg(QWidget* owner, const QString& title,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
-    resize(420, 360);
+    resize(420, std::min(360, page->sizeHint().height() + 90));
 }
 
 std::function<void(TCompressorConfigDlg&)>& TCompressorConfigDlg::QueuedAnswer() {

@@ -50,12 +50,13 @@ private:
     bool changed_ = false;
 };
 
-// The properties of one encoder, each with an editor of its kind; OK writes
-// the edited values into Settings().
+// The given properties of one encoder, each with an editor of its kind and
+// its readable label; OK writes the edited values into Settings(). The title
+// names the compressor. Editors take wheel turns only when they have focus.
 class TCompressorConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    TCompressorConfigDlg(QWidget* owner, const QString& title, const QList<EncoderProperty>& properties,
+    TCompressorConfigDlg(QWidget* owner, const QString& compressorName, const QList<EncoderProperty>& properties,
                          const EncoderSettings& settings);
     // Shows the dialog modally; true after OK.
     bool Run();

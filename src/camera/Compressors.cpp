@@ -3,6 +3,7 @@
 #include "GstHandles.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 
 namespace mivo {
@@ -178,6 +179,41 @@ QList<EncoderProperty> EncoderProperties(const QString& factoryName, const Encod
         out.append(e);
     }
     g_free(specs);
+    return out;
+}
+
+namespace {
+
+struct UserOption {
+    const char* property;
+    const char* textKey;
+    const char* label;
+    std::initializer_list<const char*> ignoredBy;  // encoders that do nothing with it
+};
+
+const UserOption kUserOptions[] = {
+    {"quality", "CompressQuality_Dlg", "Quality", {}},
+    {"bitrate", "CompressBitRate_Dlg", "Bit rate (bit/s)", {"avenc_huffyuv", "avenc_ffvhuff", "avenc_ffv1", "avenc_ljpeg"}},
+    {"gop-size", "CompressKeyFrames_Dlg", "Key-frame interval (frames)",
+     {"avenc_huffyuv", "avenc_ffvhuff", "avenc_mjpeg", "avenc_ljpeg", "jpegenc"}},
+};
+
+}  // namespace
+
+QList<EncoderProperty> UserEncoderOptions(const QString& factoryName, const QList<EncoderProperty>& properties) {
+    QList<EncoderProperty> out;
+    for (const UserOption& option : kUserOptions) {
+        const auto& ignored = option.ignoredBy;
+        if (std::any_of(ignored.begin(), ignored.end(), [&](const char* f) { return factoryName == QLatin1String(f); }))
+            continue;
+        for (const EncoderProperty& p : properties) {
+            if (p.name != QLatin1String(option.property)) continue;
+            EncoderProperty shown = p;
+            shown.label = QString::fromLatin1(option.label);
+            shown.textKey = QString::fromLatin1(option.textKey);
+            out << shown;
+        }
+    }
     return out;
 }
 

@@ -53,6 +53,7 @@ struct EncoderProperty {
     double minimum = 0, maximum = 0;  // Int and Double
     QString value;                    // the element's current value as text
     QList<std::pair<QString, QString>> choices;  // Enum: value nick, description
+    QString textKey;  // the language text of its label; empty: `label` as it is
 };
 // Property values as text, by property name (what a recording applies).
 using EncoderSettings = QMap<QString, QString>;
@@ -62,5 +63,12 @@ using EncoderSettings = QMap<QString, QString>;
 // declaration order. Empty for an unknown factory. Values are those of a new
 // element with `settings` applied.
 QList<EncoderProperty> EncoderProperties(const QString& factoryName, const EncoderSettings& settings = {});
+
+// Of an encoder's properties, those a user changes, in this order, with
+// readable labels (`label` in English, `textKey` for the language file):
+// quality, bit rate, key-frame interval. Left out where the encoder ignores
+// them: no bit rate for the lossless encoders, no key-frame interval where
+// every frame is a key frame. The encoder's other options stay as they are.
+QList<EncoderProperty> UserEncoderOptions(const QString& factoryName, const QList<EncoderProperty>& properties);
 
 }  // namespace mivo

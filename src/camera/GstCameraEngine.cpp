@@ -152,6 +152,17 @@ struct MappedSample {
     GstVideoFrame frame{};
 };
 
+// The sink's sample handed back at once for one of our own with the same
+// buffer and caps (no pixels copied). The sink reuses its sample object and
+// may change it (new caps after a seek, the repeat's restart) only while
+// nobody else holds it; a frame still shown would hold it.
+GstSample* OwnSample(GstSample* pulled) {
+    if (!pulled) return nullptr;
+    GstSample* own = gst_sample_new(gst_sample_get_buffer(pulled), gst_sample_get_caps(pulled), nullptr, nullptr);
+    gst_sample_unref(pulled);
+    return own;
+}
+
 QImage WrapSample(GstSample* raw) {
     gst::Sample sample(raw);
     GstCaps* caps = gst_sample_get_caps(sample.get());
@@ -977,7 +988,7 @@ private:
     // thread when no wake-up is pending. Touches nothing else of the engine.
     static GstFlowReturn OnNewSample(GstAppSink* sink, gpointer user) {
         auto* self = static_cast<GstCameraEngine*>(user);
-        GstSample* sample = gst_app_sink_pull_sample(sink);
+        GstSample* sample = OwnSample(gst_app_sink_pull_sample(sink));
         if (!sample) return GST_FLOW_OK;
         QImage frame = WrapSample(sample);
         if (frame.isNull()) return GST_FLOW_OK;
@@ -991,7 +1002,7 @@ private:
     // a seek), handed over as a new frame.
     static GstFlowReturn OnNewPreroll(GstAppSink* sink, gpointer user) {
         auto* self = static_cast<GstCameraEngine*>(user);
-        QImage frame = WrapSample(gst_app_sink_pull_preroll(sink));
+        QImage frame = WrapSample(OwnSample(gst_app_sink_pull_preroll(sink)));
         if (frame.isNull()) return GST_FLOW_OK;
         if (self->slot_.Put(std::move(frame)))
             QMetaObject::invokeMethod(self, &GstCameraEngine::DeliverFrame, Qt::QueuedConnection);

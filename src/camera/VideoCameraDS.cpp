@@ -109,7 +109,9 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     PlayerTrackBar->setObjectName(QStringLiteral("PlayerTrackBar"));
     PlayerTrackBar->setTickPosition(QSlider::TicksBelow);
     PlayerTrackBar->hide();
-    connect(PlayerTrackBar, &QSlider::sliderMoved, this, [this](int position_ms) { engine_->Seek(position_ms); });
+    connect(PlayerTrackBar, &QSlider::sliderPressed, this, &TVideoCameraDS::PlayerTrackBarPressed);
+    connect(PlayerTrackBar, &QSlider::valueChanged, this, &TVideoCameraDS::PlayerTrackBarChange);
+    connect(PlayerTrackBar, &QSlider::sliderReleased, this, &TVideoCameraDS::PlayerTrackBarReleased);
     trackTimer_ = new QTimer(this);
     trackTimer_->setInterval(100);
     connect(trackTimer_, &QTimer::timeout, this, &TVideoCameraDS::UpdateTrackBar);
@@ -586,16 +588,23 @@ bool TVideoCameraDS::VideoCaptureAvi(const QString& fileName) {
         LastRecordingError = QStringLiteral("no camera is connected");
         return false;
     }
+    // The compressor's settings are asked for while the preview still runs:
+    // Cancel leaves everything as it was and starts nothing.
+    RecordingCancelled = false;
+    if (CompressorIndex > 0) {
+        const QList<VideoCompressor> all = VideoCompressors();
+        if (CompressorIndex - 1 < all.size() && !CompressorConfigDlg(all[CompressorIndex - 1])) {
+            RecordingCancelled = true;
+            LastRecordingError = QStringLiteral("the compressor's settings were cancelled");
+            return false;
+        }
+    }
     if (!StopCapture()) return false;
     if (!BuildCaptureGraph(fileName)) {
         FailCapture();
         return false;
     }
-    if (CamState().UseCompressor) {
-        for (const VideoCompressor& c : VideoCompressors())
-            if (c.factoryName == CompressorFilter) CompressorConfigDlg(c);
-        request_.encoderSettings = CompressorSettings.value(CompressorFilter);
-    }
+    if (CamState().UseCompressor) request_.encoderSettings = CompressorSettings.value(CompressorFilter);
     return StartCapture();
 }
 
@@ -751,8 +760,9 @@ bool TVideoCameraDS::VideoCompressDlg() {
 }
 
 bool TVideoCameraDS::CompressorConfigDlg(const VideoCompressor& compressor) {
-    const QList<EncoderProperty> properties = EncoderProperties(compressor.factoryName);
-    if (properties.isEmpty()) return false;
+    const QList<EncoderProperty> properties =
+        UserEncoderOptions(compressor.factoryName, EncoderProperties(compressor.factoryName));
+    if (properties.isEmpty()) return true;
     TCompressorConfigDlg dlg(OwnerWindow ? OwnerWindow : this, compressor.longName, properties,
                              CompressorSettings.value(compressor.factoryName));
     if (!dlg.Run()) return false;

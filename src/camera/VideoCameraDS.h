@@ -138,11 +138,13 @@ public:
     // n >= 1 encodes them with entry n - 1 of VideoCompressors().
     void SetCompressorIndex(int index) { CompressorIndex = index; }
     // Starts recording into fileName (only while connected). With a
-    // compressor that has settings, its configuration dialog is shown first.
-    // False when not connected, a recording is being prepared, the file
-    // cannot be written, the compressor is missing or the graph does not
-    // run; the live preview then runs again (when it can) and the main
-    // window reports "CannotRecordVideo_MsgBox". LastRecordingError tells why.
+    // compressor that has settings, its configuration dialog is shown first,
+    // before the preview stops; Cancel there starts nothing and sets
+    // RecordingCancelled (the main window then says nothing). False when not
+    // connected, cancelled, a recording is being prepared, the file cannot
+    // be written, the compressor is missing or the graph does not run; the
+    // live preview then runs again (when it can) and the main window reports
+    // "CannotRecordVideo_MsgBox". LastRecordingError tells why.
     bool VideoCaptureAvi(const QString& fileName);
     // Ends a recording: the file is completed (index written) and the live
     // preview rebuilt. False when not connected, the preview does not run
@@ -164,14 +166,17 @@ public:
     // Setting > Video Compress: the compressor dialog, then SetCompressorIndex
     // with the number in force (unchanged on Cancel). True when it changed.
     bool VideoCompressDlg();
-    // The compressor's configuration dialog (also shown by VideoCaptureAvi);
-    // false when the compressor has nothing to configure or on Cancel.
+    // The compressor's configuration dialog with the settings a user changes
+    // (also shown by VideoCaptureAvi); false on Cancel, true after OK or
+    // when the compressor has nothing to configure.
     bool CompressorConfigDlg(const VideoCompressor& compressor);
     // The settings each compressor records with, by element name.
     QMap<QString, EncoderSettings> CompressorSettings;
     // The encoder element of the armed or running recording; empty: none.
     QString CompressorFilter;
     QString LastRecordingError;
+    // The last VideoCaptureAvi ended at the compressor settings' Cancel.
+    bool RecordingCancelled = false;
 
     // ---- Player ------------------------------------------------------------
     // Plays an AVI file in the video widget (the live graph is stopped
@@ -465,6 +470,13 @@ private:
     // The player's menu items and tool bar state after a transport step.
     void SetPlayerMenu(bool play, bool pause, bool stop);
     void UpdateTrackBar();
+    // The position bar: a drag pauses a playing file, seeks (exactly, as
+    // paused seeks are) wherever the handle goes, and on release seeks to
+    // where it was let go and plays on. Keys and clicks beside the handle
+    // seek at once.
+    void PlayerTrackBarPressed();
+    void PlayerTrackBarChange(int position_ms);
+    void PlayerTrackBarReleased();
     // Stops the player at its first frame (VideoStop without the still).
     void CueFirstFrame();
     // A while after the preview starts, begins trying in the background which
@@ -485,6 +497,7 @@ private:
     std::unique_ptr<CompressorProbes> compressorProbes_;
     std::unique_ptr<AviFrameReader> frameReader_;
     QTimer* trackTimer_ = nullptr;
+    bool playAfterDrag_ = false;  // the position bar's drag paused a playing file
 
     std::shared_ptr<CameraControls> controls_;
     ControlWriter* writer_ = nullptr;

@@ -22,7 +22,12 @@ bool TVideoCameraDS::OpenPlayer(const QString& fileName) {
     PlayerFileName = fileName;
     QString why;
     if (!engine_->OpenFile(fileName, &why)) {
+        // Back to the live picture that was shown, when a camera is connected.
+        engine_->Stop();
         setContextMenuPolicy(Qt::DefaultContextMenu);
+        MeasureImage->show();
+        LiveView = true;
+        if (GraphConnected && StopGraph() && BuilderGraph()) StartGraph();
         return false;
     }
     SetPlayerMenu(false, true, true);
@@ -131,6 +136,24 @@ void TVideoCameraDS::SetPlayerMenu(bool play, bool pause, bool stop) {
     items[0]->setEnabled(play);
     items[1]->setEnabled(pause);
     items[2]->setEnabled(stop);
+}
+
+void TVideoCameraDS::PlayerTrackBarPressed() {
+    playAfterDrag_ = CamState().PlayerOpen && engine_->State() == GraphState::Running;
+    // A flushing seek while playing lands where the stream happens to be
+    // when it settles; paused, it lands on the frame asked for.
+    if (playAfterDrag_) engine_->Pause();
+}
+
+void TVideoCameraDS::PlayerTrackBarChange(int position_ms) {
+    if (CamState().PlayerOpen) engine_->Seek(position_ms);
+}
+
+void TVideoCameraDS::PlayerTrackBarReleased() {
+    if (!CamState().PlayerOpen) return;
+    engine_->Seek(PlayerTrackBar->value());
+    if (playAfterDrag_) engine_->Resume();
+    playAfterDrag_ = false;
 }
 
 void TVideoCameraDS::UpdateTrackBar() {

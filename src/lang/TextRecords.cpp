@@ -25,7 +25,8 @@ TextRecords::TextRecords()
                      "RecordingNotRepaired_MsgBox", "SnapshotButtonNoAccess_MsgBox",
                      "PasteTooLarge_MsgBox", "RecordingsRecovered_MsgBox", "PictureRecovered_MsgBox"}),
       AboutDialogData({"AboutTitle_Dlg"}),
-      CompressDialogData({"CompressTitle_Dlg", "CompressOptionInfo_Dlg"}),
+      CompressDialogData({"CompressTitle_Dlg", "CompressOptionInfo_Dlg", "CompressSettingsTitle_Dlg",
+                          "CompressQuality_Dlg", "CompressBitRate_Dlg", "CompressKeyFrames_Dlg"}),
       LineDialogData({"LineTitle_Dlg", "LineOptionInfo_Dlg"}),
       RulerScaleDialogData(
           {"SetRulerDlg_rsDlg", "WindowRulerFile_GB_rsDlg", "NewBtn_rsDlg", "SaveBtn_rsDlg",

@@ -4,6 +4,7 @@
 #include "CameraDevice.h"
 #include "TrayApp.h"
 #include "TrayBus.h"
+#include "TrayCommandLine.h"
 #include "TraySettings.h"
 #include "V4l2Properties.h"
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Before the application object, which needs a display.
+    if (const auto code = camtray::AnswerTerminalOptions(argc, argv)) return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("camtray"));
     QApplication::setQuitOnLastWindowClosed(false);  // the zoom window is not the program

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -202,4 +203,38 @@ TEST_F(MainFormFiles, HoldingSpaceTakesOneSnapshot) {
     QCoreApplication::sendEvent(target, &release);
     EXPECT_EQ(Files(kListJpg).size(), 1);
     EXPECT_FALSE(State.KeyHeld);
+}
+
+// An X server repeats a held key as release-press pairs with one time stamp,
+// which Qt does not always mark as repeats. Held through such pairs, Space
+// takes one snapshot and V starts one recording, even with a button focused
+// (it must not be clicked by them); a press 200 ms after the release is new.
+TEST_F(MainFormFiles, AKeyHeldUnderAnXServerActsOnce) {
+    ConnectCamera();
+    AutoSave(true);
+    MainForm->CaptureImage_Btn->setFocus();
+    QWidget* target = MainForm->CaptureImage_Btn;
+    auto send = [&](QEvent::Type type, Qt::Key key, ulong time_ms) {
+        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "v");
+        event.setTimestamp(time_ms);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    auto hold = [&](Qt::Key key, ulong from_ms, ulong until_ms) {
+        send(QEvent::KeyPress, key, from_ms);
+        for (ulong t = from_ms + 500; t < until_ms; t += 40) {
+            send(QEvent::KeyRelease, key, t);
+            send(QEvent::KeyPress, key, t);
+        }
+        send(QEvent::KeyRelease, key, until_ms);
+    };
+    hold(Qt::Key_Space, 1000, 3500);
+    EXPECT_EQ(Files(kListJpg).size(), 1);
+    EXPECT_FALSE(State.KeyHeld);
+    hold(Qt::Key_V, 3700, 6700);
+    EXPECT_TRUE(State.Recording);
+    EXPECT_EQ(Files(kListAvi).size(), 1);
+    hold(Qt::Key_V, 6900, 7000);  // a new press stops it
+    EXPECT_FALSE(State.Recording);
+    EXPECT_EQ(Files(kListAvi).size(), 1);
+    EXPECT_EQ(Files(kListJpg).size(), 1);
 }

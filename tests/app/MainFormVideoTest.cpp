@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QThread>
@@ -112,6 +113,26 @@ TEST_F(MainFormVideo, PlayingARecordingStopsThePreviewFirstAndExitShowsTheLogo) 
     EXPECT_FALSE(State.Playing);
     EXPECT_FALSE(Visible(MainForm->ToolBar("MideaPlay_ToolBar")));
     EXPECT_TRUE(Visible(MainForm->LogoPanel));  // no live picture to go back to
+}
+
+// A file that cannot be played is reported, and the live picture that was
+// shown before comes back.
+TEST_F(MainFormVideo, AFileThatCannotBePlayedBringsTheLivePictureBack) {
+    ASSERT_TRUE(State.CameraConnected);
+    const QString file = CurrentListPath[kListAvi] + "/broken.avi";
+    QFile broken(file);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("This is no video at all.\n");
+    broken.close();
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->PlayerVideoCom(file);
+    EXPECT_FALSE(State.Playing);
+    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["CannotPlayVideo_MsgBox"]);
+    EXPECT_TRUE(State.CameraConnected);
+    EXPECT_TRUE(MainForm->VideoCameraDS1->LiveView);
+    EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GetFilterGraphState() == 3; }));
+    EXPECT_FALSE(Visible(MainForm->LogoPanel));
 }
 
 TEST_F(MainFormVideo, AFilePlayedToItsEndOffersPlayAgainWithoutAClick) {

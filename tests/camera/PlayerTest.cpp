@@ -12,11 +12,16 @@
 #include "TestProfile.h"
 #include "WaitFor.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <string>
 
 using namespace mivo;
 using test::WaitFor;
@@ -105,7 +110,27 @@ TEST_F(Player, WithoutRepeatTheEndStopsOnFrame8UntilPlayedAgain) {
     ASSERT_TRUE(WaitFor([&] { return camera->GetPlayerEndState(); }));
 }
 
+// Counts GStreamer's critical warnings (failed assertions) while it lives.
+class GstCriticals {
+public:
+    GstCriticals() {
+        id_ = g_log_set_handler("GStreamer", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL),
+                                &GstCriticals::Count, this);
+    }
+    ~GstCriticals() { g_log_remove_handler("GStreamer", id_); }
+    int count = 0;
+    std::string last;
+
+private:
+    static void Count(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+        ++static_cast<GstCriticals*>(self)->count;
+        static_cast<GstCriticals*>(self)->last = message;
+    }
+    guint id_ = 0;
+};
+
 TEST_F(Player, WithRepeatPlaybackStartsOverAtTheEnd) {
+    GstCriticals criticals;
     ASSERT_TRUE(camera->OpenPlayer(clip_));
     ASSERT_TRUE(camera->ReVideoPlay());
     EXPECT_TRUE(CamState().RepeatPlay);
@@ -118,6 +143,33 @@ TEST_F(Player, WithRepeatPlaybackStartsOverAtTheEnd) {
     ASSERT_TRUE(camera->ReVideoPlay());
     EXPECT_FALSE(camera->PlayerMenu->actions()[3]->isChecked());
     ASSERT_TRUE(WaitFor([&] { return camera->GetPlayerEndState(); }));
+    // Starting over re-prerolls the sink without tripping over a frame
+    // still shown.
+    EXPECT_EQ(criticals.count, 0) << criticals.last;
+}
+
+// Dragging the position bar while the file plays lands where the handle was
+// let go, and the file plays on from there.
+TEST_F(Player, ADragWhilePlayingLandsWhereTheHandleWasLetGo) {
+    ASSERT_TRUE(camera->OpenPlayer(clip_));
+    ASSERT_TRUE(WaitFor([&] { return camera->PlayerTrackBar->maximum() > 1000; }));
+    QSlider* bar = camera->PlayerTrackBar;
+    ASSERT_TRUE(PlaysOn());
+    bar->setSliderDown(true);
+    for (int at = 100; at <= 1200; at += 100) {
+        bar->setSliderPosition(at);
+        QCoreApplication::processEvents();
+    }
+    WaitFor([] { return false; }, 200);  // held still a moment before letting go
+    bar->setSliderDown(false);
+    const qint64 landed = camera->Engine().Position_ms();
+    EXPECT_GE(landed, 1200 - 40);
+    EXPECT_LT(landed, 1200 + 150);
+    EXPECT_EQ(camera->GetFilterGraphState(), 3);
+    ASSERT_TRUE(PlaysOn());
+    // Keys move the handle and seek as well.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_LT(camera->Engine().Position_ms(), 150);
 }
 
 TEST_F(Player, PauseHoldsThePictureStopCuesTheStartAndShowsFrame8) {
@@ -216,7 +268,7 @@ TEST_F(Player, FilesWithoutAPlayablePictureAreRefusedQuickly) {
         f.close();
         EXPECT_FALSE(camera->OpenPlayer(file));
         EXPECT_FALSE(CamState().PlayerOpen);
-        EXPECT_FALSE(camera->LiveView);
+        EXPECT_TRUE(camera->LiveView);  // back to the live view, here without a camera
         EXPECT_EQ(camera->GetFilterGraphState(), 1);
         EXPECT_EQ(camera->contextMenuPolicy(), Qt::DefaultContextMenu);
     }

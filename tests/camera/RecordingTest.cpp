@@ -13,7 +13,10 @@
 #include "TestProfile.h"
 #include "WaitFor.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -154,6 +157,27 @@ TEST_F(Recording, TheCompressorsSettingsAreAppliedToTheRecording) {
         bytes[quality] = test::ReadAvi(file).firstFrameBytes;
     }
     EXPECT_LT(bytes[10] * 2, bytes[95]);
+}
+
+// Cancel in the compressor's settings starts no recording: no file, the
+// preview untouched, and the main window is told it was the user's choice.
+TEST_F(Recording, CancelInTheCompressorsSettingsStartsNothing) {
+    camera->SetCompressorIndex(CompressorNumber(kJpegEncoder));
+    TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.reject(); };
+    const std::uint64_t shown = camera->Engine().Frames().Taken();
+    const QString file = File(QStringLiteral("cancelled.avi"));
+    EXPECT_FALSE(camera->VideoCaptureAvi(file));
+    EXPECT_TRUE(camera->RecordingCancelled);
+    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_TRUE(PreviewRuns());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(WaitFor([&] { return camera->Engine().Frames().Taken() > shown + 3; }));
+    // OK afterwards records as usual.
+    TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
+    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    EXPECT_FALSE(camera->RecordingCancelled);
+    ASSERT_TRUE(RecordFrames(3));
+    ASSERT_TRUE(camera->VideoCaptureAviStop());
 }
 
 TEST_F(Recording, UnplugEndsTheRecordingWithACompleteFileThenThePreviewIsLost) {
@@ -326,6 +350,69 @@ TEST(Compressors, AnEncodersOwnWritablePropertiesAreOffered) {
         }
     }
     EXPECT_TRUE(EncoderProperties(QStringLiteral("no-such-encoder")).isEmpty());
+}
+
+// The settings dialog offers what users change, under readable names, and
+// leaves out what an encoder ignores.
+TEST(Compressors, TheSettingsDialogOffersQualityBitRateAndKeyFrames) {
+    const struct {
+        const char* factory;
+        QStringList names;
+        QStringList labels;
+    } cases[] = {
+        {"jpegenc", {"quality"}, {"Quality"}},
+        {"avenc_mpeg4", {"bitrate", "gop-size"}, {"Bit rate (bit/s)", "Key-frame interval (frames)"}},
+        {"avenc_mjpeg", {"bitrate"}, {"Bit rate (bit/s)"}},
+        {"avenc_huffyuv", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factory);
+        const QString factory = QString::fromLatin1(c.factory);
+        const QList<EncoderProperty> all = EncoderProperties(factory);
+        if (all.isEmpty()) continue;  // not installed here
+        QStringList names, labels;
+        for (const EncoderProperty& p : UserEncoderOptions(factory, all)) {
+            names << p.name;
+            labels << p.label;
+            EXPECT_FALSE(p.textKey.isEmpty());
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(labels, c.labels);
+    }
+}
+
+// The dialog names the compressor in its title, labels its editors with the
+// readable names, and a wheel turned over an editor without focus changes
+// nothing.
+TEST(CompressorDialog, TitledReadableAndTheWheelNeedsFocus) {
+    const QString factory = QStringLiteral("avenc_mpeg4");
+    const QList<EncoderProperty> options = UserEncoderOptions(factory, EncoderProperties(factory));
+    if (options.isEmpty()) GTEST_SKIP() << "not installed: avenc_mpeg4";
+    TCompressorConfigDlg dlg(nullptr, QStringLiteral("libav MPEG-4 part 2 encoder"), options, {});
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Compressor Settings - libav MPEG-4 part 2 encoder"));
+    EXPECT_EQ(dlg.Editors().keys(), (QStringList{"bitrate", "gop-size"}));
+    QStringList labels;
+    for (QLabel* l : dlg.findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Key-frame interval (frames)"))) << labels.join(u',').toStdString();
+    dlg.show();
+    auto* spin = qobject_cast<QSpinBox*>(dlg.Editors().value(QStringLiteral("gop-size")));
+    ASSERT_NE(spin, nullptr);
+    const int before = spin->value();
+    auto turn = [&] {
+        const QPointF at(spin->width() / 2.0, spin->height() / 2.0);
+        QWheelEvent wheel(at, spin->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(spin, &wheel);
+    };
+    dlg.Editors().value(QStringLiteral("bitrate"))->setFocus();
+    turn();
+    EXPECT_EQ(spin->value(), before);
+    spin->setFocus();
+    ASSERT_TRUE(spin->hasFocus() || !dlg.isActiveWindow());
+    if (spin->hasFocus()) {
+        turn();
+        EXPECT_EQ(spin->value(), before + 1);
+    }
 }
 
 // ---- Which compressors can record --------------------------------------------

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -185,29 +186,47 @@ TEST_F(InstalledProgram, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon) 
     EXPECT_TRUE(f.readAll().contains("\nExec=Mivo --simulated-camera\n"));
 }
 
-// --help and --version answer on the terminal and end, with no display to
-// open a window on (the X11 platform is asked for and there is no server).
-TEST_F(InstalledProgram, HelpAndVersionNeedNoDisplay) {
+// The command line is answered on the terminal, with no display to open a
+// window on (the X11 platform is asked for and there is no server): --help
+// and --version end with 0, an option or argument the program does not know
+// with a usage message and 2.
+TEST_F(InstalledProgram, CommandLinesNeedNoDisplay) {
     const struct {
-        const char* option;
-        QString output;
+        const char* program;
+        std::vector<const char*> args;
+        int code;
+        QString out;  // the start of standard output
+        QString err;  // the start of standard error
     } cases[] = {
-        {"--help", QStringLiteral("Usage: Mivo [--simulated-camera]\n")},
-        {"--version", QStringLiteral("Mivo " MIVO_VERSION "\n")},
+        {"bin/Mivo", {"--help"}, 0, QStringLiteral("Usage: Mivo [--simulated-camera]\n"), {}},
+        {"bin/Mivo", {"--version"}, 0, QStringLiteral("Mivo " MIVO_VERSION "\n"), {}},
+        {"bin/Mivo", {"--no-such-option"}, 2, {},
+         QStringLiteral("Mivo: unknown option or argument \"--no-such-option\"\nUsage: Mivo [--simulated-camera]\n")},
+        {"bin/Mivo", {"--simulated-camera", "picture.jpg"}, 2, {},
+         QStringLiteral("Mivo: unknown option or argument \"picture.jpg\"\n")},
+        {"bin/camtray", {"--help"}, 0, QStringLiteral("Usage: camtray [--help]\n"), {}},
+        {"bin/camtray", {"--no-such-option"}, 2, {},
+         QStringLiteral("camtray: unknown option or argument \"--no-such-option\"\nUsage: camtray [--help]\n")},
     };
     QProcessEnvironment env = Environment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.option);
+        QStringList args;
+        for (const char* a : c.args) args << QString::fromLatin1(a);
+        SCOPED_TRACE(std::string(c.program) + ' ' + args.join(u' ').toStdString());
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(Prefix(QStringLiteral("bin/Mivo")), {QString::fromLatin1(c.option)});
+        p.start(Prefix(QLatin1String(c.program)), args);
         ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(c.output));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(p.exitCode(), c.code) << err.toStdString();
+        EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+        EXPECT_TRUE(err.startsWith(c.err)) << err.toStdString();
+        if (c.out.isEmpty()) EXPECT_EQ(out, QString());
     }
 }
 
