@@ -21,6 +21,7 @@ public:
     void ShowIcon(bool connected, const QString& toolTip, bool add) override;
     void ShowBalloon(const QString& title) override;
     void RemoveIcon() override;
+    void ShowNotice(const QString& text) override;  // a desktop notification
     QSystemTrayIcon& Icon() { return icon_; }
 
 private:
@@ -46,7 +47,7 @@ public:
     void CloseWindows();
 
 signals:
-    void Finished();
+    void Finished(int exitCode);
 
 private:
     SystemTrayView view_;

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     camtray::V4l2Properties properties;
     camtray::TrayApp tray(settings, device, properties, bus.Connected() ? &bus : nullptr,
                           camtray::LangOf(QLocale::system()));
-    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::exit, Qt::QueuedConnection);
     tray.Start();
     return app.exec();
 }

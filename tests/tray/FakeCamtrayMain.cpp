@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     camera.Capturing = qEnvironmentVariableIntValue("FAKE_CAMERA_CAPTURING") != 0;
     camtray::IniFileSettings settings;
     camtray::TrayApp tray(settings, camera, camera, &bus, camtray::LangOf(QLocale::system()));
-    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::exit, Qt::QueuedConnection);
 
     TestControl control(camera, tray);
     QDBusConnection::sessionBus().registerObject(QStringLiteral("/Test"), &control,
