@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "CameraEngine.h"
-#include "GstHandles.h"
 
 namespace mivo {
 
@@ -25,20 +24,6 @@ namespace mivo {
 // encoder takes YUV). Empty for an unknown factory, or one that takes none of
 // them (it then gets whatever the converter makes for it).
 QStringList EncoderInputFormats(const QString& factory, const QString& pixelFormat);
-
-// The colours a player assumes for the frames `factory` writes at a frame
-// size: JPEG frames are full range with the BT.601 matrix (as JFIF defines
-// them); other compressed frames in an AVI file carry no colour range, so
-// players take them as video range with the usual matrix for the size
-// (BT.601 up to 576 lines, BT.709 above).
-GstVideoColorimetry EncoderColorimetry(const QString& factory, int width, int height);
-
-// The raw frames a recording hands to `factory` at a frame size: the formats
-// of EncoderInputFormats (or, when it takes none of them, every raw format it
-// takes), each YUV format in EncoderColorimetry, so the converter before it
-// brings a camera's frames to the colours the file will be played in. Empty
-// caps for an unknown factory.
-gst::Caps EncoderInputCaps(const QString& factory, const QString& pixelFormat, int width, int height);
 
 // Whether `factory` records frames of `format` into an AVI file. Compressed
 // camera formats are decoded before encoding, so they are tried as I420.

@@ -37,6 +37,7 @@
 // Qt's event loop runs, so they arrive on the user-interface thread.
 #include "CameraEngine.h"
 #include "CompressorProbe.h"
+#include "EncoderInput.h"
 #include "GstHandles.h"
 #include "JpegFrameDecoder.h"
 #include "SimulatedCamera.h"
