@@ -19,12 +19,17 @@ bool ProducesJpeg(GstElementFactory* encoder) {
     return false;
 }
 
-// Every raw format named on the encoder's input, in the order it names them.
+// The colour formats named on the encoder's input, in the order it names
+// them (grey ones only when it takes nothing else: a colour camera is not
+// recorded in grey).
 QStringList RawFormatsTaken(GstElementFactory* encoder) {
-    QStringList out;
+    QStringList out, grey;
     auto add = [&](const GValue* v) {
-        if (G_VALUE_HOLDS_STRING(v) && !out.contains(QString::fromUtf8(g_value_get_string(v))))
-            out << QString::fromUtf8(g_value_get_string(v));
+        if (!G_VALUE_HOLDS_STRING(v)) return;
+        const QString name = QString::fromUtf8(g_value_get_string(v));
+        const GstVideoFormatInfo* info = gst_video_format_get_info(gst_video_format_from_string(g_value_get_string(v)));
+        QStringList& list = info && GST_VIDEO_FORMAT_INFO_IS_GRAY(info) ? grey : out;
+        if (!list.contains(name)) list << name;
     };
     for (const GList* t = gst_element_factory_get_static_pad_templates(encoder); t; t = t->next) {
         auto* tmpl = static_cast<GstStaticPadTemplate*>(t->data);
@@ -41,7 +46,7 @@ QStringList RawFormatsTaken(GstElementFactory* encoder) {
                 add(formats);
         }
     }
-    return out;
+    return out.isEmpty() ? grey : out;
 }
 
 }  // namespace
@@ -62,6 +67,10 @@ GstVideoColorimetry EncoderColorimetry(const QString& factory, int width, int he
     return info.colorimetry;
 }
 
+bool RangeNeedsRgbStep(GstVideoColorRange from, const QString& factory, int width, int height) {
+    return from != EncoderColorimetry(factory, width, height).range;
+}
+
 gst::Caps EncoderInputCaps(const QString& factory, const QString& pixelFormat, int width, int height) {
     gst::Caps caps(gst_caps_new_empty());
     const auto encoder = gst::Adopt(gst_element_factory_find(factory.toUtf8().constData()));
@@ -76,6 +85,10 @@ gst::Caps EncoderInputCaps(const QString& factory, const QString& pixelFormat, i
         const GstVideoFormatInfo* info = gst_video_format_get_info(gst_video_format_from_string(format.constData()));
         if (info && GST_VIDEO_FORMAT_INFO_IS_YUV(info) && colourText)
             gst_structure_set(st, "colorimetry", G_TYPE_STRING, colourText.get(), nullptr);
+        // RGB is played as full range; unnamed, the converter would carry
+        // the camera's video range over into RGB.
+        else if (info && GST_VIDEO_FORMAT_INFO_IS_RGB(info))
+            gst_structure_set(st, "colorimetry", G_TYPE_STRING, GST_VIDEO_COLORIMETRY_SRGB, nullptr);
         gst_caps_append_structure(caps.get(), st);
     }
     return caps;

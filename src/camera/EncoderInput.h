@@ -22,4 +22,9 @@ GstVideoColorimetry EncoderColorimetry(const QString& factory, int width, int he
 // caps for an unknown factory.
 gst::Caps EncoderInputCaps(const QString& factory, const QString& pixelFormat, int width, int height);
 
+// Whether frames in `from`'s colour range must pass through RGB on their way
+// to `factory`: the converter changes the range of YUV frames only together
+// with their matrix, so a change of range alone takes a step through RGB.
+bool RangeNeedsRgbStep(GstVideoColorRange from, const QString& factory, int width, int height);
+
 }  // namespace mivo

@@ -23,7 +23,8 @@
 // With an encoder it sits after the decoder, so frames are decoded once:
 //   source ! capsfilter ! [decoder] ! tee ! queue(leaky) ! <display>
 //                                     tee ! capture
-// capture is a bin: queue ! [videoconvert ! capsfilter(I420/YUY2 in the
+// capture is a bin: queue ! [videoconvert ! capsfilter(BGRx) when only the
+//   colour range changes] ! [videoconvert ! capsfilter(I420/YUY2 in the
 //   colours the file is played in)] ! [encoder]
 //   ! avimux ! filesink. The display queue drops frames when the display
 // falls behind; the capture queue never drops, so the file's frames follow
@@ -816,6 +817,18 @@ private:
             input = EncoderInputCaps(rec.encoder, pixelFormat, format_->width, format_->height);
         } else if (format_->mediaType == QLatin1String("video/x-raw") && !aviRaw.contains(pixelFormat)) {
             input = gst::RawFormatCaps({QStringLiteral("I420")});  // a raw format AVI files do not carry
+        }
+        // Decoded JPEG frames are full range, raw YUV frames video range.
+        const GstVideoColorRange delivered = format_->mediaType == QLatin1String("image/jpeg")
+                                                 ? GST_VIDEO_COLOR_RANGE_0_255
+                                                 : GST_VIDEO_COLOR_RANGE_16_235;
+        if (encode && RangeNeedsRgbStep(delivered, rec.encoder, format_->width, format_->height)) {
+            make("videoconvert", "capture-to-rgb");
+            GstElement* rgb = make("capsfilter", "capture-rgb");
+            if (!rgb) return nullptr;
+            gst::Caps full(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "colorimetry",
+                                               G_TYPE_STRING, GST_VIDEO_COLORIMETRY_SRGB, nullptr));
+            g_object_set(rgb, "caps", full.get(), nullptr);
         }
         if (encode || input) {
             make("videoconvert", "capture-convert");

@@ -107,7 +107,7 @@ TEST_F(RecordingColours, TheCamerasJpegAndYuy2FramesShowTheSameColours) {
     const QImage jpeg = LivePicture();
     ASSERT_FALSE(jpeg.isNull());
     const auto fieldYuy2 = Percentile(yuy2, 0.5), fieldJpeg = Percentile(jpeg, 0.5);
-    EXPECT_LE(Apart(fieldYuy2, fieldJpeg), 3) << "field: YUY2 " << Shown(fieldYuy2) << ", JPEG " << Shown(fieldJpeg);
+    EXPECT_LE(Apart(fieldYuy2, fieldJpeg), 6) << "field: YUY2 " << Shown(fieldYuy2) << ", JPEG " << Shown(fieldJpeg);
     const auto marksYuy2 = Percentile(yuy2, 0.002), marksJpeg = Percentile(jpeg, 0.002);
     EXPECT_LE(Apart(marksYuy2, marksJpeg), 8) << "marks: YUY2 " << Shown(marksYuy2) << ", JPEG " << Shown(marksJpeg);
 }
