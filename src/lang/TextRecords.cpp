@@ -25,7 +25,7 @@ TextRecords::TextRecords()
                      "PictureTooLarge_MsgBox", "PictureNoMemory_MsgBox", "NotBmpPicture_MsgBox",
                      "BmpKindUnreadable_MsgBox", "NotJpegPicture_MsgBox", "PictureDamaged_MsgBox",
                      "PictureNotSaved_MsgBox", "PictureNotWritten_MsgBox", "DeleteFailed_MsgBox",
-                     "PrintFailed_MsgBox", "PrintToFileFailed_MsgBox"}),
+                     "PrintFailed_MsgBox", "PrintToFileFailed_MsgBox", "NoWebBrowser_MsgBox"}),
       AboutDialogData({"AboutTitle_Dlg"}),
       CompressDialogData({"CompressTitle_Dlg", "CompressOptionInfo_Dlg"}),
       LineDialogData({"LineTitle_Dlg", "LineOptionInfo_Dlg"}),
