@@ -75,12 +75,12 @@ TrayApp::~TrayApp() {
     delete properties_;
 }
 
-void TrayApp::Start() {
+void TrayApp::Start(bool trayAvailable) {
     controller_.Start();
     RebuildMenu();  // for hosts that ask before they announce the menu opening
     // Without a notification area nothing of camtray could be seen or
     // reached (Qt chooses the kind of icon once): say so and end.
-    if (!controller_.Ended() && !QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!controller_.Ended() && !trayAvailable) {
         view_.ShowNotice(Tr(controller_.Language(), Text::NoTrayHost));
         controller_.EndWithFailure();
     }

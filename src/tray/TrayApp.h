@@ -35,7 +35,10 @@ public:
     TrayApp(SettingsSource& settings, CameraDevice& device, DriverProperties& properties, PeerChannel* peer, Lang lang);
     ~TrayApp() override;
 
-    void Start();
+    // `trayAvailable`: what QSystemTrayIcon::isSystemTrayAvailable() said
+    // before anything of camtray was on the session bus (the question makes
+    // and drops an icon of its own, which takes camtray's bus objects along).
+    void Start(bool trayAvailable = true);
     TrayController& Controller() { return controller_; }
     QMenu& Menu() { return menu_; }
     ZoomWindow* Zoom() const { return zoom_; }
