@@ -84,7 +84,7 @@ void TAboutMivoDlg::showEvent(QShowEvent* event) {
 void TAboutMivoDlg::WebSiteBtnClick() {
     const QString address = WebSiteBtn->text();
     if (!QDesktopServices::openUrl(QUrl(address)) && MainForm)
-        MainForm->ShowErrorText(QStringLiteral("The web address %1 could not be opened: no web browser was found.").arg(address));
+        MainForm->ShowErrorText(Texts().MessgeBoxData[QStringLiteral("NoWebBrowser_MsgBox")].arg(address));
 }
 
 TLogoForm::TLogoForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {

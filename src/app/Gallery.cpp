@@ -383,7 +383,7 @@ void TGalleryPanel::DeleteFile1Click() {
                 CommonData.SelectedFile.clear();
                 if (kind != kListAvi) emit FileDeleted(file);
             } else if (hooks_.ShowError) {
-                hooks_.ShowError(error);
+                hooks_.ShowError(TrashErrorText(file, error));
             }
         }
     }

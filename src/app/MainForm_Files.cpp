@@ -192,7 +192,7 @@ void TMainForm::DeleteImage() {
         return;
     QString error;
     if (!file.isEmpty() && !MoveFileToTrash(file, &error)) {
-        ShowErrorText(error);  // the file and the picture stay
+        ShowErrorText(TrashErrorText(file, error));  // the file and the picture stay
         return;
     }
     DiscardMainPicture();

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cstdio>
+
 namespace mivo {
 
 namespace {
@@ -58,6 +60,12 @@ LanguageFile TMainForm::ReadLanguage(QString& name) {
 void TMainForm::UpdateInterface(const QString& requested) {
     QString name = requested;
     const LanguageFile file = ReadLanguage(name);
+    ApplyFileErrorTexts();
+    // Qt's dialogs (files, printing, colours) speak the same language; without
+    // Qt's translation installed they stay English.
+    if (!QtDialogTexts().Apply(name))
+        std::fprintf(stderr, "Mivo: Qt's translation for %s is not installed; its dialogs stay English\n",
+                     qPrintable(name));
     SetCheckedLang(name);
     CommonData.Language = name;
     DefaultData.Language = name;

@@ -1,6 +1,7 @@
 // Printing the main picture: the printer set-up and the print itself. One
 // printer object lives for the session, so the set-up's choices hold for
 // every print that follows.
+#include "AppTexts.h"
 #include "MainForm.h"
 #include "PrintDialogs.h"
 #include "PrintLayout.h"
@@ -43,8 +44,8 @@ bool TMainForm::PrintMainPicture() {
         printed = painter.end();
     }
     if (!printed) {
-        ShowErrorText(toFile ? QStringLiteral("The picture could not be printed to the file %1.").arg(target)
-                             : QStringLiteral("The picture could not be printed on the printer %1.").arg(target));
+        const QString key = toFile ? QStringLiteral("PrintToFileFailed_MsgBox") : QStringLiteral("PrintFailed_MsgBox");
+        ShowErrorText(Texts().MessgeBoxData[key].arg(target));
     }
     return printed;
 }

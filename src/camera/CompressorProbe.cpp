@@ -1,7 +1,9 @@
 #include "CompressorProbe.h"
 
 #include "Compressors.h"
+#include "EncoderInput.h"
 #include "GstHandles.h"
+
 
 namespace mivo {
 namespace {
@@ -56,7 +58,6 @@ bool EncoderRecords(const QString& factory, const VideoFormat& format, QString* 
     };
     const bool raw = format.mediaType == QLatin1String("video/x-raw") && !format.pixelFormat.isEmpty();
     const QString delivered = raw ? format.pixelFormat : QStringLiteral("I420");
-    const QStringList formats = EncoderInputFormats(factory, delivered);
     const int fps_num = format.fps_num > 0 ? format.fps_num : 30;
     const int fps_den = format.fps_num > 0 ? format.fps_den : 1;
 
@@ -64,8 +65,12 @@ bool EncoderRecords(const QString& factory, const VideoFormat& format, QString* 
     GstElement* source = gst_element_factory_make("videotestsrc", nullptr);
     GstElement* sourceFormat = RawFormatFilter({delivered}, format.width, format.height, fps_num, fps_den);
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
-    GstElement* encoderFormat =
-        formats.isEmpty() ? gst_element_factory_make("identity", nullptr) : RawFormatFilter(formats, 0, 0, 0, 1);
+    // The conversion a recording makes (CaptureCaps in the engine).
+    GstElement* encoderFormat = gst_element_factory_make("capsfilter", nullptr);
+    if (encoderFormat) {
+        gst::Caps input = EncoderInputCaps(factory, delivered, format.width, format.height);
+        if (!gst_caps_is_empty(input.get())) g_object_set(encoderFormat, "caps", input.get(), nullptr);
+    }
     GstElement* encoder = gst_element_factory_make(factory.toUtf8().constData(), nullptr);
     GstElement* mux = gst_element_factory_make("avimux", nullptr);
     GstElement* sink = gst_element_factory_make("fakesink", nullptr);

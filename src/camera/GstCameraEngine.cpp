@@ -23,7 +23,9 @@
 // With an encoder it sits after the decoder, so frames are decoded once:
 //   source ! capsfilter ! [decoder] ! tee ! queue(leaky) ! <display>
 //                                     tee ! capture
-// capture is a bin: queue ! [videoconvert ! capsfilter(I420/YUY2)] ! [encoder]
+// capture is a bin: queue ! [videoconvert ! capsfilter(BGRx) when only the
+//   colour range changes] ! [videoconvert ! capsfilter(I420/YUY2 in the
+//   colours the file is played in)] ! [encoder]
 //   ! avimux ! filesink. The display queue drops frames when the display
 // falls behind; the capture queue never drops, so the file's frames follow
 // each other as the camera sent them. Stopping sends end-of-stream into the
@@ -36,6 +38,7 @@
 // Qt's event loop runs, so they arrive on the user-interface thread.
 #include "CameraEngine.h"
 #include "CompressorProbe.h"
+#include "EncoderInput.h"
 #include "GstHandles.h"
 #include "JpegFrameDecoder.h"
 #include "RecordingFile.h"
@@ -811,23 +814,38 @@ private:
         // Never drops: about a second of frames waits for the encoder.
         g_object_set(queue, "max-size-buffers", 30u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
         static const QStringList aviRaw{"YUY2", "I420", "BGR", "BGRx", "BGRA", "GRAY8", "UYVY", "v210"};
-        QStringList formats;  // raw formats the next element should get, best first
+        gst::Caps input;  // the raw frames the next element should get, best first
         if (encode) {
             const auto installed = gst::Adopt(gst_element_factory_find(rec.encoder.toUtf8().constData()));
             if (!installed) {
                 if (why) *why = QStringLiteral("the compressor %1 is not installed").arg(rec.encoder);
                 return nullptr;
             }
-            formats = EncoderInputFormats(rec.encoder, pixelFormat);
+            // Decoded JPEG frames are full range; most compressed formats
+            // are played as video range: the converter takes the frames to
+            // the colours the file will be played in.
+            input = EncoderInputCaps(rec.encoder, pixelFormat, format_->width, format_->height);
         } else if (format_->mediaType == QLatin1String("video/x-raw") && !aviRaw.contains(pixelFormat)) {
-            formats << QStringLiteral("I420");  // a raw format AVI files do not carry
+            input = gst::RawFormatCaps({QStringLiteral("I420")});  // a raw format AVI files do not carry
         }
-        if (encode || !formats.isEmpty()) {
+        // Decoded JPEG frames are full range, raw YUV frames video range.
+        const GstVideoColorRange delivered = format_->mediaType == QLatin1String("image/jpeg")
+                                                 ? GST_VIDEO_COLOR_RANGE_0_255
+                                                 : GST_VIDEO_COLOR_RANGE_16_235;
+        if (encode && RangeNeedsRgbStep(delivered, rec.encoder, format_->width, format_->height)) {
+            make("videoconvert", "capture-to-rgb");
+            GstElement* rgb = make("capsfilter", "capture-rgb");
+            if (!rgb) return nullptr;
+            gst::Caps full(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "colorimetry",
+                                               G_TYPE_STRING, GST_VIDEO_COLORIMETRY_SRGB, nullptr));
+            g_object_set(rgb, "caps", full.get(), nullptr);
+        }
+        if (encode || input) {
             make("videoconvert", "capture-convert");
-            if (!formats.isEmpty()) {
+            if (input && !gst_caps_is_empty(input.get())) {
                 GstElement* f = make("capsfilter", "capture-format");
                 if (!f) return nullptr;
-                g_object_set(f, "caps", gst::RawFormatCaps(formats).get(), nullptr);
+                g_object_set(f, "caps", input.get(), nullptr);
             }
         }
         if (encode) {

@@ -180,20 +180,38 @@ const guint8* CanvasRow(const StreamState& s, const Drift& d, int y) {
     return s.canvas.data() + (std::size_t(y + margin + d.dy_px) * s.canvasWidth + margin + d.dx_px) * 2;
 }
 
+// The canvas holds video-range samples (luma 16 to 235, chroma 16 to 240),
+// as YUY2 frames carry them; a JPEG frame's samples are full range (0 to
+// 255, as JFIF defines them), so the same scene takes other numbers there.
+struct FullRangeTables {
+    guint8 luma[256], chroma[256];
+    FullRangeTables() {
+        for (int v = 0; v < 256; ++v) {
+            luma[v] = guint8(std::clamp(std::lround((v - 16) * 255.0 / 219.0), 0L, 255L));
+            chroma[v] = guint8(std::clamp(std::lround((v - 128) * 255.0 / 224.0 + 128.0), 0L, 255L));
+        }
+    }
+};
+const FullRangeTables& FullRange() {
+    static const FullRangeTables tables;
+    return tables;
+}
+
 // One JPEG frame of the canvas at a drift, as a UVC camera encodes it: from
-// its YUV samples, baseline, 4:2:2 or 4:2:0.
+// its YUV samples taken to full range, baseline, 4:2:2 or 4:2:0.
 std::vector<guint8> EncodeFrame(const StreamState& s, const Drift& d, int subsampling, tjhandle tj) {
     const int w = s.width, h = s.height, cw = (w + 1) / 2;
     const int ch = subsampling == TJSAMP_420 ? (h + 1) / 2 : h;
+    const FullRangeTables& full = FullRange();
     std::vector<guint8> y(std::size_t(w) * h), u(std::size_t(cw) * ch), v(std::size_t(cw) * ch);
     for (int row = 0; row < h; ++row) {
         const guint8* in = CanvasRow(s, d, row);
-        for (int x = 0; x < w; ++x) y[std::size_t(row) * w + x] = in[2 * x];
+        for (int x = 0; x < w; ++x) y[std::size_t(row) * w + x] = full.luma[in[2 * x]];
         if (subsampling == TJSAMP_420 && row % 2) continue;
         const std::size_t c = std::size_t(subsampling == TJSAMP_420 ? row / 2 : row) * cw;
         for (int x = 0; x < cw; ++x) {
-            u[c + x] = in[4 * x + 1];
-            v[c + x] = in[4 * x + 3];
+            u[c + x] = full.chroma[in[4 * x + 1]];
+            v[c + x] = full.chroma[in[4 * x + 3]];
         }
     }
     const unsigned char* planes[3] = {y.data(), u.data(), v.data()};

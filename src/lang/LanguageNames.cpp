@@ -3,16 +3,16 @@
 namespace mivo {
 
 const std::array<LanguageEntry, 10> kLanguages = {{
-    {"English", "Lang_English", "0409"},
-    {"ChineseTraditional", "Lang_ChineseTradition", "0404"},
-    {"ChineseSimplified", "Lang_ChineseSimplified", "0804"},
-    {"Japanese", "Lang_Japanese", "0411"},
-    {"German", "Lang_German", "0407"},
-    {"Russian", "Lang_Russian", "0419"},
-    {"Korean", "Lang_Korean", "0412"},
-    {"Polish", "Lang_Polish", "0415"},
-    {"Spanish", "Lang_Spanish", "0c0a"},
-    {"French", "Lang_French", "040c"},
+    {"English", "Lang_English", "0409", "en"},
+    {"ChineseTraditional", "Lang_ChineseTradition", "0404", "zh_TW"},
+    {"ChineseSimplified", "Lang_ChineseSimplified", "0804", "zh_CN"},
+    {"Japanese", "Lang_Japanese", "0411", "ja"},
+    {"German", "Lang_German", "0407", "de"},
+    {"Russian", "Lang_Russian", "0419", "ru"},
+    {"Korean", "Lang_Korean", "0412", "ko"},
+    {"Polish", "Lang_Polish", "0415", "pl"},
+    {"Spanish", "Lang_Spanish", "0c0a", "es"},
+    {"French", "Lang_French", "040c", "fr"},
 }};
 
 namespace {

@@ -10,6 +10,7 @@ struct LanguageEntry {
     const char* Name;      // file name and section name
     const char* MenuItem;  // object name of its Language menu item
     const char* LocaleId;  // four hex digits of the matching system language
+    const char* QtLocale;  // the locale of Qt's own translations ("de", "zh_TW")
 };
 
 extern const std::array<LanguageEntry, 10> kLanguages;

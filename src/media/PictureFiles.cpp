@@ -23,37 +23,41 @@ namespace {
 
 using file_errors::Fail;
 using file_errors::Shown;
+namespace msg = file_errors;
 
-QString WriteError(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot write \"%1\": %2").arg(Shown(path), reason);
+// The texts name the file in quotes, as the user's system writes its path.
+QString Quoted(const QString& path) { return QLatin1Char('"') + Shown(path) + QLatin1Char('"'); }
+QString Says(const char* key, const QString& path) { return msg::Text(key).arg(Quoted(path)); }
+
+// A picture not saved: for a reason of the system's (disk full, no
+// permission) with that reason, else without one.
+QString WriteError(const QString& path, const QString& systemReason = QString()) {
+    return systemReason.isEmpty() ? Says(msg::kPictureNotSaved, path)
+                                  : Says(msg::kPictureNotWritten, path).arg(systemReason);
 }
 
 bool TooManyPixels(std::int64_t width, std::int64_t height) { return width * height > kMaxLoadPixels; }
 
 QString TooLargeError(const QString& path, std::int64_t width, std::int64_t height) {
-    return QStringLiteral("\"%1\" is too large to open: %2 x %3 pixels (at most %4 megapixels).")
-        .arg(Shown(path))
+    return Says(msg::kPictureTooLarge, path)
         .arg(width)
         .arg(height)
         .arg(kMaxLoadPixels / 1'000'000);
 }
 
 QString NoMemoryError(const QString& path, std::int64_t width, std::int64_t height) {
-    return QStringLiteral("Not enough memory to open \"%1\" (%2 x %3 pixels).").arg(Shown(path)).arg(width).arg(height);
+    return Says(msg::kPictureNoMemory, path).arg(width).arg(height);
 }
 
 // Opens a regular file for reading and checks its size against the limit.
 bool OpenForLoading(QFile& file, QString* error) {
     const QString path = file.fileName();
     const QFileInfo info(path);
-    if (!info.exists())
-        return Fail(error, QStringLiteral("Cannot open \"%1\": the file does not exist.").arg(Shown(path)));
-    if (!info.isFile()) return Fail(error, QStringLiteral("Cannot open \"%1\": it is not a file.").arg(Shown(path)));
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(Shown(path), file.errorString()));
+    // A folder of that name is no file either.
+    if (!info.exists() || !info.isFile()) return Fail(error, Says(msg::kFileMissing, path));
+    if (!file.open(QIODevice::ReadOnly)) return Fail(error, Says(msg::kFileNotRead, path).arg(file.errorString()));
     if (file.size() > kMaxLoadFileBytes)
-        return Fail(error, QStringLiteral("\"%1\" is too large to open: %2 bytes (at most %3 MB).")
-                               .arg(Shown(path))
+        return Fail(error, Says(msg::kFileTooLarge, path)
                                .arg(file.size())
                                .arg(kMaxLoadFileBytes / (1024 * 1024)));
     return true;
@@ -93,9 +97,8 @@ struct BmpHeader {
 // lie within the file (for the uncompressed kinds) and the size is within limits.
 bool ReadBmpHeader(QFile& file, BmpHeader* header, QString* error) {
     const QString path = file.fileName();
-    const QString notBmp = QStringLiteral("\"%1\" is not a BMP picture.").arg(Shown(path));
-    const QString damaged =
-        QStringLiteral("\"%1\" is damaged: the file is shorter than its picture data.").arg(Shown(path));
+    const QString notBmp = Says(msg::kNotBmpPicture, path);
+    const QString damaged = Says(msg::kPictureDamaged, path);  // shorter than its picture data
     const std::int64_t fileBytes = file.size();
 
     std::array<uchar, kBmpFileHeaderBytes + kBmpInfoHeaderBytes> raw{};
@@ -135,10 +138,8 @@ bool ReadBmpHeader(QFile& file, BmpHeader* header, QString* error) {
         (h.compression == kBiRle8 && h.bitsPerPixel == 8 && !h.topDown) ||
         (h.compression == kBiRle4 && h.bitsPerPixel == 4 && !h.topDown);
     if (!known)
-        return Fail(error,
-                    QStringLiteral("\"%1\" is a kind of BMP that cannot be read (%2 bits per pixel, compression %3).")
-                        .arg(Shown(path))
-                        .arg(h.bitsPerPixel)
+        return Fail(error, Says(msg::kBmpKindUnreadable, path)
+                               .arg(h.bitsPerPixel)
                         .arg(h.compression));
     if (TooManyPixels(h.width, h.height)) return Fail(error, TooLargeError(path, h.width, h.height));
 
@@ -157,12 +158,11 @@ bool ReadBmp24(QFile& file, const BmpHeader& h, QImage* out, QString* error) {
     if (picture.isNull()) return Fail(error, NoMemoryError(path, h.width, h.height));
     const qint64 rowBytes = BmpRowBytes(h.width, 24);
     Q_ASSERT(rowBytes == picture.bytesPerLine());
-    if (!file.seek(h.dataOffset))
-        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), file.errorString()));
+    if (!file.seek(h.dataOffset)) return Fail(error, Says(msg::kFileNotRead, path).arg(file.errorString()));
     for (std::int64_t i = 0; i < h.height; ++i) {
         const int y = static_cast<int>(h.topDown ? i : h.height - 1 - i);
         if (file.read(reinterpret_cast<char*>(picture.scanLine(y)), rowBytes) != rowBytes)
-            return Fail(error, QStringLiteral("\"%1\" is damaged: its picture data end early.").arg(Shown(path)));
+            return Fail(error, Says(msg::kPictureDamaged, path));  // its picture data end early
     }
     *out = std::move(picture);
     return true;
@@ -170,17 +170,15 @@ bool ReadBmp24(QFile& file, const BmpHeader& h, QImage* out, QString* error) {
 
 bool ReadBmpOther(QFile& file, const BmpHeader& h, QImage* out, QString* error) {
     const QString path = file.fileName();
-    if (!file.seek(0))
-        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), file.errorString()));
+    if (!file.seek(0)) return Fail(error, Says(msg::kFileNotRead, path).arg(file.errorString()));
     QImageReader reader(&file, "bmp");
     // The header was checked already; this bounds what the reader may allocate
     // should it see the file differently (4 bytes a pixel, in MB, rounded up).
     reader.setAllocationLimit(static_cast<int>((kMaxLoadPixels * 4 + (1 << 20) - 1) >> 20));
     QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
-        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), reader.errorString()));
+    if (!reader.read(&picture) || picture.isNull()) return Fail(error, Says(msg::kPictureDamaged, path));
     if (picture.width() != h.width || picture.height() != h.height)
-        return Fail(error, QStringLiteral("\"%1\" is damaged: its size does not match its header.").arg(Shown(path)));
+        return Fail(error, Says(msg::kPictureDamaged, path));  // its size does not match its header
     picture = AsBgr(picture);
     if (picture.isNull()) return Fail(error, NoMemoryError(path, h.width, h.height));
     *out = std::move(picture);
@@ -257,16 +255,16 @@ private:
 }  // namespace
 
 bool SaveBmpFile(const QString& path, const QImage& image, QString* error) {
-    if (image.isNull()) return Fail(error, WriteError(path, QStringLiteral("the picture is empty.")));
+    if (image.isNull()) return Fail(error, WriteError(path));  // an empty picture
     const QImage bgr = AsBgr(image);
-    if (bgr.isNull()) return Fail(error, WriteError(path, QStringLiteral("not enough memory.")));
+    if (bgr.isNull()) return Fail(error, WriteError(path));  // no memory for the copy
     const std::int64_t width = bgr.width();
     const std::int64_t height = bgr.height();
     const std::int64_t rowBytes = BmpRowBytes(width, 24);
     const std::int64_t dataBytes = rowBytes * height;
     const std::int64_t fileBytes = kBmpFileHeaderBytes + kBmpInfoHeaderBytes + dataBytes;
     if (fileBytes > std::numeric_limits<std::int32_t>::max())
-        return Fail(error, WriteError(path, QStringLiteral("the picture is too large for a BMP file.")));
+        return Fail(error, WriteError(path));  // too large for a BMP file
 
     std::array<uchar, kBmpFileHeaderBytes + kBmpInfoHeaderBytes> header{};
     uchar* at = header.data();
@@ -301,15 +299,15 @@ bool SaveBmpFile(const QString& path, const QImage& image, QString* error) {
 }
 
 bool SaveJpgFile(const QString& path, const QImage& image, int quality, QString* error) {
-    if (image.isNull()) return Fail(error, WriteError(path, QStringLiteral("the picture is empty.")));
+    if (image.isNull()) return Fail(error, WriteError(path));
     const QImage bgr = AsBgr(image);
-    if (bgr.isNull()) return Fail(error, WriteError(path, QStringLiteral("not enough memory.")));
+    if (bgr.isNull()) return Fail(error, WriteError(path));
 
     thread_local JpegCompressor compressor;
     QString reason;
     if (!compressor.Encode(bgr, std::clamp(quality, 1, 100), &reason)) {
         compressor.Trim();
-        return Fail(error, WriteError(path, QStringLiteral("the picture cannot be encoded as JPEG: %1").arg(reason)));
+        return Fail(error, WriteError(path));  // the encoder's reason is its own, in English
     }
     AtomicFile file(path);
     const bool ok = file.Open() && file.Write(compressor.data(), compressor.size()) && file.Commit();
@@ -331,26 +329,24 @@ bool LoadJpgFile(const QString& path, QImage* out, QString* error) {
     QFile file(path);
     if (!OpenForLoading(file, error)) return false;
     const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), file.errorString()));
+    if (file.error() != QFileDevice::NoError) return Fail(error, Says(msg::kFileNotRead, path).arg(file.errorString()));
 
     thread_local JpegDecompressor decompressor;
     tjhandle handle = decompressor.Handle();
-    if (!handle)
-        return Fail(
-            error,
-            QStringLiteral("Cannot read \"%1\": %2").arg(Shown(path), QString::fromUtf8(tjGetErrorStr2(nullptr))));
+    // No decoder: TurboJPEG could not get the memory for one; the size is not known yet.
+    if (!handle) return Fail(error, Says(msg::kPictureNoMemory, path).arg(QStringLiteral("?"), QStringLiteral("?")));
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsampling = 0, colourSpace = 0;
+    // The decoder's own reasons ("tjDecompressHeader3(): ...") are for
+    // programmers: the user learns what the file is not.
     if (tjDecompressHeader3(handle, bytes, size, &width, &height, &subsampling, &colourSpace) != 0) {
-        const QString reason = QString::fromUtf8(tjGetErrorStr2(handle));
         decompressor.Reset();
-        return Fail(error, QStringLiteral("\"%1\" is not a JPEG picture: %2").arg(Shown(path), reason));
+        return Fail(error, Says(msg::kNotJpegPicture, path));
     }
     if (width <= 0 || height <= 0) {
         decompressor.Reset();
-        return Fail(error, QStringLiteral("\"%1\" is not a JPEG picture: it has no size.").arg(Shown(path)));
+        return Fail(error, Says(msg::kNotJpegPicture, path));  // it has no size
     }
     if (TooManyPixels(width, height)) return Fail(error, TooLargeError(path, width, height));
 
@@ -360,9 +356,8 @@ bool LoadJpgFile(const QString& path, QImage* out, QString* error) {
     // decoder: a picture with a grey or garbled part is not shown as if whole.
     if (tjDecompress2(handle, bytes, size, picture.bits(), width, static_cast<int>(picture.bytesPerLine()), height,
                       TJPF_BGR, TJFLAG_STOPONWARNING) != 0) {
-        const QString reason = QString::fromUtf8(tjGetErrorStr2(handle));
         decompressor.Reset();
-        return Fail(error, QStringLiteral("\"%1\" is damaged: %2").arg(Shown(path), reason));
+        return Fail(error, Says(msg::kPictureDamaged, path));
     }
     *out = std::move(picture);
     return true;

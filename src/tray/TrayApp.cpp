@@ -2,6 +2,7 @@
 
 #include "PropertyWindow.h"
 #include "TrayIcons.h"
+#include "TrayNotices.h"
 #include "ZoomWindow.h"
 
 #include <QActionGroup>
@@ -22,6 +23,8 @@ void SystemTrayView::ShowBalloon(const QString& title) {
 }
 
 void SystemTrayView::RemoveIcon() { icon_.hide(); }
+
+void SystemTrayView::ShowNotice(const QString& text) { ShowDesktopNotice(text); }
 
 namespace {
 
@@ -57,7 +60,7 @@ TrayApp::TrayApp(SettingsSource& settings, CameraDevice& device, DriverPropertie
     });
     connect(&controller_, &TrayController::QuitRequested, this, [this] {
         CloseWindows();
-        emit Finished();
+        emit Finished(controller_.ExitCode());
     });
     connect(&controller_, &TrayController::CloseWindowsRequested, this, &TrayApp::CloseWindows);
     connect(&controller_, &TrayController::CloseZoomRequested, this, [this] {
@@ -72,9 +75,15 @@ TrayApp::~TrayApp() {
     delete properties_;
 }
 
-void TrayApp::Start() {
+void TrayApp::Start(bool trayAvailable) {
     controller_.Start();
     RebuildMenu();  // for hosts that ask before they announce the menu opening
+    // Without a notification area nothing of camtray could be seen or
+    // reached (Qt chooses the kind of icon once): say so and end.
+    if (!controller_.Ended() && !trayAvailable) {
+        view_.ShowNotice(Tr(controller_.Language(), Text::NoTrayHost));
+        controller_.EndWithFailure();
+    }
 }
 
 void TrayApp::RebuildMenu() {

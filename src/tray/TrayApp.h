@@ -21,6 +21,7 @@ public:
     void ShowIcon(bool connected, const QString& toolTip, bool add) override;
     void ShowBalloon(const QString& title) override;
     void RemoveIcon() override;
+    void ShowNotice(const QString& text) override;  // a desktop notification
     QSystemTrayIcon& Icon() { return icon_; }
 
 private:
@@ -34,7 +35,10 @@ public:
     TrayApp(SettingsSource& settings, CameraDevice& device, DriverProperties& properties, PeerChannel* peer, Lang lang);
     ~TrayApp() override;
 
-    void Start();
+    // `trayAvailable`: what QSystemTrayIcon::isSystemTrayAvailable() said
+    // before anything of camtray was on the session bus (the question makes
+    // and drops an icon of its own, which takes camtray's bus objects along).
+    void Start(bool trayAvailable = true);
     TrayController& Controller() { return controller_; }
     QMenu& Menu() { return menu_; }
     ZoomWindow* Zoom() const { return zoom_; }
@@ -46,7 +50,7 @@ public:
     void CloseWindows();
 
 signals:
-    void Finished();
+    void Finished(int exitCode);
 
 private:
     SystemTrayView view_;

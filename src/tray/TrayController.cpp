@@ -27,8 +27,15 @@ void TrayController::Report(const QStringList& problems) {
 void TrayController::Tick() {
     if (ended_) return;
     IniData data = source_.Read();
-    settings_ = ReadCameraSettings(data);
+    const CameraSettings read = ReadCameraSettings(data);
     Report(data.Problems());
+    if (read.DisplaySelection) {
+        hadSettings_ = true;
+        badReads_ = 0;
+        settings_ = read;
+    } else if (!hadSettings_ || ++badReads_ >= kBadReadsToEnd) {
+        settings_ = read;  // the file stays bad (or never was good): the tick ends camtray
+    }
 
     const DeviceState device = settings_.InstanceIndex ? device_.Find(settings_.DriverDesc) : DeviceState{};
     properties_.SetNode(device.Present ? device.Node : QString());
@@ -41,6 +48,8 @@ void TrayController::Tick() {
 
     const TickResult r = camtray::Tick(facts, memory_, lang_);
     if (r.Quit) {
+        exitCode_ = hadSettings_ ? 0 : 1;
+        view_.ShowNotice(Tr(lang_, hadSettings_ ? Text::SettingsGone : Text::CannotStart).arg(data.File()));
         Quit();
         return;
     }
@@ -48,6 +57,12 @@ void TrayController::Tick() {
     view_.ShowIcon(r.Connected, r.ToolTip, r.AddIcon);
     for (const QString& title : r.Balloons) view_.ShowBalloon(title);
     if (r.CloseWindows) emit CloseWindowsRequested();
+}
+
+void TrayController::EndWithFailure() {
+    if (ended_) return;
+    exitCode_ = 1;
+    Quit();
 }
 
 void TrayController::Quit() {

@@ -24,6 +24,9 @@ public:
     virtual void ShowIcon(bool connected, const QString& toolTip, bool add) = 0;
     virtual void ShowBalloon(const QString& title) = 0;
     virtual void RemoveIcon() = 0;
+    // Tells the user what keeps camtray from working, where a desktop user
+    // sees it even without the icon.
+    virtual void ShowNotice(const QString& text) = 0;
 };
 
 // The program that announced itself, if any.
@@ -49,10 +52,20 @@ public:
                    PeerChannel* peer, Lang lang, QObject* parent = nullptr);
 
     void Start();  // the first tick now, then every 500 ms
+    void EndWithFailure();  // ends as when settings are missing, status 1
     void Tick();
     Lang Language() const { return lang_; }
     QString CameraName() const { return settings_.DriverDesc; }
     bool Capturing() const { return capturing_; }
+    // The program's exit status once it has ended: 1 when it could not start
+    // for want of settings, else 0.
+    int ExitCode() const { return exitCode_; }
+    bool Ended() const { return ended_; }
+
+    // Reads in a row without a readable display selection after which
+    // camtray ends. An editor that rewrites the file leaves it empty for a
+    // moment: one such read keeps the settings read last.
+    static constexpr int kBadReadsToEnd = 2;
     DriverProperties& Properties() { return properties_; }
 
     MenuModel Menu();
@@ -91,6 +104,9 @@ private:
     CameraSettings settings_;
     bool capturing_ = false;
     bool ended_ = false;
+    bool hadSettings_ = false;  // a read with a readable display selection was seen
+    int badReads_ = 0;          // reads in a row without one, since then
+    int exitCode_ = 0;
     QStringList lastProblems_;
 };
 

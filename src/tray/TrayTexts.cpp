@@ -30,6 +30,16 @@ const std::array<Texts, size_t(Text::Count)> kTexts = {{
     {"Enable Zoom", "啟用縮放", "启用缩放"},
     {"Zoom In", "放大", "放大"},
     {"Zoom Out", "縮小", "缩小"},
+    {"camtray cannot start: its settings file %1 is missing or holds no readable DisplaySelection.",
+     "camtray 無法啟動：設定檔 %1 不存在，或其中沒有可讀取的 DisplaySelection。",
+     "camtray 无法启动：设置文件 %1 不存在，或其中没有可读取的 DisplaySelection。"},
+    {"camtray has ended: its settings file %1 no longer holds a readable DisplaySelection.",
+     "camtray 已結束：設定檔 %1 中已沒有可讀取的 DisplaySelection。",
+     "camtray 已退出：设置文件 %1 中已没有可读取的 DisplaySelection。"},
+    {"camtray cannot show its icon: this desktop has no notification area, so camtray has ended. Start it again "
+     "once the desktop shows one.",
+     "camtray 無法顯示圖示：此桌面沒有通知區域，因此 camtray 已結束。請在桌面出現通知區域後再次啟動。",
+     "camtray 无法显示图标：此桌面没有通知区域，因此 camtray 已退出。请在桌面出现通知区域后再次启动。"},
 }};
 
 const std::array<Texts, 27> kEffects = {{

@@ -12,6 +12,7 @@ enum class Text {
     OpenPropertyPage, SpecialEffect, SnapShot, Zoom, FaceTracking, Enable, Exit,
     Disconnected, ConnectedSuffix, PluggedIn, StartsCapture,
     Properties, ZoomTitle, ZoomControl, EnableZoom, ZoomIn, ZoomOut,
+    CannotStart, SettingsGone, NoTrayHost,  // notices; %1: the settings file
     Count
 };
 

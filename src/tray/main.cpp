@@ -9,6 +9,7 @@
 #include "V4l2Properties.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("camtray"));
     QApplication::setQuitOnLastWindowClosed(false);  // the zoom window is not the program
 
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();  // before the bus is used
     camtray::TrayBus bus;
     if (bus.Connected() && !bus.Claim()) return 0;
     if (!bus.Connected())
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
     camtray::V4l2Properties properties;
     camtray::TrayApp tray(settings, device, properties, bus.Connected() ? &bus : nullptr,
                           camtray::LangOf(QLocale::system()));
-    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::quit, Qt::QueuedConnection);
-    tray.Start();
+    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::exit, Qt::QueuedConnection);
+    tray.Start(trayAvailable);
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "LanguageNames.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "PictureFiles.h"
 #include "TestProfile.h"
 #include "UserFolders.h"
 #include "VideoCameraDS.h"
@@ -70,6 +71,40 @@ TEST_F(MainFormLanguage, EachLanguageFillsTheMenusAndKeepsTheTitle) {
         EXPECT_FALSE(MainForm->ToolButton("ImaPro_GrayLevel_Btn")->toolTip().isEmpty()) << lang.Name;
         EXPECT_FALSE(MainForm->Exit_Btn->toolTip().isEmpty()) << lang.Name;
     }
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+}
+
+// Qt's own dialogs (files, printing, colours, their buttons) follow the
+// interface language, and so do the errors of the picture files: an empty
+// JPEG file is "not a JPEG picture" in the user's words, never the JPEG
+// library's own English.
+TEST_F(MainFormLanguage, QtsDialogsAndPictureFileErrorsSpeakTheInterfaceLanguage) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty.jpg");
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString englishCancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    for (const LanguageEntry& lang : kLanguages) {
+        SCOPED_TRACE(lang.Name);
+        MainForm->UpdateInterface(lang.Name);
+        const bool english = lang.Name == std::string("English");
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+        const QString print = QCoreApplication::translate("QPrintDialog", "Print");
+        EXPECT_EQ(cancel == englishCancel, english) << cancel.toStdString();
+        EXPECT_EQ(lookIn == "Look in:", english) << lookIn.toStdString();
+        EXPECT_EQ(print == "Print", english) << print.toStdString();
+
+        QImage picture;
+        QString error;
+        EXPECT_FALSE(LoadJpgFile(empty, &picture, &error));
+        const QString expected = Texts().MessgeBoxData["NotJpegPicture_MsgBox"].arg('"' + empty + '"');
+        EXPECT_EQ(error, expected);
+        EXPECT_FALSE(error.contains("tjDecompress")) << error.toStdString();
+    }
+    MainForm->UpdateInterface("English");
     EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
 }
 

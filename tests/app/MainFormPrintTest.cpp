@@ -3,6 +3,7 @@
 // PDF is checked with poppler's tools: pdfinfo for the page, pdftoppm at
 // 96 dpi to find the picture on the page, pdfimages for how it is stored.
 #include "MainFormFixture.h"
+#include "AppTexts.h"
 #include "PrintDialogs.h"
 
 #include <QDir>
@@ -205,6 +206,24 @@ TEST_F(MainFormPrint, AFileThatCannotBeWrittenIsShownAsAnErrorNamingIt) {
     ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
     EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(pdf));
     EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
+}
+
+TEST_F(MainFormPrint, ThePrintErrorIsInTheInterfaceLanguage) {
+    ShowPicture(CornerPicture(64, 48));
+    const QString pdf = dir.filePath(QStringLiteral("no such folder/picture.pdf"));
+    for (const char* language : {"German", "Japanese"}) {
+        SCOPED_TRACE(language);
+        MainForm->UpdateInterface(QLatin1String(language));
+        TMessageBoxDlg::ShownLog().clear();
+        PrintDialogs::QueueAnswer(ToPdf(pdf, 600, QPageLayout::Portrait, 10));
+        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        EXPECT_FALSE(MainForm->PrintMainPicture());
+        ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+        const QString expected = Texts().MessgeBoxData[QStringLiteral("PrintToFileFailed_MsgBox")].arg(pdf);
+        EXPECT_FALSE(expected.startsWith(QLatin1String("The picture")));
+        EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, expected);
+    }
+    MainForm->UpdateInterface(QStringLiteral("English"));
 }
 
 }  // namespace

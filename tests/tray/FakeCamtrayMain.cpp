@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 
 namespace {
@@ -60,6 +61,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();  // before the bus is used
     camtray::TrayBus bus;
     if (!bus.Claim()) return 0;
 
@@ -67,13 +69,13 @@ int main(int argc, char** argv) {
     camera.Capturing = qEnvironmentVariableIntValue("FAKE_CAMERA_CAPTURING") != 0;
     camtray::IniFileSettings settings;
     camtray::TrayApp tray(settings, camera, camera, &bus, camtray::LangOf(QLocale::system()));
-    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&tray, &camtray::TrayApp::Finished, &app, &QApplication::exit, Qt::QueuedConnection);
 
     TestControl control(camera, tray);
     QDBusConnection::sessionBus().registerObject(QStringLiteral("/Test"), &control,
                                                  QDBusConnection::ExportScriptableSlots);
     QDBusConnection::sessionBus().registerService(QStringLiteral("com.corvanta.Mivo.CamTrayTest"));
-    tray.Start();
+    tray.Start(trayAvailable);
     return app.exec();
 }
 

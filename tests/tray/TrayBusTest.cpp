@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 using mivo::test::WaitFor;
@@ -321,6 +322,31 @@ TEST_F(TrayBusTest, ASecondCamtrayEndsAndTheFirstEndsWhenTheSelectionGoes) {
     QFile::remove(config_.path() + QStringLiteral("/camtray/camtray.ini"));
     ASSERT_TRUE(Finished(first));
     EXPECT_EQ(first->exitCode(), 0);
+}
+
+TEST_F(TrayBusTest, WithoutASettingsFileCamtraySaysSoOnTheDesktopAndFails) {
+    QFile::remove(config_.path() + QStringLiteral("/camtray/camtray.ini"));
+    QProcess* tray = StartTray(QStringLiteral("camtray"));
+    ASSERT_TRUE(Finished(tray));
+    EXPECT_EQ(tray->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tray->exitCode(), 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(notes_.Notes.size(), 1u);
+    EXPECT_EQ(notes_.Notes[0].Summary, "camtray");
+    EXPECT_TRUE(notes_.Notes[0].Body.startsWith("camtray cannot start: its settings file camtray/camtray.ini"))
+        << qPrintable(notes_.Notes[0].Body);
+}
+
+TEST_F(TrayBusTest, WithoutANotificationAreaCamtraySaysSoOnTheDesktopAndFails) {
+    StopWatcher();  // and the X server has no tray either
+    QProcess* tray = StartTray(QStringLiteral("camtray"));
+    ASSERT_TRUE(Finished(tray));
+    EXPECT_EQ(tray->exitCode(), 1);
+    QCoreApplication::processEvents();
+    const auto said = std::find_if(notes_.Notes.begin(), notes_.Notes.end(), [](const FakeNotifications::Note& n) {
+        return n.Body.startsWith("camtray cannot show its icon");
+    });
+    EXPECT_NE(said, notes_.Notes.end()) << "nothing said";
 }
 
 TEST_F(TrayBusTest, TheAnnouncedPeerHearsOfEffectsAndPans) {

@@ -52,7 +52,10 @@ TEST_F(TrayControllerTest, ShowsPresenceOnEveryTickAndBalloonsOncePerPlugInAndCa
     EXPECT_EQ(tray.Balloons[2], "Web Camera is plugged in");
 }
 
-TEST(TrayControllerEnd, EndsWithinOneTickWhenTheDisplaySelectionIsGoneOrUnreadable) {
+// A file that stays without a readable display selection ends camtray on the
+// second tick, saying so; one such read (an editor rewriting the file)
+// keeps the settings read last.
+TEST(TrayControllerEnd, EndsWhenTheDisplaySelectionStaysGoneOrUnreadable) {
     for (const char* value : {"<removed>", "", "none", "-1", "0x1FFFFFFFF"}) {
         SCOPED_TRACE(value);
         MemorySettings settings{2};
@@ -68,14 +71,60 @@ TEST(TrayControllerEnd, EndsWithinOneTickWhenTheDisplaySelectionIsGoneOrUnreadab
         } else {
             settings.SetMain("DisplaySelection", value);
             controller.Tick();
+            EXPECT_EQ(quit.count(), 0);
+            controller.Tick();
         }
         EXPECT_EQ(quit.count(), 1);
         EXPECT_EQ(tray.Removed, 1);
+        EXPECT_EQ(controller.ExitCode(), 0);  // it worked until the settings went
+        ASSERT_EQ(tray.Notices.size(), 1u);
+        EXPECT_TRUE(tray.Notices[0].startsWith("camtray has ended")) << qPrintable(tray.Notices[0]);
         const size_t icons = tray.Icons.size();
         controller.Tick();
         EXPECT_EQ(tray.Icons.size(), icons);
         EXPECT_EQ(quit.count(), 1);
     }
+}
+
+TEST(TrayControllerEnd, OneEmptyReadWhileAnEditorRewritesTheFileKeepsTheLastSettings) {
+    MemorySettings settings{2};  // plug-in balloons only
+    FakeCamera camera;
+    RecordingTray tray;
+    TrayController controller{settings, camera, camera, tray, nullptr, Lang::English};
+    QSignalSpy quit(&controller, &TrayController::QuitRequested);
+    controller.Tick();
+    const IniData good = settings.Data;
+    settings.Data = IniData::Parse({}, QStringLiteral("camtray.ini"));  // truncated for a moment
+    controller.Tick();
+    EXPECT_EQ(quit.count(), 0);
+    ASSERT_EQ(tray.Icons.size(), 2u);
+    EXPECT_TRUE(tray.Icons.back().Connected);
+    EXPECT_EQ(tray.Icons.back().ToolTip, "USB Microscope Camera:Connected");
+    EXPECT_EQ(tray.Balloons.size(), 1u);  // no second plug-in balloon
+    EXPECT_TRUE(tray.Notices.empty());
+    settings.Data = good;  // written again
+    controller.Tick();
+    settings.Data = IniData::Parse({}, QStringLiteral("camtray.ini"));
+    controller.Tick();  // a new rewrite: one bad read again
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_EQ(tray.Removed, 0);
+    EXPECT_EQ(tray.Balloons.size(), 1u);
+}
+
+TEST(TrayControllerEnd, WithoutSettingsAtStartItSaysSoAndEndsWithAFailure) {
+    MemorySettings settings;
+    settings.Data = IniData::Parse({}, QStringLiteral("camtray/camtray.ini"));
+    FakeCamera camera;
+    RecordingTray tray;
+    TrayController controller{settings, camera, camera, tray, nullptr, Lang::ChineseSimplified};
+    QSignalSpy quit(&controller, &TrayController::QuitRequested);
+    controller.Start();
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_TRUE(controller.Ended());
+    EXPECT_EQ(controller.ExitCode(), 1);
+    ASSERT_EQ(tray.Notices.size(), 1u);
+    EXPECT_EQ(tray.Notices[0], Tr(Lang::ChineseSimplified, Text::CannotStart).arg("camtray/camtray.ini"));
+    EXPECT_TRUE(tray.Icons.empty());
 }
 
 TEST_F(TrayControllerTest, MenuCommandsWriteTheDriverAndTellThePeer) {

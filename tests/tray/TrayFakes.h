@@ -35,11 +35,13 @@ public:
     };
     std::vector<Icon> Icons;
     std::vector<QString> Balloons;
+    std::vector<QString> Notices;
     int Removed = 0;
 
     void ShowIcon(bool connected, const QString& toolTip, bool add) override { Icons.push_back({connected, toolTip, add}); }
     void ShowBalloon(const QString& title) override { Balloons.push_back(title); }
     void RemoveIcon() override { ++Removed; }
+    void ShowNotice(const QString& text) override { Notices.push_back(text); }
 };
 
 class RecordingPeer : public PeerChannel {
