@@ -38,16 +38,18 @@ void ToRecords(const dsRedoUndoList& shape, double fx, double fy, DrawData& draw
 
 }  // namespace
 
-MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, const RulerScaleControl& scale) {
+MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, const RulerScaleControl& scale,
+                         double calibrationLength_mm) {
     DrawData draw;
     MeasureInfo measure;
     ToRecords(shape, 1, 1, draw, measure);
+    draw.CalibrationLength = calibrationLength_mm;
     // The painter computes the values as it draws; a one-pixel scratch layer
     // keeps the drawing cheap.
     QImage scratch(1, 1, QImage::Format_RGB32);
-    const MmPerPixel s = MmPerSurfacePixel(scale, picture);
+    const MmPerPixel s = MmPerSurfacePixel(ScaleForPicture(scale, picture), picture);
     DrawShape(scratch, draw, measure, s, ShapePhase::Final);
-    ShowDrawInfo(scratch, draw, measure, s);
+    ShowDrawInfo(scratch, draw, measure, s, scale.Calibrating);
     return measure;
 }
 
@@ -55,19 +57,22 @@ void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const L
                        int clickCount) {
     if (IsEmptyDevice(layer) || view.picture.isEmpty()) return;
     DrawData draw;
-    MeasureInfo measure = MeasureShape(shape, view.picture, view.scale);
+    MeasureInfo measure = MeasureShape(shape, view.picture, view.scale, view.calibrationLength_mm);
     ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(), draw,
               measure);
     // The values were taken on the picture: the layer shows them as they are.
     draw.SavingPicture = true;
-    const MmPerPixel s = MmPerSurfacePixel(view.scale, QSize(layer.width(), layer.height()));
+    const MmPerPixel s =
+        MmPerSurfacePixel(ScaleForPicture(view.scale, view.picture), QSize(layer.width(), layer.height()));
     DrawShape(layer, draw, measure, s, phase, clickCount);
     ShowDrawInfo(layer, draw, measure, s);
 }
 
 QString DrawRulers(QPaintDevice& layer, const LayerView& view) {
     bool drawn = false;
-    return DrawScale(layer, RulerSpecOf(view.scale), MagnificationOf(view.scale, view.saving, view.clientWidth),
+    const QSize picture = view.picture.isEmpty() ? QSize(layer.width(), layer.height()) : view.picture;
+    return DrawScale(layer, RulerSpecOf(ScaleForPicture(view.scale, picture)),
+                     MagnificationOf(view.scale, view.saving, view.clientWidth),
                      view.hideRuler, drawn);
 }
 
