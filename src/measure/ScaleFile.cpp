@@ -149,7 +149,8 @@ bool ScaleList::Apply(int k, RulerScaleControl& scale, QStringList* errors) cons
                                         def.ShowMagnification ? 1 : 0) != 0;
     scale.SavedImageMagMode = r.Integer(13, 0, 3, def.SavedImageMagMode);
 
-    ApplyCalibration(calibrations.contains(k) ? &calibrations[k] : nullptr, scale);
+    const auto entry = calibrations.constFind(k);
+    ApplyCalibration(entry != calibrations.cend() ? &entry.value() : nullptr, scale);
 
     if (scale.DetectedWidthCM == 0) scale.MonitorWidthMode = 1;  // nothing to detect from
     scale.MonitorWidthModeSaved = scale.MonitorWidthMode;

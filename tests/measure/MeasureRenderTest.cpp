@@ -5,6 +5,7 @@
 
 #include "LayerPixels.h"
 #include "MeasureRender.h"
+#include "ScaleFile.h"
 #include "ScaleMath.h"
 
 using namespace mivo;
@@ -61,6 +62,66 @@ TEST(MeasureRender, ValuesComeFromThePointsAndTheActiveSet) {
     rect.ShapeType = kShapeRectangle;
     const MeasureInfo r = MeasureShape(rect, QSize(640, 480), scale);
     EXPECT_NEAR(r.RectArea, 6.0 * 8.0, 1e-9);
+}
+
+// The default set is 1.28 mm wide: ten 0.01 mm divisions of the simulated
+// micrometer are 50 pixels at 640 wide, 100 at 1280 and 150 at 1920. Pixels
+// are square, so they read 0.100 mm upright on every format, not 0.107 mm on
+// 1280 x 720 or 0.075 mm on 1280 x 1024; a vertical span typed by hand is
+// kept as typed.
+TEST(MeasureRender, UprightLinesReadTrueOnEveryFormat) {
+    RulerScaleControl scale;
+    ASSERT_TRUE(BuiltInScaleList().Apply(0, scale));
+    const struct {
+        QSize picture;
+        double ten_px;
+    } cases[] = {{{640, 480}, 50}, {{1280, 720}, 100}, {{1280, 1024}, 100}, {{1920, 1080}, 150}};
+    for (const auto& c : cases) {
+        const dsRedoUndoList upright = Line(100, 40, 100, 40 + c.ten_px);
+        const dsRedoUndoList level = Line(100, 40, 100 + c.ten_px, 40);
+        EXPECT_NEAR(MeasureShape(upright, c.picture, scale).LineLength, 0.1, 1e-12) << c.picture.height();
+        EXPECT_NEAR(MeasureShape(level, c.picture, scale).LineLength, 0.1, 1e-12) << c.picture.height();
+    }
+    RulerScaleControl typed = scale;
+    typed.VerticalTyped = true;  // 0.96 mm over any picture's height
+    EXPECT_NEAR(MeasureShape(Line(0, 0, 0, 720), QSize(1280, 720), typed).LineLength, 0.96, 1e-12);
+}
+
+// The rulers' ticks are as far apart on both axes: 100 pixels per 0.1 mm on
+// a 1280 x 720 picture shown at its own size.
+TEST(MeasureRender, RulerTicksAreEquallySpacedOnBothAxes) {
+    RulerScaleControl scale;
+    ASSERT_TRUE(BuiltInScaleList().Apply(0, scale));
+    scale.HorizontalPosition = 1;  // top
+    scale.VerticalPosition = 1;    // left
+    scale.HorizontalOrigin = 0;
+    scale.VerticalOrigin = 0;
+    scale.ShowMagnification = false;
+    LayerView view;
+    view.picture = QSize(1280, 720);
+    view.scale = scale;
+    QImage layer = NewLayer(view.picture);
+    DrawRulers(layer, view);
+    // Ticks of at least 10 pixels mark every 0.1 mm: along row 5 of the top
+    // ruler and column 5 of the left one, past the other ruler.
+    std::vector<int> across, down;
+    for (int x = 15; x < layer.width(); ++x)
+        if (test::BgrAt(layer, x, 5) != 0xFFFFFF && test::BgrAt(layer, x, 9) != 0xFFFFFF) across.push_back(x);
+    for (int y = 15; y < layer.height(); ++y)
+        if (test::BgrAt(layer, 5, y) != 0xFFFFFF && test::BgrAt(layer, 9, y) != 0xFFFFFF) down.push_back(y);
+    ASSERT_GE(across.size(), 3u);
+    ASSERT_GE(down.size(), 3u);
+    EXPECT_EQ(across[1] - across[0], 100);
+    EXPECT_EQ(down[1] - down[0], 100);
+}
+
+// While calibrating, the line's label reads the length being typed.
+TEST(MeasureRender, ACalibrationLineReadsTheTypedLength) {
+    RulerScaleControl scale = Scale();
+    scale.Calibrating = true;
+    EXPECT_DOUBLE_EQ(MeasureShape(Line(70, 100, 570, 100), QSize(640, 480), scale, 0.05).LineLength, 0.05);
+    scale.Calibrating = false;
+    EXPECT_NEAR(MeasureShape(Line(70, 100, 570, 100), QSize(640, 480), scale, 0.05).LineLength, 5.0, 1e-12);
 }
 
 TEST(MeasureRender, DrawingTouchesNoSharedRecord) {
