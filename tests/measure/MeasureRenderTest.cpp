@@ -102,13 +102,13 @@ TEST(MeasureRender, RulerTicksAreEquallySpacedOnBothAxes) {
     view.scale = scale;
     QImage layer = NewLayer(view.picture);
     DrawRulers(layer, view);
-    // Ticks of at least 10 pixels mark every 0.1 mm: along row 5 of the top
-    // ruler and column 5 of the left one, past the other ruler.
+    // Ticks of at least 10 pixels mark every 0.1 mm: along row 3 of the top
+    // ruler and column 3 of the left one, past the other ruler.
     std::vector<int> across, down;
     for (int x = 15; x < layer.width(); ++x)
-        if (test::BgrAt(layer, x, 5) != 0xFFFFFF && test::BgrAt(layer, x, 9) != 0xFFFFFF) across.push_back(x);
+        if (test::BgrAt(layer, x, 3) != 0xFFFFFF && test::BgrAt(layer, x, 7) != 0xFFFFFF) across.push_back(x);
     for (int y = 15; y < layer.height(); ++y)
-        if (test::BgrAt(layer, 5, y) != 0xFFFFFF && test::BgrAt(layer, 9, y) != 0xFFFFFF) down.push_back(y);
+        if (test::BgrAt(layer, 3, y) != 0xFFFFFF && test::BgrAt(layer, 7, y) != 0xFFFFFF) down.push_back(y);
     ASSERT_GE(across.size(), 3u);
     ASSERT_GE(down.size(), 3u);
     EXPECT_EQ(across[1] - across[0], 100);
