@@ -294,9 +294,9 @@ void TSetRulerDlg::FormShow() {
 // says nothing new.
 void TSetRulerDlg::AskForMonitorWidthOnce() {
     if (widthAsked_ || !isVisible()) return;
+    if (g_RulerScaleControl.MonitorWidthCM != 0 || g_RulerScaleControl.DetectedWidthCM != 0) return;
     widthAsked_ = true;
-    if (g_RulerScaleControl.MonitorWidthCM == 0 && g_RulerScaleControl.DetectedWidthCM == 0)
-        MessageBoxDlg->Show(Texts().MessgeBoxData[QStringLiteral("KeyInHorizontalValue_MsgBox")],
+    MessageBoxDlg->Show(Texts().MessgeBoxData[QStringLiteral("KeyInHorizontalValue_MsgBox")],
                             Texts().MessgeBoxData[QStringLiteral("AttentionTitle_MsgBox")], kMsgOkOnly,
                             kIconAttention);
 }

@@ -182,6 +182,7 @@ void SetLayerDensity(QImage& image) {
 bool DrawMeasuredTiles(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view,
                        double maxTouchedShare) {
     if (picture.isNull() || picture.format() != QImage::Format_BGR888) return false;
+    const ScopedTextScale textScale(TextScaleForWidth(picture.width()));
     const LayerView shapesView = PictureView(view, picture.size());
     PaintedTiles tiles(picture.size(), kTile);
     DrawMeasurement(tiles, shapes, shapesView);
@@ -204,6 +205,7 @@ void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes
     // goes through a conversion, which costs more than converting once.
     QImage canvas = picture.convertToFormat(QImage::Format_RGB32);
     SetLayerDensity(canvas);
+    const ScopedTextScale textScale(TextScaleForWidth(canvas.width()));
     DrawMeasurement(canvas, shapes, PictureView(view, canvas.size()));
     picture = canvas.convertToFormat(QImage::Format_BGR888);
 }

@@ -49,9 +49,22 @@ QImage NewLayer(const QSize& size) {
 
 int PointsToPixels(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0 - 0.01)); }
 
+namespace {
+thread_local double t_textScale = 1.0;
+}  // namespace
+
+double TextScaleForWidth(int width_px) { return std::max(1.0, width_px / 640.0); }
+
+ScopedTextScale::ScopedTextScale(double scale) : previous_(t_textScale) { t_textScale = std::max(scale, 1.0); }
+ScopedTextScale::~ScopedTextScale() { t_textScale = previous_; }
+
+int LabelPixels(int points) {
+    return static_cast<int>(std::lround(PointsToPixels(points) * t_textScale));
+}
+
 QFont LayerFont(int points, bool bold) {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(PointsToPixels(points));
+    font.setPixelSize(LabelPixels(points));
     font.setBold(bold);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -94,13 +107,21 @@ QString MeasureText(double value, int decimals, int unitKind, const QString& pre
 
 void DrawTextA(QPainter& painter, int x, int y, double value, int decimals, int unitKind, const QString& prefix) {
     QFont font = painter.font();
-    font.setPixelSize(PointsToPixels(8));
+    font.setPixelSize(LabelPixels(8));
     painter.setFont(font);
     PrepareText(painter);
     const QFontMetrics fm(font);
     const QString text = MeasureText(value, decimals, unitKind, prefix);
+    const int width = fm.horizontalAdvance(text) + (unitKind == 2 ? fm.horizontalAdvance(QStringLiteral("2")) : 0);
+    // Whole inside the device: a label near the right or bottom edge moves in.
+    if (const QPaintDevice* device = painter.device()) {
+        x = std::max(0, std::min(x, device->width() - width - 1));
+        y = std::max(0, std::min(y, device->height() - fm.height()));
+    }
     painter.drawText(x, y + fm.ascent(), text);
-    if (unitKind == 2) painter.drawText(x + fm.horizontalAdvance(text), y - fm.height() / 2 + fm.ascent(), QStringLiteral("2"));
+    if (unitKind == 2)
+        painter.drawText(x + fm.horizontalAdvance(text), std::max(0, y - fm.height() / 2) + fm.ascent(),
+                         QStringLiteral("2"));
 }
 
 RulerSpec RulerSpecOf(const RulerScaleControl& scale) {

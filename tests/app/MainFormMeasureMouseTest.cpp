@@ -314,3 +314,47 @@ TEST_F(MainFormMeasureMouse, EveryFlipModeFreezesAndSavesThePictureAsShown) {
         ASSERT_FALSE(Camera()->Frozen);
     }
 }
+
+namespace {
+
+// A row of the picture that crosses all 101 marks, and their centres.
+bool MarkRow(const QImage& frame, int& row, std::vector<double>& marks) {
+    for (row = frame.height() / 2 + kDriftAmplitude_px; row > frame.height() / 4; --row) {
+        marks = MarkCentres(frame, row);
+        if (marks.size() == 101) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The stage drifts: a measured picture saved or copied a while after the line
+// was drawn from mark 0 shows the frame the line was drawn on, with the line
+// still starting at mark 0 (not on a newer frame where mark 0 moved away).
+TEST_F(MainFormMeasureMouse, TheSavedLivePictureIsTheFrameTheShapesWereDrawnOn) {
+    Choose("ST_Line");
+    int row = 0;
+    std::vector<double> marks;
+    ASSERT_TRUE(MarkRow(Camera()->GetStreamImage(), row, marks));
+    // 400 x 300 shows 640 x 480: a window position w points at (w + 0.5) * 1.6.
+    auto window = [](double x, double y) { return QPointF(x / 1.6 - 0.5, y / 1.6 - 0.5); };
+    Drag(window(marks[0], row + 0.4), window(marks[50], row + 0.4));
+    const int drawnRow = static_cast<int>(g_DrawData.Y1);
+    // Wait until the stage has moved mark 0 by at least two pixels.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            int r = 0;
+            std::vector<double> now;
+            return MarkRow(Camera()->GetStreamImage(), r, now) && std::abs(now[0] - marks[0]) >= 2;
+        },
+        15000));
+    const QImage saved = Camera()->SaveDrawImage();
+    ASSERT_FALSE(saved.isNull());
+    std::vector<int> line;
+    for (int x = 0; x < saved.width(); ++x)
+        if (IsPen(saved, x, drawnRow)) line.push_back(x);
+    ASSERT_FALSE(line.empty());
+    const std::vector<double> savedMarks = MarkCentres(saved, drawnRow - 1);
+    ASSERT_EQ(savedMarks.size(), 101u);
+    EXPECT_NEAR(line.front() + 0.5, savedMarks[0], 1.0);
+}
