@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "LabelPlaces.h"
 #include "PaintedTiles.h"
 #include "ScaleMath.h"
 
@@ -45,7 +47,8 @@ MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, cons
     ToRecords(shape, 1, 1, draw, measure);
     draw.CalibrationLength = calibrationLength_mm;
     // The painter computes the values as it draws; a one-pixel scratch layer
-    // keeps the drawing cheap.
+    // keeps the drawing cheap, and its labels take no place on a real layer.
+    LabelPlaces scratchPlaces;
     QImage scratch(1, 1, QImage::Format_RGB32);
     const MmPerPixel s = MmPerSurfacePixel(ScaleForPicture(scale, picture), picture);
     DrawShape(scratch, draw, measure, s, ShapePhase::Final);
@@ -56,6 +59,14 @@ MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, cons
 void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const LayerView& view, ShapePhase phase,
                        int clickCount) {
     if (IsEmptyDevice(layer) || view.picture.isEmpty()) return;
+    // Drawn alone, the label still keeps clear of the rulers.
+    std::optional<LabelPlaces> own;
+    if (!LabelPlaces::Current()) {
+        own.emplace();
+        if (!view.hideRuler)
+            ReserveRulerBands(*own, view.scale.HorizontalPosition, view.scale.VerticalPosition,
+                              QSize(layer.width(), layer.height()));
+    }
     DrawData draw;
     MeasureInfo measure = MeasureShape(shape, view.picture, view.scale, view.calibrationLength_mm);
     ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(), draw,
@@ -77,6 +88,8 @@ QString DrawRulers(QPaintDevice& layer, const LayerView& view) {
 }
 
 void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
+    // One pass: each label keeps clear of the rulers and of those before it.
+    LabelPlaces places;
     DrawRulers(layer, view);
     for (const dsRedoUndoList& shape : shapes) DrawRecordedShape(layer, shape, view);
 }

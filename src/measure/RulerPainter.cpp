@@ -1,5 +1,6 @@
 #include "RulerPainter.h"
 
+#include "LabelPlaces.h"
 #include "ScaleMath.h"
 
 #include <QFontMetrics>
@@ -117,6 +118,13 @@ void DrawTextA(QPainter& painter, int x, int y, double value, int decimals, int 
     if (const QPaintDevice* device = painter.device()) {
         x = std::max(0, std::min(x, device->width() - width - 1));
         y = std::max(0, std::min(y, device->height() - fm.height()));
+        // Clear of the rulers and of the labels placed before it.
+        if (LabelPlaces* places = LabelPlaces::Current()) {
+            const QRect placed =
+                places->Place(QRect(x, y, width + 1, fm.height()), QRect(0, 0, device->width(), device->height()));
+            x = placed.x();
+            y = placed.y();
+        }
     }
     painter.drawText(x, y + fm.ascent(), text);
     if (unitKind == 2)
@@ -165,6 +173,7 @@ QString DrawMagnification(QPaintDevice& bitmap, const MagnificationView& view) {
     for (const QString& text : texts) {
         const int width = fm.horizontalAdvance(text);
         const QRect box(right - width, y, width, fm.height());
+        if (LabelPlaces* places = LabelPlaces::Current()) places->Reserve(box);
         p.fillRect(box, Qt::black);
         p.setPen(ToQColor(0x00FFFF));
         p.drawText(box.left(), y + fm.ascent(), text);
@@ -269,6 +278,14 @@ void DrawVerticalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W
 
 }  // namespace
 
+void ReserveRulerBands(LabelPlaces& places, int horizontalPosition, int verticalPosition, const QSize& layer) {
+    const int W = layer.width(), H = layer.height(), T = kMajorTick;
+    if (horizontalPosition == 1) places.Reserve(QRect(0, 0, W, T));
+    if (horizontalPosition == 3) places.Reserve(QRect(0, H - T, W, T));
+    if (verticalPosition == 1) places.Reserve(QRect(0, 0, T, H));
+    if (verticalPosition == 3) places.Reserve(QRect(W - T, 0, T, H));
+}
+
 QString DrawScale(QPaintDevice& bitmap, const RulerSpec& s, const MagnificationView& view, bool hideRuler,
                   bool& rulerDrawn) {
     if (s.verticalMM == 0 || s.horizontalMM == 0 || IsEmptyDevice(bitmap)) return {};
@@ -306,6 +323,8 @@ QString DrawScale(QPaintDevice& bitmap, const RulerSpec& s, const MagnificationV
         if (kH != 0) DrawHorizontalLabels(p, s, m, W, H, px, nH, hUnit);
         if (kV != 0) DrawVerticalLabels(p, s, m, W, H, py, nV, vUnit, kH);
     }
+    if (LabelPlaces* places = LabelPlaces::Current())
+        ReserveRulerBands(*places, kH != 0 ? s.horizontalPosition : 0, kV != 0 ? s.verticalPosition : 0, {W, H});
     return DrawMagnification(bitmap, view);
 }
 

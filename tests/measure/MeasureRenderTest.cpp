@@ -156,3 +156,74 @@ TEST(MeasureRender, ASquareIsDrawnWithTheCornerItWasPlacedWith) {
     EXPECT_EQ(BgrAt(layer, 150, 100), kPen);  // bottom edge at y 200 / 2
     EXPECT_NE(BgrAt(layer, 150, 149), kPen);  // not squared on the layer
 }
+
+namespace {
+
+constexpr unsigned kText = 0x0000C8;  // 0x00BBGGRR
+
+dsRedoUndoList Labelled(double x1, double y1, double x2, double y2) {
+    dsRedoUndoList s = Line(x1, y1, x2, y2);
+    s.LineInfo = 1;
+    s.TextColor = kText;
+    return s;
+}
+
+QRect TextBox(const QImage& layer) {
+    QRect box;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x)
+            if (BgrAt(layer, x, y) == kText) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+}  // namespace
+
+// A label by the picture's edge moves inside it whole ("L=0.902mm", not
+// "L=0.902"), and two labels at one place are set apart.
+TEST(MeasureRender, LabelsStayWholeInsideThePictureAndApart) {
+    LayerView view;
+    view.picture = QSize(640, 480);
+    view.scale = Scale();
+    view.hideRuler = true;
+    QImage alone = NewLayer(view.picture);
+    DrawRecordedShape(alone, Labelled(100, 200, 300, 200), view);
+    const int whole = test::CountIn(alone, alone.rect(), kText);
+    ASSERT_GT(whole, 20);
+    for (const QPointF end : {QPointF(639, 200), QPointF(300, 479), QPointF(639, 479)}) {
+        QImage edge = NewLayer(view.picture);
+        DrawRecordedShape(edge, Labelled(100, 200, end.x(), end.y()), view);
+        EXPECT_TRUE(edge.rect().contains(TextBox(edge))) << end.x();
+        // As many text pixels as the same text drawn clear of every edge.
+        QImage clear = NewLayer(view.picture);
+        dsRedoUndoList moved = Labelled(100, 200, end.x(), end.y());
+        moved.X1 -= 200, moved.X2 -= 200, moved.Y1 -= 100, moved.Y2 -= 100;
+        DrawRecordedShape(clear, moved, view);
+        EXPECT_EQ(test::CountIn(edge, edge.rect(), kText), test::CountIn(clear, clear.rect(), kText)) << end.x();
+    }
+    // Two lines ending at one point: two whole labels, not one over the other.
+    const dsRedoUndoList two[] = {Labelled(100, 200, 300, 200), Labelled(500, 200, 300, 200)};
+    QImage both = NewLayer(view.picture);
+    DrawMeasurement(both, two, view);
+    EXPECT_EQ(test::CountIn(both, both.rect(), kText), 2 * whole);
+}
+
+// A measured picture of 1920 x 1080 carries its labels three times as large
+// as one of 640 pixels, so they read as on the screen when it is shown scaled.
+TEST(MeasureRender, LabelsOfASavedPictureGrowWithItsWidth) {
+    LayerView view;
+    view.picture = QSize(640, 360);
+    view.scale = Scale();
+    view.hideRuler = true;
+    view.saving = true;
+    const dsRedoUndoList line[] = {Labelled(100, 100, 300, 100)};
+    QImage small(QSize(640, 360), QImage::Format_BGR888);
+    small.fill(Qt::white);
+    QImage large(QSize(1920, 1080), QImage::Format_BGR888);
+    large.fill(Qt::white);
+    DrawMeasuredPicture(small, line, view);
+    DrawMeasuredPicture(large, line, view);
+    const QRect s = TextBox(small), l = TextBox(large);
+    ASSERT_FALSE(s.isEmpty());
+    EXPECT_NEAR(l.height(), 3.0 * s.height(), 3);
+    EXPECT_NEAR(l.width(), 3.0 * s.width(), 12);
+}
