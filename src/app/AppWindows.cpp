@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "RulerDialogs.h"
 #include "ScaleFile.h"
+#include "VideoCameraDS.h"
 
 #include <QTimer>
 

@@ -8,6 +8,7 @@
 #include "MeasureSettings.h"
 #include "RulerDialogs.h"
 #include "VideoCameraDS.h"
+#include "WindowLayout.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -296,7 +296,8 @@ TEST_F(MainFormScaleStart, TheChosenSetAndTheLabelSettingsAreRemembered) {
     Start();
     EXPECT_EQ(g_RulerScaleControl.ScaleName, "Default H Magnification");
     QTimer::singleShot(0, [] {
-        SetRulerDlg->ScaleFile_CB->setCurrentIndex(2);
+        SetRulerDlg->ScaleFile_CB->setCurrentIndex(2);  // as the user picks it
+        emit SetRulerDlg->ScaleFile_CB->activated(2);
         SetRulerDlg->CancelBtn->click();
     });
     MainForm->DrawRulerTB_SetScaleClick();
