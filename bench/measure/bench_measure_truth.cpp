@@ -57,17 +57,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
 
     int met = 0, missed = 0;
-    double worst = 0;
+    double worst = 0, worstRelative = 0;
     std::printf("\n%-72s %12s %12s %11s %8s\n", "case", "truth", "measured", "error", "px-eq");
     for (const auto& rows :
          {mivo::truth::SyntheticRows(), mivo::truth::MicrometerRows(), mivo::truth::CalibrationRows()})
         for (const auto& row : rows) {
             std::printf("%s\n", qPrintable(mivo::truth::FormatRow(row)));
             (row.met ? met : missed)++;
-            worst = std::max(worst, row.error_px);
+            if (row.relative)
+                worstRelative = std::max(worstRelative, std::abs(row.error / row.truth));
+            else
+                worst = std::max(worst, row.error_px);
         }
-    std::printf("\nmeasurement truth: %d met, %d MISSED, worst error %.4f pixel-equivalents (goal <= %.1f)\n", met,
-                missed, worst, mivo::truth::kGoal_px);
+    std::printf("\nmeasurement truth: %d met, %d MISSED, worst error %.4f pixel-equivalents (goal <= %.1f); "
+                "calibrations within %.3f %% (goal <= %.1f %%)\n",
+                met, missed, worst, mivo::truth::kGoal_px, 100 * worstRelative, 100 * mivo::truth::kCalibrationGoal);
     benchmark::Shutdown();
     return missed == 0 ? 0 : 1;
 }

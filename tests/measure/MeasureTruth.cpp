@@ -300,6 +300,7 @@ std::vector<Row> MicrometerRows() {
         Row span = MakeRow({picture, picture, calibrated.scale, ViewName(picture, picture, "calibrated")},
                            "horizontal span", Kind::Length, kFieldOfView_mm, calibrated.scale.HorizontalMM);
         span.met = std::abs(span.error) <= kFieldOfView_mm * kCalibrationGoal;
+        span.relative = true;
         rows.push_back(span);
         for (const QSize client : WindowSizes(picture)) {
             MicrometerView({picture, client, DefaultSet(), ViewName(picture, client, "default micrometer")}, m, rows);
@@ -341,6 +342,7 @@ std::vector<Row> CalibrationRows() {
             Row r = MakeRow(v, QStringLiteral("reads"), Kind::Length, c.length_mm,
                             after.Measure(kShapeLine, start, end).LineLength);
             r.met = std::abs(r.error) <= c.length_mm * kCalibrationGoal;
+            r.relative = true;
             rows.push_back(r);
         }
     }

@@ -23,7 +23,8 @@ struct Row {
     double measured = 0;
     double error = 0;     // in the value's unit
     double error_px = 0;  // in pixel-equivalents of the shown picture
-    bool met = false;     // error_px <= kGoal_px (calibration rows: within 0.1 %)
+    bool met = false;     // error_px <= kGoal_px, or for relative rows within kCalibrationGoal
+    bool relative = false;  // a calibration row: its goal is relative to the truth
 };
 inline constexpr double kGoal_px = 0.5;
 inline constexpr double kCalibrationGoal = 0.001;  // the typed length to 0.1 %
