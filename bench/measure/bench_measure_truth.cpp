@@ -1,6 +1,11 @@
 // Measurement truth and the cost of drawing the rulers. Prints every truth
 // row (true value, measured value, error in the value's unit and in pixels of
-// the shown picture, goal <= 0.5, "met"/"MISSED"), then times redrawing the
+// the shown picture, goal <= 0.5, "met"/"MISSED"): known shapes and the
+// micrometer's marks entered as the mouse enters them (window pixel, then
+// the program's own mapping and measuring), on 640 x 480, 1280 x 720,
+// 1280 x 1024 and 1920 x 1080 at every window size, with the default set and
+// after a calibration at each format, and calibrations reading back their
+// typed length (goal: within 0.1 %). Then it times redrawing the
 // rulers with their labels and magnification on a 1920 x 1080 layer against
 // clearing the same layer (the baseline), measured in the same run.
 #include "MeasureTruth.h"
@@ -52,16 +57,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
 
     int met = 0, missed = 0;
-    double worst = 0;
-    std::printf("\n%-58s %12s %12s %11s %8s\n", "case", "truth", "measured", "error", "px-eq");
-    for (const auto& rows : {mivo::truth::SyntheticRows(), mivo::truth::MicrometerRows()})
+    double worst = 0, worstRelative = 0;
+    std::printf("\n%-72s %12s %12s %11s %8s\n", "case", "truth", "measured", "error", "px-eq");
+    for (const auto& rows :
+         {mivo::truth::SyntheticRows(), mivo::truth::MicrometerRows(), mivo::truth::CalibrationRows()})
         for (const auto& row : rows) {
             std::printf("%s\n", qPrintable(mivo::truth::FormatRow(row)));
             (row.met ? met : missed)++;
-            worst = std::max(worst, row.error_px);
+            if (row.relative)
+                worstRelative = std::max(worstRelative, std::abs(row.error / row.truth));
+            else
+                worst = std::max(worst, row.error_px);
         }
-    std::printf("\nmeasurement truth: %d met, %d MISSED, worst error %.4f pixel-equivalents (goal <= %.1f)\n", met,
-                missed, worst, mivo::truth::kGoal_px);
+    std::printf("\nmeasurement truth: %d met, %d MISSED, worst error %.4f pixel-equivalents (goal <= %.1f); "
+                "calibrations within %.3f %% (goal <= %.1f %%)\n",
+                met, missed, worst, mivo::truth::kGoal_px, 100 * worstRelative, 100 * mivo::truth::kCalibrationGoal);
     benchmark::Shutdown();
     return missed == 0 ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "AppWindows.h"
+#include "MeasureSettings.h"
 
 #include "About.h"
 #include "CalibrateWindow.h"
@@ -7,6 +8,7 @@
 #include "MessageBox.h"
 #include "RulerDialogs.h"
 #include "ScaleFile.h"
+#include "VideoCameraDS.h"
 
 #include <QTimer>
 
@@ -28,7 +30,10 @@ void LoadScaleSets() {
     QStringList errors;
     g_ScaleList = LoadScaleList(ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
                                 MainForm->Folders.ScaleWorkingFile, &errors);
-    g_ScaleList.Apply(0, g_RulerScaleControl, &errors);
+    // The set chosen last time, and the label settings.
+    g_ScaleList.Apply(RememberedScaleSet(MainForm->Folders.SettingsFile, g_ScaleList), g_RulerScaleControl, &errors);
+    ReadMeasureChoices(MainForm->Folders.SettingsFile, g_MeasureInfo);
+    MainForm->VideoCameraDS1->DataSaveToTemp();
     if (errors.isEmpty()) return;
     // The message box is created after this step.
     QTimer::singleShot(0, MainForm, [text = errors.join(u'\n')] {

@@ -87,9 +87,10 @@ void TCalibrateWindow::CalibrateDlg_InfoSet() {
                            {Text("RG_NoneAxis_CW"), Text("RG_HorizontalAxis_CW"), Text("RG_VerticalAxis_CW")});
 }
 
-std::optional<Spans> TCalibrateWindow::Calibrate(int device, int flipMode) {
+std::optional<Spans> TCalibrateWindow::Calibrate(int device, int flipMode, const std::optional<VideoFormat>& format) {
     device_ = device;
     flipMode_ = flipMode;
+    format_ = format;
     result_.reset();
     if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
         move(CentredIn(screen->geometry(), size()));
@@ -122,6 +123,11 @@ void TCalibrateWindow::FormActivate() {
                             Texts().MessgeBoxData[QStringLiteral("ErrorTitle_MsgBox")], kMsgOkOnly, kIconError);
         return;
     }
+    // Calibrated at the main picture's format, whose field of view may
+    // differ from that of the window's first format.
+    const auto current = VideoCameraDS1->CurrentVideoFormat();
+    if (format_ && current && !(*format_ == *current)) VideoCameraDS1->ApplyVideoFormat(*format_);
+    FitPictureShape();
     if (!calibrating_) {
         calibrating_ = true;
         g_RulerScaleControl.Calibrating = true;
@@ -141,6 +147,16 @@ void TCalibrateWindow::FormActivate() {
     RG_FixedAxis->SetItemIndex(0);
     VideoCameraDS1->CalibrationAxis = 0;
     VideoCameraDS1->SetFlipMode(flipMode_);
+}
+
+// The picture keeps its shape: a 16:9 format is shown 640 x 360, not
+// stretched to 4:3 (the rulers and the line follow the picture).
+void TCalibrateWindow::FitPictureShape() {
+    const QSize picture(CamState().VideoWidth, CamState().VideoHeight);
+    if (picture.isEmpty()) return;
+    const QSize shown = picture.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio);
+    VideoCameraDS1->setGeometry((kPictureWidth - shown.width()) / 2, (kPictureHeight - shown.height()) / 2,
+                                shown.width(), shown.height());
 }
 
 void TCalibrateWindow::FormClose() {
@@ -200,10 +216,11 @@ void TCalibrateWindow::CalibrationLineChanged() {
     const Spans spans = SpansFromCalibration(g_DrawData.CalibrationPixels, g_DrawData.CalibrationLength, picture,
                                              VideoCameraDS1->DrawingSurfaceSize().width());
     // A line of no length, a length of 0 or spans a set cannot hold give
-    // nothing: the last usable result stays.
+    // nothing: the last usable result stays. The window's rulers show the
+    // calibration at full precision.
     if (spans.horizontal > 0) {
         result_ = spans;
-        SetSpans(g_RulerScaleControl, spans.horizontal, spans.vertical);
+        SetCalibration(g_RulerScaleControl, spans.pixelsPerMM, spans.picture);
     }
     UpdateDisplay();
 }

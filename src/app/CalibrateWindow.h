@@ -2,6 +2,7 @@
 // The calibration window: its own camera picture, on which the user draws a
 // line over an object of known length and types that length; the spans of
 // the whole picture follow from them. Opened from the ruler settings.
+#include "CameraEngine.h"
 #include "ScaleMath.h"
 
 #include <QDialog>
@@ -28,8 +29,9 @@ public:
     void CalibrateDlg_InfoSet();
     // Shows the window modally and returns the spans measured, nothing when
     // the window closed without a usable line. `device` is the camera to
-    // use and `flipMode` the main picture's orientation.
-    std::optional<Spans> Calibrate(int device, int flipMode);
+    // use, `flipMode` the main picture's orientation and `format` the
+    // main picture's format (the calibration is made at it).
+    std::optional<Spans> Calibrate(int device, int flipMode, const std::optional<VideoFormat>& format = {});
 
     // The line or the length changed: the spans are computed again and shown.
     // The component draws the line it changed itself.
@@ -72,9 +74,11 @@ private:
     void UpdateDisplay();
     void ShowRulerToggle();
     void RedrawLine();
+    void FitPictureShape();
 
     int device_ = 0;
     int flipMode_ = 3;
+    std::optional<VideoFormat> format_;
     bool calibrating_ = false;
     bool activatedThisShowing_ = false;
     std::optional<Spans> result_;

@@ -257,6 +257,7 @@ public:
     void ConnectRulerSettings();
     // New label settings: kept for later replays and shown on the shapes drawn.
     void MeasureInfoChanged();
+    void RememberMeasureChoices();
     std::optional<Spans> RunCalibration(const RulerForm& places);
     // The measurement tool bar (MainForm_Measure.cpp).
     void ConnectMeasureToolBar();

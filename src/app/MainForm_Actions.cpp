@@ -4,6 +4,9 @@
 #include "AppWindows.h"
 #include "ImageView.h"
 #include "MainForm.h"
+#include "MeasureRecords.h"
+#include "CameraState.h"
+#include "ScaleMath.h"
 #include "PictureFit.h"
 #include "VideoCameraDS.h"
 
@@ -143,7 +146,14 @@ void TMainForm::UpdateActions() {
     if (State.Playing)
         for (const char* b : {"MediaRightOthers_Btn", "MediaRightSelf_Btn", "MediaLeftOthers_Btn", "MediaLeftSelf_Btn"})
             ToolButton(QLatin1String(b))->setEnabled(VmrSupported);
-    MenuItem(QStringLiteral("Mag_Show"))->setVisible(out.MagShowVisible);
+    QAction* mag = MenuItem(QStringLiteral("Mag_Show"));
+    mag->setVisible(out.MagShowVisible && !mag->text().isEmpty());
+    QAction* scale = MenuItem(QStringLiteral("Scale_Show"));
+    const bool measuring = ToolBar(QStringLiteral("DrawRuler_ToolBar"))->isVisibleTo(this) &&
+                           (State.CameraConnected || VideoCameraDS1->Frozen);
+    if (measuring)
+        scale->setText(ActiveSetCaption(g_RulerScaleControl, QSize(CamState().VideoWidth, CamState().VideoHeight)));
+    scale->setVisible(measuring && !scale->text().isEmpty());
 }
 
 void TMainForm::ApplyModeBars(const ActionOutputs& out) {

@@ -89,7 +89,8 @@ void TMainForm::ApplyComponentTexts(const LanguageFile& file) {
     auto hint = [&](const QString& name) { return file.Text(name + QStringLiteral("->Hint")); };
     for (auto it = MenuItems.cbegin(); it != MenuItems.cend(); ++it) {
         if (it.value()->isSeparator()) continue;
-        if (it.key() == QLatin1String("Mag_Show")) continue;  // shows the magnification
+        // These show the magnification and the active scale set.
+        if (it.key() == QLatin1String("Mag_Show") || it.key() == QLatin1String("Scale_Show")) continue;
         it.value()->setText(caption(it.key()));
     }
     for (int i = 0; i < PageControl1->count(); ++i)

@@ -126,9 +126,15 @@ void TMainForm::BuildMenu() {
     QAction* about = bar->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("About"));
     MenuItems.insert(QStringLiteral("About"), about);
-    QAction* mag = bar->addAction(QStringLiteral("nX"));
+    // Empty until the magnification is known: no placeholder is shown.
+    QAction* mag = bar->addAction(QString());
     mag->setObjectName(QStringLiteral("Mag_Show"));
     MenuItems.insert(QStringLiteral("Mag_Show"), mag);
+    // The active scale set while measuring; it opens the ruler settings.
+    QAction* scale = bar->addAction(QString());
+    scale->setObjectName(QStringLiteral("Scale_Show"));
+    scale->setVisible(false);
+    MenuItems.insert(QStringLiteral("Scale_Show"), scale);
 
     connect(MenuItems.value(QStringLiteral("Exit")), &QAction::triggered, this, &TMainForm::ExitClick);
     connect(about, &QAction::triggered, this, &TMainForm::AboutClick);

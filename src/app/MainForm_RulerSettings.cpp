@@ -2,24 +2,40 @@
 // each shape's label shows.
 #include "AppWindows.h"
 #include "CalibrateWindow.h"
+#include "CameraState.h"
 #include "MainForm.h"
 #include "MeasureRecords.h"
+#include "MeasureSettings.h"
 #include "RulerDialogs.h"
 #include "VideoCameraDS.h"
+#include "WindowLayout.h"
 
+#include <QAction>
 #include <QToolButton>
 
 namespace mivo {
 
 void TMainForm::DrawRulerTB_SetScaleClick() {
     ForgetHeldKeys();
-    if (SetRulerDlg->exec() != QDialog::Accepted) return;
+    const int accepted = SetRulerDlg->exec();
+    // Choosing a set applies it, also when the dialog is cancelled.
+    RememberMeasureChoices();
+    RequestActionUpdate();
+    if (accepted != QDialog::Accepted) return;
     VideoCameraDS1->CaclculateScreenSize();
     g_HideRuler = false;
     DrawRulersAfresh();
 }
 
+// The active set and the label settings are there again after a restart.
+void TMainForm::RememberMeasureChoices() {
+    QString error;
+    if (!WriteMeasureChoices(Folders.SettingsFile, g_RulerScaleControl, g_MeasureInfo, &error))
+        ShowErrorText(error);
+}
+
 void TMainForm::MeasureInfoChanged() {
+    RememberMeasureChoices();
     VideoCameraDS1->MeasureInfoBackup = g_MeasureInfo;
     if (VideoCameraDS1->GraphConnected || VideoCameraDS1->Frozen) VideoCameraDS1->DrawUndoRedo();
 }
@@ -36,6 +52,9 @@ void TMainForm::DrawRulerTB_SetShowInfoClick() {
 std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
     if (!State.DevicePresent) return std::nullopt;
     const bool reconnect = State.CameraConnected;
+    // The calibration is made at the format the main picture runs at, and
+    // the main picture returns to it afterwards.
+    const std::optional<VideoFormat> format = VideoCameraDS1->CurrentVideoFormat();
     if (reconnect) Connect_BtnClick();
     const RulerScaleControl scale = g_RulerScaleControl;
     const DrawData draw = g_DrawData;
@@ -56,7 +75,8 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
         unplugged = true;
         if (CalibrateWindow->isVisible()) CalibrateWindow->close();
     });
-    const auto spans = CalibrateWindow->Calibrate(VideoCameraDS1->GetIndexDevice(), VideoCameraDS1->FlipMode);
+    const auto spans =
+        CalibrateWindow->Calibrate(VideoCameraDS1->GetIndexDevice(), VideoCameraDS1->FlipMode, format);
     delete CalibrateWindow;
     CalibrateWindow = nullptr;
     g_RulerScaleControl = scale;
@@ -64,7 +84,14 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
     g_HideRuler = hideRuler;
     VideoCameraDS1->OverlapMode = overlap;
     if (unplugged && State.DevicePresent) DeviceGone();
-    if (reconnect && !unplugged && State.DevicePresent) Connect_BtnClick();
+    if (reconnect && !unplugged && State.DevicePresent) {
+        Connect_BtnClick();
+        const auto now = VideoCameraDS1->CurrentVideoFormat();
+        if (format && now && !(*format == *now) && VideoCameraDS1->ApplyVideoFormat(*format)) {
+            // As after the Video Format dialog: a new size gives By Resolution a new window.
+            if (WindowModeIndex == kSizeByResolution && CamState().ResizePending) NBy_ResolutionClick();
+        }
+    }
     return spans;
 }
 
@@ -73,6 +100,7 @@ void TMainForm::ConnectRulerSettings() {
             &TMainForm::DrawRulerTB_SetScaleClick);
     connect(ToolButton(QStringLiteral("DrawRulerTB_SetShowInfo")), &QToolButton::clicked, this,
             &TMainForm::DrawRulerTB_SetShowInfoClick);
+    connect(MenuItem(QStringLiteral("Scale_Show")), &QAction::triggered, this, &TMainForm::DrawRulerTB_SetScaleClick);
 }
 
 }  // namespace mivo

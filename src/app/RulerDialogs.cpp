@@ -1,5 +1,7 @@
 #include "RulerDialogs.h"
 
+#include <cmath>
+
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "Centring.h"
@@ -270,7 +272,6 @@ void TSetRulerDlg::showEvent(QShowEvent* event) {
     FormShow();
     CentreOnOwnScreen(this);
     QDialog::showEvent(event);
-    widthAsked_ = false;
     QTimer::singleShot(0, this, [this] { AskForMonitorWidthOnce(); });
 }
 
@@ -288,13 +289,14 @@ void TSetRulerDlg::FormShow() {
     UpdateSave();
 }
 
-// Under a window manager the dialog is activated again when the message box
-// closes; asking on every activation would never end.
+// Once while the program runs: under a window manager the dialog is
+// activated again when the message box closes, and a box on every opening
+// says nothing new.
 void TSetRulerDlg::AskForMonitorWidthOnce() {
     if (widthAsked_ || !isVisible()) return;
+    if (g_RulerScaleControl.MonitorWidthCM != 0 || g_RulerScaleControl.DetectedWidthCM != 0) return;
     widthAsked_ = true;
-    if (g_RulerScaleControl.MonitorWidthCM == 0 && g_RulerScaleControl.DetectedWidthCM == 0)
-        MessageBoxDlg->Show(Texts().MessgeBoxData[QStringLiteral("KeyInHorizontalValue_MsgBox")],
+    MessageBoxDlg->Show(Texts().MessgeBoxData[QStringLiteral("KeyInHorizontalValue_MsgBox")],
                             Texts().MessgeBoxData[QStringLiteral("AttentionTitle_MsgBox")], kMsgOkOnly,
                             kIconAttention);
 }
@@ -314,6 +316,9 @@ RulerForm TSetRulerDlg::FormFromControls() const {
     f.MonitorWidthEditCM = typedWidthCM_;
     f.ShowMagnification = DisplayMag_CB->isChecked();
     f.SavedImageMagMode = MagnificationDisplayMode_RG->ItemIndex();
+    f.PixelsPerMM = calibrationPPM_;
+    f.CalibratedFormat = calibrationFormat_;
+    f.VerticalTyped = verticalTyped_;
     return f;
 }
 
@@ -336,6 +341,9 @@ void TSetRulerDlg::ShowForm(const RulerForm& f) {
     typedWidthCM_ = f.MonitorWidthEditCM;
     DisplayMag_CB->setChecked(f.ShowMagnification);
     MagnificationDisplayMode_RG->SetItemIndex(f.SavedImageMagMode);
+    calibrationPPM_ = f.PixelsPerMM;
+    calibrationFormat_ = f.CalibratedFormat;
+    verticalTyped_ = f.VerticalTyped;
     ShowMonitorWidths(true);
     filling_ = false;
 }
@@ -415,7 +423,19 @@ void TSetRulerDlg::hCSpinEditChange() {
     if (h != hCSpinEdit->value()) hCSpinEdit->setValue(h);  // runs this handler again with h
     ShowSpanLabel(hLabel_mm, h);
     HorizontalEdited = true;
-    if (RulerRatio_RG->ItemIndex() == 1 && !VerticalEdited) vCSpinEdit->setValue(FixedRatioVertical(h));
+    // A typed span replaces the calibration (the ratio option re-runs this
+    // with the span unchanged).
+    if (calibrationPPM_ > 0 && h != std::lround(calibrationFormat_.width() / calibrationPPM_ * 100)) {
+        calibrationPPM_ = 0;
+        calibrationFormat_ = QSize();
+    }
+    if (RulerRatio_RG->ItemIndex() == 1 && !VerticalEdited) {
+        // The vertical span follows the ratio, not a typed value.
+        followingRatio_ = true;
+        vCSpinEdit->setValue(FixedRatioVertical(h));
+        followingRatio_ = false;
+        verticalTyped_ = false;
+    }
     VerticalEdited = false;
     UpdateSave();
 }
@@ -426,6 +446,7 @@ void TSetRulerDlg::vCSpinEditChange() {
     if (v != vCSpinEdit->value()) vCSpinEdit->setValue(v);
     ShowSpanLabel(vLabel_mm, v);
     VerticalEdited = true;
+    if (!followingRatio_) verticalTyped_ = true;
     if (RulerRatio_RG->ItemIndex() == 1 && !HorizontalEdited) hCSpinEdit->setValue(FixedRatioHorizontal(v));
     HorizontalEdited = false;
     UpdateSave();
@@ -560,6 +581,9 @@ void TSetRulerDlg::SemiAutomaticBtnClick() {
     hCSpinEdit->setValue(spans->horizontal);
     vCSpinEdit->setValue(spans->vertical);
     filling_ = false;
+    calibrationPPM_ = spans->pixelsPerMM;
+    calibrationFormat_ = spans->picture;
+    verticalTyped_ = false;  // the vertical span follows the picture's shape
     ShowSpanLabel(hLabel_mm, spans->horizontal);
     ShowSpanLabel(vLabel_mm, spans->vertical);
     UpdateSave();

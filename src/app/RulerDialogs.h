@@ -137,7 +137,13 @@ private:
     double typedWidthCM_ = 0;
     bool filling_ = false;      // controls set by the program run no handler
     bool listUnsaved_ = false;  // the last write failed: Save stays enabled
-    bool widthAsked_ = false;   // the missing monitor width is asked once per showing
+    bool widthAsked_ = false;   // the missing monitor width is asked once per run
+    // The calibration behind the shown spans (dropped when the horizontal
+    // span is typed) and whether the vertical span was typed by hand.
+    double calibrationPPM_ = 0;
+    QSize calibrationFormat_;
+    bool verticalTyped_ = false;
+    bool followingRatio_ = false;  // the ratio option is setting the other span
     bool LoadedDefaults = false;
     bool InDefaultHandler = false;
     bool SuppressReload = false;

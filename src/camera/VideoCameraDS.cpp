@@ -299,6 +299,11 @@ bool TVideoCameraDS::GetResolution() {
 
 QList<VideoFormat> TVideoCameraDS::GetVideoFormats() const { return engine_->SourceFormats(); }
 
+std::optional<VideoFormat> TVideoCameraDS::CurrentVideoFormat() const {
+    if (!engine_->HasSource()) return std::nullopt;
+    return engine_->SourceFormat();
+}
+
 bool TVideoCameraDS::ApplyVideoFormat(const VideoFormat& format) {
     if (!GraphConnected) return false;
     StopGraph();

@@ -102,6 +102,8 @@ public:
     // dialog's work): stops, applies, rebuilds and restarts the graph.
     QList<VideoFormat> GetVideoFormats() const;
     bool ApplyVideoFormat(const VideoFormat& format);
+    // The format the source delivers now; none without a source.
+    std::optional<VideoFormat> CurrentVideoFormat() const;
     // The Video Format dialog (only while connected): stops the graph, lets
     // the user choose a format, rebuilds and restarts with the chosen (or, on
     // Cancel, the old) format. True when the picture runs again.
@@ -507,6 +509,11 @@ private:
     std::unique_ptr<CameraEngine> engine_;
     bool alignedToParent_ = false;
     bool measureBaseValid_ = false;  // MeasureBackground holds the rulers and the shown shapes
+    // The live frame the last shape was finished on (turned as shown): a
+    // measured picture saved or copied later shows the shapes on it, not on
+    // a newer frame where the stage has moved. Null on a frozen picture.
+    QImage measuredFrame_;
+    void KeepMeasuredFrame();
     QImage rubberLayers_[2];         // the rubber band's layers, used in turn
     int rubberTurn_ = 0;
     bool stillIsShownFrame_ = false;  // StillImage holds a frame turned by FlipMode

@@ -48,8 +48,10 @@ void TVideoCameraDS::StartDrawScale(int mode) {
             ResetImage(RulerImage, false);
             QImage layer = RulerImage->Picture();
             const RulerScaleControl& scale = g_RulerScaleControl;
-            const QString magnification = DrawScale(layer, RulerSpecOf(scale), MagnificationOf(scale, false, width()),
-                                                    g_HideRuler, g_DrawData.RulerDrawn);
+            const QSize picture(CamState().VideoWidth, CamState().VideoHeight);
+            const QString magnification =
+                DrawScale(layer, RulerSpecOf(ScaleForPicture(scale, picture)), MagnificationOf(scale, false, width()),
+                          g_HideRuler, g_DrawData.RulerDrawn);
             RulerImage->SetPicture(layer);
             if (live) SetOverlay(layer, 1.0f);
             if (!magnification.isEmpty()) {
@@ -72,6 +74,7 @@ void TVideoCameraDS::ClearData() {
     DropShape(draw, g_ClickCount);
     VMRBitmap_Clear();
     LoneShape.reset();
+    measuredFrame_ = QImage();
     StartDrawScale(OverlapMode ? 1 : 0);
     StartDrawScale(2);
     dsShowHintSet(false);

@@ -58,6 +58,7 @@ LayerView TVideoCameraDS::MeasureView(bool saving) const {
     view.hideRuler = g_HideRuler;
     view.saving = saving;
     view.clientWidth = width();
+    if (g_RulerScaleControl.Calibrating) view.calibrationLength_mm = g_DrawData.CalibrationLength;
     return view;
 }
 
@@ -164,8 +165,15 @@ void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers
         DrawRecordedShape(layer, shape, layerView);
         PresentMeasureLayer(layer);
     }
-    g_MeasureInfo = MeasureShape(shape, PictureSize(), g_RulerScaleControl);  // the values shown
+    KeepMeasuredFrame();
+    g_MeasureInfo = MeasureShape(shape, PictureSize(), g_RulerScaleControl,
+                                 layerView.calibrationLength_mm);  // the values shown
     DataSaveToTemp();
+}
+
+void TVideoCameraDS::KeepMeasuredFrame() {
+    measuredFrame_ = QImage();
+    if (!Frozen && !VideoSnapShot(measuredFrame_, 0)) measuredFrame_ = QImage();
 }
 
 void TVideoCameraDS::CalibrationLineDrawn() {
@@ -225,8 +233,12 @@ void TVideoCameraDS::DataFormTempRead() {
 
 QImage TVideoCameraDS::SaveDrawImage() {
     QImage picture;
+    const bool measuredLive = !ShownShapes().empty() && !measuredFrame_.isNull() &&
+                              measuredFrame_.size() == QSize(CamState().VideoWidth, CamState().VideoHeight);
     if (Frozen)
         picture = StillImage->Picture();
+    else if (measuredLive)
+        picture = measuredFrame_;  // the frame the shapes were placed on
     else if (!VideoSnapShot(picture, 0))
         return {};  // already turned as shown
     if (picture.isNull()) return {};

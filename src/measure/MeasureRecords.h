@@ -17,8 +17,10 @@ inline constexpr unsigned kRed = 0x0000FF;
 
 struct RulerScaleControl {
     QString ScaleName;
-    double HorizontalMM = 0;  // always HorizontalLength / 100
-    double VerticalMM = 0;    // always VerticalLength / 100
+    // The spans in mm: HorizontalLength / 100 and VerticalLength / 100, or
+    // the calibration's spans at full precision (below).
+    double HorizontalMM = 0;
+    double VerticalMM = 0;
     int HorizontalLength = 0;  // hundredths of a millimetre, 0..9999
     int VerticalLength = 0;
     int HorizontalPosition = 0;  // 0 none, 1 top, 2 centre, 3 bottom
@@ -42,6 +44,15 @@ struct RulerScaleControl {
     double DetectedWidthShown = 0;
     double ManualWidthShown = 0;
     int SavedImageMagMode = 0;  // 0 none, 1 screen, 2 printing, 3 both
+    // A calibration at full precision: picture pixels per millimetre as
+    // measured on a picture of CalibratedWidth x CalibratedHeight; 0 when
+    // the spans were typed. The whole hundredths above are its rounding.
+    double PixelsPerMM = 0;
+    int CalibratedWidth = 0, CalibratedHeight = 0;
+    // The vertical span was typed by hand and is kept as typed; otherwise it
+    // follows the picture's shape (pixels are square: vertical = horizontal
+    // x height / width) on every format.
+    bool VerticalTyped = false;
 };
 
 // Shape types, as stored in DrawData::ShapeType.

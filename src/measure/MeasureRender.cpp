@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "LabelPlaces.h"
 #include "PaintedTiles.h"
 #include "ScaleMath.h"
 
@@ -38,40 +40,56 @@ void ToRecords(const dsRedoUndoList& shape, double fx, double fy, DrawData& draw
 
 }  // namespace
 
-MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, const RulerScaleControl& scale) {
+MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, const RulerScaleControl& scale,
+                         double calibrationLength_mm) {
     DrawData draw;
     MeasureInfo measure;
     ToRecords(shape, 1, 1, draw, measure);
+    draw.CalibrationLength = calibrationLength_mm;
     // The painter computes the values as it draws; a one-pixel scratch layer
-    // keeps the drawing cheap.
+    // keeps the drawing cheap, and its labels take no place on a real layer.
+    LabelPlaces scratchPlaces;
     QImage scratch(1, 1, QImage::Format_RGB32);
-    const MmPerPixel s = MmPerSurfacePixel(scale, picture);
+    const MmPerPixel s = MmPerSurfacePixel(ScaleForPicture(scale, picture), picture);
     DrawShape(scratch, draw, measure, s, ShapePhase::Final);
-    ShowDrawInfo(scratch, draw, measure, s);
+    ShowDrawInfo(scratch, draw, measure, s, scale.Calibrating);
     return measure;
 }
 
 void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const LayerView& view, ShapePhase phase,
                        int clickCount) {
     if (IsEmptyDevice(layer) || view.picture.isEmpty()) return;
+    // Drawn alone, the label still keeps clear of the rulers.
+    std::optional<LabelPlaces> own;
+    if (!LabelPlaces::Current()) {
+        own.emplace();
+        if (!view.hideRuler)
+            ReserveRulerBands(*own, view.scale.HorizontalPosition, view.scale.VerticalPosition,
+                              QSize(layer.width(), layer.height()));
+    }
     DrawData draw;
-    MeasureInfo measure = MeasureShape(shape, view.picture, view.scale);
+    MeasureInfo measure = MeasureShape(shape, view.picture, view.scale, view.calibrationLength_mm);
     ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(), draw,
               measure);
     // The values were taken on the picture: the layer shows them as they are.
     draw.SavingPicture = true;
-    const MmPerPixel s = MmPerSurfacePixel(view.scale, QSize(layer.width(), layer.height()));
+    const MmPerPixel s =
+        MmPerSurfacePixel(ScaleForPicture(view.scale, view.picture), QSize(layer.width(), layer.height()));
     DrawShape(layer, draw, measure, s, phase, clickCount);
     ShowDrawInfo(layer, draw, measure, s);
 }
 
 QString DrawRulers(QPaintDevice& layer, const LayerView& view) {
     bool drawn = false;
-    return DrawScale(layer, RulerSpecOf(view.scale), MagnificationOf(view.scale, view.saving, view.clientWidth),
+    const QSize picture = view.picture.isEmpty() ? QSize(layer.width(), layer.height()) : view.picture;
+    return DrawScale(layer, RulerSpecOf(ScaleForPicture(view.scale, picture)),
+                     MagnificationOf(view.scale, view.saving, view.clientWidth),
                      view.hideRuler, drawn);
 }
 
 void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
+    // One pass: each label keeps clear of the rulers and of those before it.
+    LabelPlaces places;
     DrawRulers(layer, view);
     for (const dsRedoUndoList& shape : shapes) DrawRecordedShape(layer, shape, view);
 }
@@ -177,6 +195,7 @@ void SetLayerDensity(QImage& image) {
 bool DrawMeasuredTiles(QImage& picture, std::span<const dsRedoUndoList> shapes, const LayerView& view,
                        double maxTouchedShare) {
     if (picture.isNull() || picture.format() != QImage::Format_BGR888) return false;
+    const ScopedTextScale textScale(TextScaleForWidth(picture.width()));
     const LayerView shapesView = PictureView(view, picture.size());
     PaintedTiles tiles(picture.size(), kTile);
     DrawMeasurement(tiles, shapes, shapesView);
@@ -199,6 +218,7 @@ void DrawMeasuredPicture(QImage& picture, std::span<const dsRedoUndoList> shapes
     // goes through a conversion, which costs more than converting once.
     QImage canvas = picture.convertToFormat(QImage::Format_RGB32);
     SetLayerDensity(canvas);
+    const ScopedTextScale textScale(TextScaleForWidth(canvas.width()));
     DrawMeasurement(canvas, shapes, PictureView(view, canvas.size()));
     picture = canvas.convertToFormat(QImage::Format_BGR888);
 }

@@ -21,10 +21,15 @@ struct LayerView {
     bool hideRuler = false;
     bool saving = false;  // a measured picture for saving or copying
     int clientWidth = 0;  // the component's width on screen (magnification)
+    // While calibrating (scale.Calibrating) a line reads the typed length.
+    double calibrationLength_mm = 0;
 };
 
-// The values of a shape measured on the picture (points in picture pixels).
-MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, const RulerScaleControl& scale);
+// The values of a shape measured on the picture (points in picture pixels),
+// with the set as it applies to the picture's shape. While calibrating, a
+// line's length is calibrationLength_mm.
+MeasureInfo MeasureShape(const dsRedoUndoList& shape, const QSize& picture, const RulerScaleControl& scale,
+                         double calibrationLength_mm = 0);
 
 // Draws one shape on the layer, its points mapped from the picture to the
 // layer. clickCount and phase as for DrawShape (a half-built shape).

@@ -1,5 +1,6 @@
 #include "RulerPainter.h"
 
+#include "LabelPlaces.h"
 #include "ScaleMath.h"
 
 #include <QFontMetrics>
@@ -49,9 +50,22 @@ QImage NewLayer(const QSize& size) {
 
 int PointsToPixels(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0 - 0.01)); }
 
+namespace {
+thread_local double t_textScale = 1.0;
+}  // namespace
+
+double TextScaleForWidth(int width_px) { return std::max(1.0, width_px / 640.0); }
+
+ScopedTextScale::ScopedTextScale(double scale) : previous_(t_textScale) { t_textScale = std::max(scale, 1.0); }
+ScopedTextScale::~ScopedTextScale() { t_textScale = previous_; }
+
+int LabelPixels(int points) {
+    return static_cast<int>(std::lround(PointsToPixels(points) * t_textScale));
+}
+
 QFont LayerFont(int points, bool bold) {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(PointsToPixels(points));
+    font.setPixelSize(LabelPixels(points));
     font.setBold(bold);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -94,13 +108,28 @@ QString MeasureText(double value, int decimals, int unitKind, const QString& pre
 
 void DrawTextA(QPainter& painter, int x, int y, double value, int decimals, int unitKind, const QString& prefix) {
     QFont font = painter.font();
-    font.setPixelSize(PointsToPixels(8));
+    font.setPixelSize(LabelPixels(8));
     painter.setFont(font);
     PrepareText(painter);
     const QFontMetrics fm(font);
     const QString text = MeasureText(value, decimals, unitKind, prefix);
+    const int width = fm.horizontalAdvance(text) + (unitKind == 2 ? fm.horizontalAdvance(QStringLiteral("2")) : 0);
+    // Whole inside the device: a label near the right or bottom edge moves in.
+    if (const QPaintDevice* device = painter.device()) {
+        x = std::max(0, std::min(x, device->width() - width - 1));
+        y = std::max(0, std::min(y, device->height() - fm.height()));
+        // Clear of the rulers and of the labels placed before it.
+        if (LabelPlaces* places = LabelPlaces::Current()) {
+            const QRect placed =
+                places->Place(QRect(x, y, width + 1, fm.height()), QRect(0, 0, device->width(), device->height()));
+            x = placed.x();
+            y = placed.y();
+        }
+    }
     painter.drawText(x, y + fm.ascent(), text);
-    if (unitKind == 2) painter.drawText(x + fm.horizontalAdvance(text), y - fm.height() / 2 + fm.ascent(), QStringLiteral("2"));
+    if (unitKind == 2)
+        painter.drawText(x + fm.horizontalAdvance(text), std::max(0, y - fm.height() / 2) + fm.ascent(),
+                         QStringLiteral("2"));
 }
 
 RulerSpec RulerSpecOf(const RulerScaleControl& scale) {
@@ -144,6 +173,7 @@ QString DrawMagnification(QPaintDevice& bitmap, const MagnificationView& view) {
     for (const QString& text : texts) {
         const int width = fm.horizontalAdvance(text);
         const QRect box(right - width, y, width, fm.height());
+        if (LabelPlaces* places = LabelPlaces::Current()) places->Reserve(box);
         p.fillRect(box, Qt::black);
         p.setPen(ToQColor(0x00FFFF));
         p.drawText(box.left(), y + fm.ascent(), text);
@@ -248,6 +278,14 @@ void DrawVerticalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W
 
 }  // namespace
 
+void ReserveRulerBands(LabelPlaces& places, int horizontalPosition, int verticalPosition, const QSize& layer) {
+    const int W = layer.width(), H = layer.height(), T = kMajorTick;
+    if (horizontalPosition == 1) places.Reserve(QRect(0, 0, W, T));
+    if (horizontalPosition == 3) places.Reserve(QRect(0, H - T, W, T));
+    if (verticalPosition == 1) places.Reserve(QRect(0, 0, T, H));
+    if (verticalPosition == 3) places.Reserve(QRect(W - T, 0, T, H));
+}
+
 QString DrawScale(QPaintDevice& bitmap, const RulerSpec& s, const MagnificationView& view, bool hideRuler,
                   bool& rulerDrawn) {
     if (s.verticalMM == 0 || s.horizontalMM == 0 || IsEmptyDevice(bitmap)) return {};
@@ -285,6 +323,8 @@ QString DrawScale(QPaintDevice& bitmap, const RulerSpec& s, const MagnificationV
         if (kH != 0) DrawHorizontalLabels(p, s, m, W, H, px, nH, hUnit);
         if (kV != 0) DrawVerticalLabels(p, s, m, W, H, py, nV, vUnit, kH);
     }
+    if (LabelPlaces* places = LabelPlaces::Current())
+        ReserveRulerBands(*places, kH != 0 ? s.horizontalPosition : 0, kV != 0 ? s.verticalPosition : 0, {W, H});
     return DrawMagnification(bitmap, view);
 }
 

@@ -22,8 +22,26 @@ QImage NewLayer(const QSize& size);
 inline bool IsEmptyDevice(const QPaintDevice& device) { return device.width() <= 0 || device.height() <= 0; }
 // Pixels of a font of the given points at 96 dpi (8 points: 11 pixels).
 int PointsToPixels(int points);
-// The layers' font: DejaVu Sans, the given points, bold, no antialiasing.
+// The layers' font: DejaVu Sans, the given points (times the text scale
+// below), bold, no antialiasing.
 QFont LayerFont(int points, bool bold = true);
+
+// Text on a measured picture is scaled with its width (1 up to 640 pixels,
+// 3 at 1920), so the saved picture shown 640 wide reads as the screen did.
+double TextScaleForWidth(int width_px);
+// Sets the text scale of the painters on this thread while it lives.
+class ScopedTextScale {
+public:
+    explicit ScopedTextScale(double scale);
+    ~ScopedTextScale();
+    ScopedTextScale(const ScopedTextScale&) = delete;
+    ScopedTextScale& operator=(const ScopedTextScale&) = delete;
+
+private:
+    double previous_;
+};
+// The label text's pixels for the given points at the current text scale.
+int LabelPixels(int points);
 // 0x00BBGGRR as a QColor.
 QColor ToQColor(unsigned bgr);
 
@@ -42,7 +60,8 @@ void DrawHV(QPainter& painter, int direction, double cross, double start, int le
 QString MeasureText(double value, int decimals, int unitKind, const QString& prefix);
 // Draws MeasureText with its top left at (x, y) in the painter's font at 8
 // points (colour and weight are the caller's); an area (kind 2) gets a
-// raised "2" after the text.
+// raised "2" after the text. The text is moved inside the device when it
+// would cross an edge, so it is never cut off.
 void DrawTextA(QPainter& painter, int x, int y, double value, int decimals, int unitKind, const QString& prefix);
 
 // What the magnification label depends on.

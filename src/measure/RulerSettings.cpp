@@ -31,12 +31,32 @@ RulerForm FormFromScale(const RulerScaleControl& scale) {
     f.MonitorWidthEditCM = scale.MonitorWidthCM;
     f.ShowMagnification = scale.ShowMagnification;
     f.SavedImageMagMode = scale.SavedImageMagMode;
+    f.PixelsPerMM = scale.PixelsPerMM;
+    f.CalibratedFormat = QSize(scale.CalibratedWidth, scale.CalibratedHeight);
+    f.VerticalTyped = scale.VerticalTyped;
     return f;
 }
 
+namespace {
+// The form's spans as a set holds them: the calibration at full precision
+// while the horizontal span is still its rounding, else the typed hundredths.
+void SpansOfForm(const RulerForm& f, RulerScaleControl& scale) {
+    const int h = ClampSpan(f.HorizontalLength), v = ClampSpan(f.VerticalLength);
+    SetSpans(scale, h, v);
+    RulerScaleControl calibrated = scale;
+    if (f.PixelsPerMM > 0 && SetCalibration(calibrated, f.PixelsPerMM, f.CalibratedFormat) &&
+        calibrated.HorizontalLength == h) {
+        scale = calibrated;
+        scale.VerticalLength = v;  // as shown, whatever the shape of the format
+    }
+    scale.VerticalTyped = f.VerticalTyped;
+    if (f.VerticalTyped) scale.VerticalMM = v / 100.0;
+}
+}  // namespace
+
 void CommitForm(const RulerForm& f, int selected, RulerScaleControl& scale) {
     scale.ScaleNumber = selected + 1;
-    SetSpans(scale, ClampSpan(f.HorizontalLength), ClampSpan(f.VerticalLength));
+    SpansOfForm(f, scale);
     scale.HorizontalPosition = f.HorizontalPosition;
     scale.VerticalPosition = f.VerticalPosition;
     scale.HorizontalOrigin = f.HorizontalOrigin;
@@ -58,7 +78,9 @@ bool FormDiffers(const RulerForm& f, const RulerScaleControl& s) {
            StoredColor(f.RulerColor) != StoredColor(s.RulerColor) ||
            std::abs(f.MonitorWidthEditCM - s.MonitorWidthCM) > kWidthTolerance ||
            f.ShowMagnification != s.ShowMagnification || f.MonitorWidthUnit != s.MonitorWidthUnit ||
-           f.MonitorWidthMode != s.MonitorWidthModeSaved || f.SavedImageMagMode != s.SavedImageMagMode;
+           f.MonitorWidthMode != s.MonitorWidthModeSaved || f.SavedImageMagMode != s.SavedImageMagMode ||
+           f.VerticalTyped != s.VerticalTyped || f.PixelsPerMM != s.PixelsPerMM ||
+           f.CalibratedFormat != QSize(s.CalibratedWidth, s.CalibratedHeight);
 }
 
 RulerForm NewSetForm(unsigned rulerColor, int savedImageMagMode, double detectedWidthCM) {

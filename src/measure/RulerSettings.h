@@ -5,6 +5,7 @@
 // The active set changes only when the form is committed (Save, OK).
 #include "MeasureRecords.h"
 
+#include <QSize>
 #include <QString>
 
 namespace mivo {
@@ -23,6 +24,12 @@ struct RulerForm {
     double MonitorWidthEditCM = 0;   // the typed width, in cm
     bool ShowMagnification = true;
     int SavedImageMagMode = 0;  // 0 none, 1 screen, 2 printing, 3 both
+    // The calibration behind the spans, at full precision (0: typed spans);
+    // it holds only while HorizontalLength is still its rounding.
+    double PixelsPerMM = 0;
+    QSize CalibratedFormat;
+    // The vertical span was typed (kept as typed on every format).
+    bool VerticalTyped = false;
 };
 
 inline constexpr int kMaxSpan = 9999;

@@ -150,6 +150,9 @@ bool ScaleList::Apply(int k, RulerScaleControl& scale, QStringList* errors) cons
                                         def.ShowMagnification ? 1 : 0) != 0;
     scale.SavedImageMagMode = r.Integer(13, 0, 3, def.SavedImageMagMode);
 
+    const auto entry = calibrations.constFind(k);
+    ApplyCalibration(entry != calibrations.cend() ? &entry.value() : nullptr, scale);
+
     if (scale.DetectedWidthCM == 0) scale.MonitorWidthMode = 1;  // nothing to detect from
     scale.MonitorWidthModeSaved = scale.MonitorWidthMode;
     if (scale.MonitorWidthCM == 0) scale.MonitorWidthCM = scale.DetectedWidthCM;
@@ -157,24 +160,46 @@ bool ScaleList::Apply(int k, RulerScaleControl& scale, QStringList* errors) cons
     return true;
 }
 
-void ScaleList::Append(const RulerScaleControl& scale) { lines << SetLines(scale, SetCount() + 1); }
+namespace {
+void KeepCalibration(CalibrationMap& calibrations, int k, const RulerScaleControl& scale) {
+    RulerScaleControl stored = scale;
+    stored.ScaleName = StorableName(scale.ScaleName);
+    stored.HorizontalLength = std::clamp(scale.HorizontalLength, 0, 9999);
+    stored.VerticalLength = std::clamp(scale.VerticalLength, 0, 9999);
+    if (const auto entry = CalibrationOf(stored))
+        calibrations.insert(k, *entry);
+    else
+        calibrations.remove(k);
+}
+}  // namespace
+
+void ScaleList::Append(const RulerScaleControl& scale) {
+    KeepCalibration(calibrations, SetCount(), scale);
+    lines << SetLines(scale, SetCount() + 1);
+}
 
 bool ScaleList::Rewrite(int k, const RulerScaleControl& scale) {
     if (k < 0 || k >= SetCount()) return false;
     const QStringList set = SetLines(scale, k + 1);
     for (int i = 0; i < kLinesPerSet; ++i) lines[k * kLinesPerSet + i] = set[i];
+    KeepCalibration(calibrations, k, scale);
     return true;
 }
 
 bool ScaleList::Rename(int k, const QString& name) {
     if (k < 0 || k >= SetCount()) return false;
     lines[k * kLinesPerSet] = StorableName(name);
+    if (calibrations.contains(k)) calibrations[k].name = StorableName(name);
     return true;
 }
 
 int ScaleList::Delete(int k) {
     if (k < 2 || k >= SetCount()) return -1;
     lines.remove(k * kLinesPerSet, kLinesPerSet);
+    CalibrationMap later;
+    for (auto it = calibrations.cbegin(); it != calibrations.cend(); ++it)
+        if (it.key() != k) later.insert(it.key() > k ? it.key() - 1 : it.key(), it.value());
+    calibrations = later;
     for (int j = k - 1; j < SetCount(); ++j) lines[j * kLinesPerSet + 1] = QString::number(j + 1);
     return k - 1;
 }
@@ -215,6 +240,11 @@ bool ReadScaleFile(const QString& path, ScaleList& list, QString* error) {
     if (!read.ok()) return Fail(error, QStringLiteral("%1 cannot be read: %2.").arg(Shown(path), read.reason));
     list.lines = SplitLines(read.text);
     list.source = path;
+    // The side file is optional: without it (or unreadable) the sets are
+    // what their lines say.
+    list.calibrations.clear();
+    if (const TextFileRead side = ReadTextFile(CalibrationFilePath(path)); side.ok())
+        list.calibrations = ParseCalibrations(side.text);
     return true;
 }
 
@@ -230,6 +260,19 @@ bool WriteScaleFile(const QString& path, const ScaleList& list, QString* error) 
     AtomicFile file(path);
     if (!file.Open() || !file.Write(bytes.constData(), bytes.size()) || !file.Commit())
         return Fail(error, QStringLiteral("The scale sets could not be saved to %1: %2").arg(Shown(path), file.ErrorString()));
+    // The side file follows; an entry that does not match its set (had this
+    // failed halfway) is ignored when read.
+    const QString sidePath = CalibrationFilePath(path);
+    if (list.calibrations.isEmpty()) {
+        if (QFileInfo::exists(sidePath) && !QFile::remove(sidePath))
+            return Fail(error, QStringLiteral("%1 could not be removed.").arg(Shown(sidePath)));
+        return true;
+    }
+    const QByteArray side = CalibrationsText(list.calibrations, QFileInfo(path).fileName()).toUtf8();
+    AtomicFile sideFile(sidePath);
+    if (!sideFile.Open() || !sideFile.Write(side.constData(), side.size()) || !sideFile.Commit())
+        return Fail(error, QStringLiteral("The calibrations could not be saved to %1: %2")
+                               .arg(Shown(sidePath), sideFile.ErrorString()));
     return true;
 }
 

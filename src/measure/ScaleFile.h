@@ -10,8 +10,12 @@
 //   5 vertical ruler place     12 show magnification ("1"/"0")
 //   6 horizontal origin        13 magnification on saved pictures
 // Files are read as UTF-8 (byte-order mark optional) or UTF-16 with a mark,
-// LF or CRLF, and written as UTF-8 with LF, whole or not at all.
+// LF or CRLF, and written as UTF-8 with LF, whole or not at all. What a set
+// holds beyond these lines (a calibration at full precision, a typed vertical
+// span) goes to a side file that readers of the 14 lines never see
+// (ScaleCalibration.h).
 #include "MeasureRecords.h"
+#include "ScaleCalibration.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +34,9 @@ public:
     // The working file could not be read nor kept aside: the lines are the
     // defaults, and the file under source is left as it is (never written).
     bool sourceKept = false;
+    // The side file's entries, by set index; they follow the sets through
+    // Append, Rewrite, Rename and Delete.
+    CalibrationMap calibrations;
 
     int SetCount() const { return static_cast<int>(lines.size()) / kLinesPerSet; }
     QString Name(int k) const;

@@ -35,6 +35,45 @@ void SetSpans(RulerScaleControl& scale, int horizontalLength, int verticalLength
     scale.VerticalLength = verticalLength;
     scale.HorizontalMM = horizontalLength / 100.0;
     scale.VerticalMM = verticalLength / 100.0;
+    scale.PixelsPerMM = 0;
+    scale.CalibratedWidth = scale.CalibratedHeight = 0;
+}
+
+namespace {
+bool Holdable(double hundredths) { return hundredths >= 1 && hundredths <= 9999; }
+}  // namespace
+
+bool SetCalibration(RulerScaleControl& scale, double pixelsPerMM, const QSize& picture) {
+    if (!(pixelsPerMM > 0) || !std::isfinite(pixelsPerMM) || picture.isEmpty()) return false;
+    const double h_mm = picture.width() / pixelsPerMM, v_mm = picture.height() / pixelsPerMM;
+    const double h = std::round(h_mm * 100.0), v = std::round(v_mm * 100.0);
+    // A span a scale set cannot hold is not taken, rather than clamped into
+    // a set whose two spans no longer describe the same picture.
+    if (!Holdable(h) || !Holdable(v)) return false;
+    scale.HorizontalLength = static_cast<int>(h);
+    scale.VerticalLength = static_cast<int>(v);
+    scale.HorizontalMM = h_mm;
+    scale.VerticalMM = v_mm;
+    scale.PixelsPerMM = pixelsPerMM;
+    scale.CalibratedWidth = picture.width();
+    scale.CalibratedHeight = picture.height();
+    scale.VerticalTyped = false;
+    return true;
+}
+
+double VerticalSpanMM(const RulerScaleControl& scale, const QSize& picture) {
+    if (scale.VerticalTyped || picture.isEmpty()) return scale.VerticalMM;
+    return scale.HorizontalMM * picture.height() / picture.width();
+}
+
+RulerScaleControl ScaleForPicture(const RulerScaleControl& scale, const QSize& picture) {
+    RulerScaleControl s = scale;
+    s.VerticalMM = VerticalSpanMM(scale, picture);
+    return s;
+}
+
+bool VerticalLooksTyped(int horizontalLength, int verticalLength) {
+    return std::abs(verticalLength - horizontalLength * 0.75) > 1.0;
 }
 
 double ScreenMagnification(double shownWidth_px, double horizontal_mm, double screenMmPerPixel) {
@@ -47,24 +86,21 @@ double PrintingMagnification(double shownWidth_px, double horizontal_mm) {
     return shownWidth_px / horizontal_mm * (25.4 / 96.0);
 }
 
-QPointF WindowToSurface(const QPoint& window, const QSize& client, const QSize& surface) {
-    if (client.isEmpty()) return QPointF(window.x() + 0.5, window.y() + 0.5);
-    return QPointF((window.x() + 0.5) * surface.width() / client.width(),
-                   (window.y() + 0.5) * surface.height() / client.height());
-}
-
 Spans SpansFromCalibration(double line_px, double length_mm, const QSize& picture, int surfaceWidth_px) {
     if (!(line_px > 0) || !(length_mm > 0) || picture.isEmpty() || surfaceWidth_px <= 0) return {};
     // The line in picture pixels: the surface may show the picture smaller.
     const double picture_px = line_px * picture.width() / surfaceWidth_px;
-    const double mmPerPicturePixel = length_mm / picture_px;
-    const double h = std::round(picture.width() * mmPerPicturePixel * 100.0);
-    const double v = std::round(picture.height() * mmPerPicturePixel * 100.0);
-    // A span a scale set cannot hold is not taken, rather than clamped into
-    // a set whose two spans no longer describe the same picture.
-    auto holdable = [](double span) { return span >= 1 && span <= 9999; };
-    if (!holdable(h) || !holdable(v)) return {};
-    return {static_cast<int>(h), static_cast<int>(v)};
+    RulerScaleControl s;
+    if (!SetCalibration(s, picture_px / length_mm, picture)) return {};
+    return {s.HorizontalLength, s.VerticalLength, s.PixelsPerMM, picture};
+}
+
+QString ActiveSetCaption(const RulerScaleControl& scale, const QSize& picture) {
+    QString caption = scale.ScaleName;
+    const QSize calibrated(scale.CalibratedWidth, scale.CalibratedHeight);
+    if (scale.PixelsPerMM > 0 && !calibrated.isEmpty() && !picture.isEmpty() && calibrated != picture)
+        caption += QStringLiteral(" (calibrated at %1 x %2)").arg(calibrated.width()).arg(calibrated.height());
+    return caption;
 }
 
 int FixedRatioVertical(int horizontalLength) { return static_cast<int>(horizontalLength * 0.75); }

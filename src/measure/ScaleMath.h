@@ -27,28 +27,52 @@ struct MmPerPixel {
 };
 MmPerPixel MmPerSurfacePixel(const RulerScaleControl& scale, const QSize& surface);
 
-// Both spans from the whole hundredths of a scale set.
+// Both spans from the whole hundredths of a scale set (typed spans: any
+// calibration at full precision is dropped).
 void SetSpans(RulerScaleControl& scale, int horizontalLength, int verticalLength);
+
+// A calibration of pixelsPerMM picture pixels per millimetre, measured on a
+// picture of the given size: the spans at full precision, their hundredths
+// rounded for the scale file, the vertical span following the picture. False
+// (and nothing changed) when the spans do not fit a set (0.01 to 99.99 mm).
+bool SetCalibration(RulerScaleControl& scale, double pixelsPerMM, const QSize& picture);
+
+// The vertical span of the whole picture in mm: as typed, or the horizontal
+// span times the picture's height / width (pixels are square), so a format
+// of another shape measures true on both axes.
+double VerticalSpanMM(const RulerScaleControl& scale, const QSize& picture);
+// The set as it applies to a picture of that size (VerticalMM the span
+// above).
+RulerScaleControl ScaleForPicture(const RulerScaleControl& scale, const QSize& picture);
+// Whether a vertical span of old scale files (which do not say whether it was
+// typed) was typed: it is not the 4:3 span of the horizontal one, which the
+// ratio option and the calibration gave.
+bool VerticalLooksTyped(int horizontalLength, int verticalLength);
 
 // How many times larger the object looks: on this monitor (shownWidth in
 // logical pixels, screenMmPerPixel per logical pixel) and printed at 96 dpi.
 double ScreenMagnification(double shownWidth_px, double horizontal_mm, double screenMmPerPixel);
 double PrintingMagnification(double shownWidth_px, double horizontal_mm);
 
-// The surface point under a window pixel: the centre of the pixel, scaled
-// from the client size to the surface size.
-QPointF WindowToSurface(const QPoint& window, const QSize& client, const QSize& surface);
-
 // The spans of a scale set, in whole hundredths of a millimetre (0..9999),
 // from a line of line_px pixels of a picture of the given size that is
 // length_mm long; the line is measured on a surface of surfaceWidth pixels
-// showing the picture. Rounded to the nearest hundredth. Both 0 (nothing to
-// take) for a line of no length, a length of 0, or a span of 0 or above 9999.
+// showing the picture. Rounded to the nearest hundredth, with the
+// calibration itself at full precision (picture pixels per mm and the
+// picture's size). All 0 (nothing to take) for a line of no length, a length
+// of 0, or a span of 0 or above 9999.
 struct Spans {
     int horizontal = 0;
     int vertical = 0;
+    double pixelsPerMM = 0;
+    QSize picture;
 };
 Spans SpansFromCalibration(double line_px, double length_mm, const QSize& picture, int surfaceWidth_px);
+
+// The active set as the main window names it while measuring: its name, and
+// the format it was calibrated at when the picture has another one (a real
+// sensor may show another field of view there).
+QString ActiveSetCaption(const RulerScaleControl& scale, const QSize& picture);
 
 // The dialog's fixed 4:3 ratio.
 int FixedRatioVertical(int horizontalLength);

@@ -1,6 +1,7 @@
 #include "FileBytes.h"
 #include "AppWindows.h"
 #include "CalibrateWindow.h"
+#include "CameraState.h"
 #include "ComponentMouse.h"
 #include "MainFormFixture.h"
 #include "MeasureRecords.h"
@@ -216,4 +217,48 @@ TEST_F(CalibrateWindowFlow, UnpluggingClosesTheWindow) {
     });
     EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }));
     EXPECT_FALSE(MainForm->VideoCameraDS1->GraphConnected);
+}
+
+// The main picture runs at 1280 x 720: the calibration is made at that format
+// and shows it 640 x 360, not stretched to 4:3. 500 picture pixels typed as
+// 0.05 mm read back 0.050 mm (not 0.051 from 0.13 mm of hundredths), upright
+// as well, and the main picture runs at 1280 x 720 again afterwards.
+TEST_F(CalibrateWindowFlow, TheCalibrationIsMadeAtTheMainPicturesFormatAtFullPrecision) {
+    MainForm->Connect_BtnClick();
+    ASSERT_TRUE(MainForm->VideoCameraDS1->GraphConnected);
+    std::optional<VideoFormat> wide;
+    for (const VideoFormat& f : MainForm->VideoCameraDS1->GetVideoFormats())
+        if (f.width == 1280 && f.height == 720 && (!wide || f.mediaType == QLatin1String("image/jpeg"))) wide = f;
+    ASSERT_TRUE(wide);
+    ASSERT_TRUE(MainForm->VideoCameraDS1->ApplyVideoFormat(*wide));
+    QSize shown, picture;
+    QString distance;
+    TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
+        shown = w.VideoCameraDS1->size();
+        picture = QSize(CamState().VideoWidth, CamState().VideoHeight);
+        w.CSpinEdit_RealLength->setValue(5);  // 0.05 mm
+        // 250 window pixels are 500 picture pixels.
+        DrawLine(w, QPointF(20, 100), QPointF(270, 100));
+        distance = w.ST_Distance->text();
+    };
+    g_RulerScaleControl.DetectedWidthCM = 52;
+    SetRulerDlg->show();
+    SetRulerDlg->SemiAutomaticBtn->click();
+    EXPECT_EQ(shown, QSize(640, 360));
+    EXPECT_EQ(picture, QSize(1280, 720));
+    EXPECT_EQ(distance, "250.00");
+    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 13);
+    EXPECT_EQ(SetRulerDlg->vCSpinEdit->value(), 7);
+    SetRulerDlg->SaveBtn->click();
+    EXPECT_EQ(g_RulerScaleControl.CalibratedWidth, 1280);
+    for (const QPointF end : {QPointF(541, 201), QPointF(41, 701)}) {
+        dsRedoUndoList line;
+        line.ShapeType = kShapeLine;
+        line.X1 = 41, line.Y1 = 201, line.X2 = end.x(), line.Y2 = end.y();
+        EXPECT_NEAR(MeasureShape(line, QSize(1280, 720), g_RulerScaleControl).LineLength, 0.05, 0.05e-3);
+    }
+    ASSERT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GraphConnected; }));
+    const auto after = MainForm->VideoCameraDS1->CurrentVideoFormat();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->Size(), QSize(1280, 720));
 }

@@ -34,6 +34,7 @@
 #include "VideoCameraDS.h"
 #include "VideoWindow.h"
 #include "WaitFor.h"
+#include "WindowLayout.h"
 
 using namespace mivo;
 using test::MarkCentres;
@@ -312,5 +313,114 @@ TEST_F(MainFormMeasureMouse, EveryFlipModeFreezesAndSavesThePictureAsShown) {
                   grabbed.convertToFormat(QImage::Format_RGB32));
         Click("DrawRulerTB_LockFrame");
         ASSERT_FALSE(Camera()->Frozen);
+    }
+}
+
+namespace {
+
+// A row of the picture that crosses all 101 marks, and their centres.
+bool MarkRow(const QImage& frame, int& row, std::vector<double>& marks) {
+    for (row = frame.height() / 2 + kDriftAmplitude_px; row > frame.height() / 4; --row) {
+        marks = MarkCentres(frame, row);
+        if (marks.size() == 101) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The stage drifts: a measured picture saved or copied a while after the line
+// was drawn from mark 0 shows the frame the line was drawn on, with the line
+// still starting at mark 0 (not on a newer frame where mark 0 moved away).
+TEST_F(MainFormMeasureMouse, TheSavedLivePictureIsTheFrameTheShapesWereDrawnOn) {
+    Choose("ST_Line");
+    int row = 0;
+    std::vector<double> marks;
+    ASSERT_TRUE(MarkRow(Camera()->GetStreamImage(), row, marks));
+    // 400 x 300 shows 640 x 480: a window position w points at (w + 0.5) * 1.6.
+    auto window = [](double x, double y) { return QPointF(x / 1.6 - 0.5, y / 1.6 - 0.5); };
+    Drag(window(marks[0], row + 0.4), window(marks[50], row + 0.4));
+    const int drawnRow = static_cast<int>(g_DrawData.Y1);
+    // Wait until the stage has moved mark 0 by at least two pixels.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            int r = 0;
+            std::vector<double> now;
+            return MarkRow(Camera()->GetStreamImage(), r, now) && std::abs(now[0] - marks[0]) >= 2;
+        },
+        15000));
+    const QImage saved = Camera()->SaveDrawImage();
+    ASSERT_FALSE(saved.isNull());
+    std::vector<int> line;
+    for (int x = 0; x < saved.width(); ++x)
+        if (IsPen(saved, x, drawnRow)) line.push_back(x);
+    ASSERT_FALSE(line.empty());
+    const std::vector<double> savedMarks = MarkCentres(saved, drawnRow - 1);
+    ASSERT_EQ(savedMarks.size(), 101u);
+    EXPECT_NEAR(line.front() + 0.5, savedMarks[0], 1.0);
+}
+
+// The simulated camera at MJPG 1280 x 720 in the window By Resolution: ten
+// divisions upright read 0.100 mm, the rulers' ticks are as far apart on both
+// axes, and a calibration over 500 pixels typed as 0.05 mm reads back
+// 0.050 mm. With MIVO_SHOT_DIR set, the window and the measured picture are
+// written there to be looked at.
+TEST_F(MainFormMeasureMouse, MeasuringAt1280x720ReadsTrueOnBothAxes) {
+    std::optional<VideoFormat> wide;
+    for (const VideoFormat& f : Camera()->GetVideoFormats())
+        if (f.width == 1280 && f.height == 720 && f.mediaType == QLatin1String("image/jpeg")) wide = f;
+    ASSERT_TRUE(wide);
+    ASSERT_TRUE(Camera()->ApplyVideoFormat(*wide));
+    MainForm->RunWindowSize(kSizeByResolution);
+    Refresh();
+    ASSERT_TRUE(WaitFor([] { return Camera()->GetStreamImage().size() == QSize(1280, 720); }));
+    const QSize client = Camera()->size();
+    g_HideRuler = false;
+    g_RulerScaleControl.HorizontalPosition = 1;  // top
+    g_RulerScaleControl.VerticalPosition = 1;    // left
+    g_RulerScaleControl.HorizontalOrigin = 0;
+    g_RulerScaleControl.VerticalOrigin = 0;
+    Choose("ST_Line");
+    const double fx = 1280.0 / client.width(), fy = 720.0 / client.height();
+    auto window = [&](double x, double y) { return QPointF(x / fx - 0.5, y / fy - 0.5); };
+
+    // Ten divisions are 100 picture pixels (1000 per mm): drawn upright.
+    Drag(window(700.5, 300.5), window(700.5, 400.5));
+    // Within a window pixel's share of the line.
+    EXPECT_NEAR(g_MeasureInfo.LineLength, 0.100, 0.0005 + fy / 1000);
+    const double upright = g_MeasureInfo.LineLength;
+
+    // The rulers' 0.1 mm ticks, on the layer at the window's size.
+    const QImage overlay = Overlay();
+    std::vector<int> across, down;
+    for (int x = 15; x < overlay.width(); ++x)
+        if ((overlay.pixel(x, 3) & 0xFFFFFF) == 0xFF0000 && (overlay.pixel(x, 7) & 0xFFFFFF) == 0xFF0000) across.push_back(x);
+    for (int y = 15; y < overlay.height(); ++y)
+        if ((overlay.pixel(3, y) & 0xFFFFFF) == 0xFF0000 && (overlay.pixel(7, y) & 0xFFFFFF) == 0xFF0000) down.push_back(y);
+    ASSERT_GE(across.size(), 2u);
+    ASSERT_GE(down.size(), 2u);
+    EXPECT_NEAR((across[1] - across[0]) * fx, (down[1] - down[0]) * fy, 1.0 * std::max(fx, fy));
+
+    const QString shots = qEnvironmentVariable("MIVO_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        MainForm->grab().save(shots + QStringLiteral("/window_upright.png"));
+        Camera()->SaveDrawImage().save(shots + QStringLiteral("/measured_upright.png"));
+    }
+
+    // A calibration: 500 picture pixels typed as 0.05 mm.
+    SetCalibration(g_RulerScaleControl, SpansFromCalibration(500, 0.05, {1280, 720}, 1280).pixelsPerMM, {1280, 720});
+    Drag(window(100.5, 600.5), window(600.5, 600.5));
+    EXPECT_NEAR(g_MeasureInfo.LineLength, 0.050, 0.05e-3 + 0.05 / 500 * fx);
+    if (!shots.isEmpty()) {
+        MainForm->grab().save(shots + QStringLiteral("/window_calibrated.png"));
+        Camera()->SaveDrawImage().save(shots + QStringLiteral("/measured_calibrated.png"));
+        QFile values(shots + QStringLiteral("/values.txt"));
+        if (values.open(QIODevice::WriteOnly))
+            values.write(QStringLiteral("client %1x%2 upright %3 calibrated %4\n")
+                             .arg(client.width())
+                             .arg(client.height())
+                             .arg(upright, 0, 'f', 4)
+                             .arg(g_MeasureInfo.LineLength, 0, 'f', 4)
+                             .toUtf8());
     }
 }

@@ -9,6 +9,8 @@
 #include "MeasureRecords.h"
 #include "MessageBox.h"
 #include "RulerPainter.h"
+#include "ScaleMath.h"
+#include "RulerDialogs.h"
 #include "ScaleFile.h"
 #include "ShapeStyles.h"
 #include "TestProfile.h"
@@ -17,12 +19,15 @@
 #include "VideoWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -102,6 +107,27 @@ TEST_F(MainFormMeasure, AStyleInTheDrawModeLaysTheRulersOfTheFirstSetOverTheLive
     EXPECT_TRUE(MainForm->MenuItem("Mag_Show")->isVisible());
     EXPECT_EQ(MainForm->MenuItem("Mag_Show")->text(), magnification);
     EXPECT_EQ(Cursor(), Qt::CrossCursor);
+}
+
+// Without the monitor's width the magnification is not known: the menu bar
+// shows no placeholder for it. While measuring it names the active set, and
+// the format a calibration was made at when the picture has another.
+TEST_F(MainFormMeasure, TheMenuBarNamesTheActiveSetAndNoUnknownMagnification) {
+    g_RulerScaleControl.ScreenMMPerPixel = 0;
+    EXPECT_FALSE(MainForm->MenuItem("Scale_Show")->isVisible());
+    Mode("ChangeModeTB_Draw");
+    Choose("ST_Line");
+    EXPECT_FALSE(MainForm->MenuItem("Mag_Show")->isVisible());
+    EXPECT_TRUE(MainForm->MenuItem("Mag_Show")->text().isEmpty());
+    QAction* scale = MainForm->MenuItem("Scale_Show");
+    EXPECT_TRUE(scale->isVisible());
+    EXPECT_EQ(scale->text(), "Default H Magnification");
+    SetCalibration(g_RulerScaleControl, 500, QSize(320, 240));
+    MainForm->RequestActionUpdate();
+    Refresh();
+    EXPECT_EQ(scale->text(), "Default H Magnification (calibrated at 320 x 240)");
+    Mode("ChangeModeTB_Cross");
+    EXPECT_FALSE(scale->isVisible());
 }
 
 TEST_F(MainFormMeasure, EveryStyleSetsItsShapeTypePictureAndCursor) {
@@ -261,6 +287,33 @@ TEST_F(MainFormScaleStart, TheFirstSetIsActiveAndTheWorkingFileMade) {
     ASSERT_TRUE(working.open(QIODevice::ReadOnly));
     EXPECT_EQ(working.readAll(), shipped.readAll());
     EXPECT_EQ(g_ScaleList.SetCount(), 2);
+}
+
+// The set chosen in the ruler settings (also when they are cancelled) and the
+// label settings are there again after a restart.
+TEST_F(MainFormScaleStart, TheChosenSetAndTheLabelSettingsAreRemembered) {
+    WriteFile(WorkingFile(), Set("Default H Magnification", 128, 96) + Set("Low", 640, 480) + Set("Mine", 300, 200));
+    Start();
+    EXPECT_EQ(g_RulerScaleControl.ScaleName, "Default H Magnification");
+    QTimer::singleShot(0, [] {
+        SetRulerDlg->ScaleFile_CB->setCurrentIndex(2);  // as the user picks it
+        emit SetRulerDlg->ScaleFile_CB->activated(2);
+        SetRulerDlg->CancelBtn->click();
+    });
+    MainForm->DrawRulerTB_SetScaleClick();
+    EXPECT_EQ(g_RulerScaleControl.ScaleName, "Mine");
+    g_MeasureInfo.Decimals = 5;
+    g_MeasureInfo.CircleInfo = 4;
+    MainForm->MeasureInfoChanged();
+    TearDown();
+    g_MeasureInfo = MeasureInfo{};
+    Start();
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_EQ(g_RulerScaleControl.ScaleName, "Mine");
+    EXPECT_EQ(g_RulerScaleControl.ScaleNumber, 3);
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 300);
+    EXPECT_EQ(g_MeasureInfo.Decimals, 5);
+    EXPECT_EQ(g_MeasureInfo.CircleInfo, 4);
 }
 
 TEST_F(MainFormScaleStart, TheUsersWorkingFileIsKept) {

@@ -196,7 +196,8 @@ TEST_F(RulerDialogs, CalibrationFillsTheSpanControlsOnly) {
     EXPECT_EQ(dlg->hCSpinEdit->value(), 320);
 }
 
-TEST_F(RulerDialogs, AnUnknownMonitorWidthIsAskedForOncePerShowing) {
+// Once while the program runs: not on every activation, nor on every opening.
+TEST_F(RulerDialogs, AnUnknownMonitorWidthIsAskedForOnce) {
     dlg->hide();
     g_RulerScaleControl.DetectedWidthCM = 0;
     g_RulerScaleControl.MonitorWidthCM = 0;
@@ -207,6 +208,41 @@ TEST_F(RulerDialogs, AnUnknownMonitorWidthIsAskedForOncePerShowing) {
     QCoreApplication::processEvents();
     ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
     EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconAttention);
+    dlg->hide();
+    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    dlg->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+}
+
+// A calibration's full precision goes into the set with its hundredths; a
+// horizontal span typed afterwards replaces it, and a vertical span typed by
+// hand is remembered as typed.
+TEST_F(RulerDialogs, ACalibrationIsSavedAtFullPrecisionAndTypedSpansAreMarked) {
+    dlg->RunCalibration = [](const RulerForm&) {
+        return std::optional<Spans>(Spans{29, 22, 500 / 0.23, QSize(640, 480)});
+    };
+    dlg->FormShow();
+    dlg->SemiAutomaticBtn->click();
+    dlg->SaveBtn->click();
+    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 29);
+    EXPECT_NEAR(g_RulerScaleControl.HorizontalMM, 640 * 0.23 / 500, 1e-12);
+    EXPECT_FALSE(g_RulerScaleControl.VerticalTyped);
+    ScaleList onDisk;
+    ASSERT_TRUE(ReadScaleFile(WorkingFile(), onDisk));
+    RulerScaleControl read;
+    ASSERT_TRUE(onDisk.Apply(g_RulerScaleControl.ScaleNumber - 1, read));
+    EXPECT_DOUBLE_EQ(read.PixelsPerMM, 500 / 0.23);
+
+    dlg->vCSpinEdit->setValue(30);  // typed: kept on every format
+    dlg->SaveBtn->click();
+    EXPECT_TRUE(g_RulerScaleControl.VerticalTyped);
+    EXPECT_DOUBLE_EQ(g_RulerScaleControl.VerticalMM, 0.30);
+    EXPECT_GT(g_RulerScaleControl.PixelsPerMM, 0);  // the horizontal span is still the calibration's
+    dlg->hCSpinEdit->setValue(30);
+    dlg->SaveBtn->click();
+    EXPECT_EQ(g_RulerScaleControl.PixelsPerMM, 0);
+    EXPECT_DOUBLE_EQ(g_RulerScaleControl.HorizontalMM, 0.30);
 }
 
 TEST_F(RulerDialogs, MonitorWidthByHandInEitherUnit) {

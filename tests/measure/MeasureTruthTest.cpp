@@ -1,4 +1,5 @@
-// Every measurement-truth row meets its goal; the rows are printed.
+// Every measurement-truth row meets its goal; the rows that miss are printed
+// (bench_measure_truth prints them all).
 #include "MeasureTruth.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,26 @@ namespace {
 
 void CheckRows(const std::vector<Row>& rows) {
     ASSERT_FALSE(rows.empty());
+    int missed = 0;
     for (const Row& r : rows) {
-        std::printf("%s\n", qPrintable(FormatRow(r)));
         EXPECT_TRUE(r.met) << qPrintable(FormatRow(r));
+        missed += !r.met;
     }
+    std::printf("%zu rows, %d missed\n", rows.size(), missed);
 }
 
-TEST(MeasureTruth, SyntheticShapesAtEveryWindowSize) { CheckRows(SyntheticRows()); }
+TEST(MeasureTruth, SyntheticShapesOnEveryFormatAtEveryWindowSize) { CheckRows(SyntheticRows()); }
 
-TEST(MeasureTruth, MicrometerFramesAndCalibration) {
+TEST(MeasureTruth, MicrometerMarksOnEveryFormatAtEveryWindowSize) {
     const std::vector<Row> rows = MicrometerRows();
-    EXPECT_EQ(rows.size(), 16u);
+    // Per format: the calibrated span, then 4 lengths with each set per window size.
+    std::size_t expected = 0;
+    for (const QSize picture : PictureFormats()) expected += 1 + 2 * 4 * WindowSizes(picture).size();
+    EXPECT_EQ(rows.size(), expected);
     CheckRows(rows);
 }
+
+TEST(MeasureTruth, ACalibrationReadsBackTheTypedLength) { CheckRows(CalibrationRows()); }
 
 }  // namespace
 }  // namespace mivo::truth

@@ -33,6 +33,7 @@ QImage Plain(const QImage& picture, std::span<const dsRedoUndoList> shapes, Laye
     canvas.setDotsPerMeterX(layer.dotsPerMeterX());
     canvas.setDotsPerMeterY(layer.dotsPerMeterY());
     if (view.picture.isEmpty()) view.picture = canvas.size();
+    const ScopedTextScale textScale(TextScaleForWidth(canvas.width()));  // text grows with the picture
     DrawMeasurement(canvas, shapes, view);
     return canvas.convertToFormat(QImage::Format_BGR888);
 }

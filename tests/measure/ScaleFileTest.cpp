@@ -349,3 +349,117 @@ TEST_F(ScaleFileTest, AListWhoseFileCouldNotBeKeptAsideIsNeverWrittenOverIt) {
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+// A calibration at full precision and a typed vertical span go to the side
+// file; the scale file keeps its 14-line sets with the rounded hundredths.
+class ScaleCalibrationFile : public ScaleFileTest {
+protected:
+    // The sets of a file as a reader of the 14 lines alone takes them:
+    // set k starts at line 14 k, lines 2 and 3 are the spans.
+    static std::vector<std::pair<int, int>> OldReaderSpans(const QByteArray& bytes) {
+        const QStringList lines = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+        std::vector<std::pair<int, int>> spans;
+        for (int k = 0; k + 14 <= lines.size(); k += 14) {
+            bool h = false, v = false;
+            spans.emplace_back(lines[k + 2].toInt(&h), lines[k + 3].toInt(&v));
+            if (!h || !v) spans.back() = {-1, -1};
+        }
+        EXPECT_EQ(lines.size() % 14, 0);
+        return spans;
+    }
+};
+
+TEST_F(ScaleCalibrationFile, ACalibrationReadsBackAtFullPrecision) {
+    ScaleList list = BuiltInScaleList();
+    RulerScaleControl s;
+    s.ScaleName = QStringLiteral("Objective 40x");
+    ASSERT_TRUE(SetCalibration(s, 500 / 0.23, {640, 480}));  // 29 x 22 hundredths
+    list.Append(s);
+    RulerScaleControl typed;
+    typed.ScaleName = QStringLiteral("Typed");
+    SetSpans(typed, 560, 420);
+    typed.VerticalTyped = true;  // 4:3 by the numbers, but typed
+    list.Append(typed);
+    ASSERT_TRUE(WriteScaleFile(Path("ScaleData_Temp.txt"), list));
+    EXPECT_TRUE(QFileInfo::exists(Path("ScaleData_Temp_Calibration.ini")));
+
+    // Readers of the 14 lines see the sets as before.
+    EXPECT_EQ(OldReaderSpans(Read("ScaleData_Temp.txt")),
+              (std::vector<std::pair<int, int>>{{128, 96}, {640, 480}, {29, 22}, {560, 420}}));
+
+    ScaleList back;
+    ASSERT_TRUE(ReadScaleFile(Path("ScaleData_Temp.txt"), back));
+    RulerScaleControl read;
+    ASSERT_TRUE(back.Apply(2, read));
+    EXPECT_EQ(read.HorizontalLength, 29);
+    EXPECT_NEAR(read.HorizontalMM * 500 / 640, 0.23, 1e-12);  // not 0.29 * 500 / 640 = 0.227
+    EXPECT_EQ(read.CalibratedWidth, 640);
+    EXPECT_FALSE(read.VerticalTyped);
+    ASSERT_TRUE(back.Apply(3, read));
+    EXPECT_TRUE(read.VerticalTyped);
+    EXPECT_EQ(read.PixelsPerMM, 0);  // another set's calibration does not stay
+    EXPECT_DOUBLE_EQ(read.VerticalMM, 4.2);
+}
+
+// A file without the side file (written by an older program) reads as its
+// lines say; a vertical span that is not 4:3 counts as typed.
+TEST_F(ScaleCalibrationFile, AnOldFileReadsAsItsLinesSay) {
+    Write("old.txt", Utf8(Set(kDefaultSetName, 1, 128, 96) + Set("Wide", 2, 560, 300) + Set("Plain", 3, 560, 420)));
+    ScaleList list;
+    ASSERT_TRUE(ReadScaleFile(Path("old.txt"), list));
+    const struct {
+        int k;
+        double h_mm, v_mm;
+        bool typed;
+    } cases[] = {{0, 1.28, 0.96, false}, {1, 5.6, 3.0, true}, {2, 5.6, 4.2, false}};
+    for (const auto& c : cases) {
+        RulerScaleControl s;
+        ASSERT_TRUE(list.Apply(c.k, s));
+        EXPECT_DOUBLE_EQ(s.HorizontalMM, c.h_mm);
+        EXPECT_DOUBLE_EQ(s.VerticalMM, c.v_mm);
+        EXPECT_EQ(s.VerticalTyped, c.typed) << c.k;
+        EXPECT_EQ(s.PixelsPerMM, 0);
+    }
+}
+
+// An entry whose set was changed or moved by a program that does not know
+// the side file is ignored; the entries follow renames and deletions.
+TEST_F(ScaleCalibrationFile, EntriesFollowTheirSetsAndStaleOnesAreIgnored) {
+    ScaleList list = BuiltInScaleList();
+    RulerScaleControl a, b;
+    a.ScaleName = QStringLiteral("A");
+    b.ScaleName = QStringLiteral("B");
+    ASSERT_TRUE(SetCalibration(a, 500 / 0.23, {640, 480}));
+    ASSERT_TRUE(SetCalibration(b, 1000 / 0.05, {1280, 720}));
+    list.Append(a);
+    list.Append(b);
+    list.Rename(3, QStringLiteral("B renamed"));
+    EXPECT_EQ(list.Delete(2), 1);
+    RulerScaleControl read;
+    ASSERT_TRUE(list.Apply(2, read));
+    EXPECT_EQ(read.ScaleName, "B renamed");
+    EXPECT_DOUBLE_EQ(read.PixelsPerMM, 20000);
+    EXPECT_EQ(read.CalibratedWidth, 1280);
+
+    // Another program rewrote the set's spans: the entry no longer holds.
+    ASSERT_TRUE(WriteScaleFile(Path("s.txt"), list));
+    QByteArray bytes = Read("s.txt");
+    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    lines[2 * 14 + 2] = QStringLiteral("7");
+    Write("s.txt", lines.join(u'\n').toUtf8());
+    ScaleList back;
+    ASSERT_TRUE(ReadScaleFile(Path("s.txt"), back));
+    ASSERT_TRUE(back.Apply(2, read));
+    EXPECT_EQ(read.PixelsPerMM, 0);
+    EXPECT_DOUBLE_EQ(read.HorizontalMM, 0.07);
+
+    // Without entries the side file goes away.
+    ASSERT_TRUE(WriteScaleFile(Path("s.txt"), BuiltInScaleList()));
+    EXPECT_FALSE(QFileInfo::exists(Path("s_Calibration.ini")));
+}
+
+}  // namespace
+}  // namespace mivo

@@ -1,5 +1,5 @@
 // Conversions: the drawing surface, millimetres per pixel, magnifications,
-// the window mapping and the spans a calibration line gives.
+// the vertical span on each format and the spans a calibration line gives.
 #include "ScaleMath.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +13,77 @@ TEST(ScaleMath, SurfaceIsTheClientOnlyWhenItIsNarrowerThanThePicture) {
     EXPECT_EQ(SurfaceSize({1280, 960}, {640, 480}), QSize(640, 480));
 }
 
-TEST(ScaleMath, WindowPixelsMapToTheirCentresOnTheSurface) {
+// Pixels are square: the vertical span follows the picture's shape unless it
+// was typed. The default set (1.28 x 0.96 mm) on other formats:
+TEST(ScaleMath, TheVerticalSpanFollowsThePictureUnlessTyped) {
+    RulerScaleControl s;
+    SetSpans(s, 128, 96);
     const struct {
-        QPoint window;
-        QSize client, surface;
-        QPointF expected;
+        QSize picture;
+        bool typed;
+        double vertical_mm;
     } cases[] = {
-        {{640, 0}, {1280, 960}, {640, 480}, {320.25, 0.25}},
-        {{0, 0}, {400, 300}, {400, 300}, {0.5, 0.5}},
-        {{399, 299}, {400, 300}, {400, 300}, {399.5, 299.5}},
-        {{1919, 1079}, {1920, 1080}, {640, 480}, {639.8333333333334, 479.7777777777778}},
+        {{640, 480}, false, 0.96},  {{1280, 720}, false, 0.72}, {{1280, 1024}, false, 1.024},
+        {{1920, 1080}, false, 0.72}, {{1280, 720}, true, 0.96},  {{}, false, 0.96},
     };
     for (const auto& c : cases) {
-        const QPointF p = WindowToSurface(c.window, c.client, c.surface);
-        EXPECT_DOUBLE_EQ(p.x(), c.expected.x());
-        EXPECT_DOUBLE_EQ(p.y(), c.expected.y());
+        s.VerticalTyped = c.typed;
+        EXPECT_NEAR(VerticalSpanMM(s, c.picture), c.vertical_mm, 1e-12) << c.picture.width() << "x" << c.picture.height();
+        // Both axes then give the same millimetres per picture pixel.
+        if (!c.typed && !c.picture.isEmpty()) {
+            const MmPerPixel m = MmPerSurfacePixel(ScaleForPicture(s, c.picture), c.picture);
+            EXPECT_NEAR(m.x, m.y, 1e-15);
+        }
     }
+}
+
+TEST(ScaleMath, OldSetsTellTypedVerticalSpansByTheirRatio) {
+    EXPECT_FALSE(VerticalLooksTyped(128, 96));
+    EXPECT_FALSE(VerticalLooksTyped(560, 420));
+    EXPECT_FALSE(VerticalLooksTyped(29, 22));  // a calibration's rounding
+    EXPECT_TRUE(VerticalLooksTyped(560, 300));
+    EXPECT_TRUE(VerticalLooksTyped(128, 72));
+}
+
+// 500 px typed as 0.23 mm: the hundredths are 29 x 22 (which read 0.227 mm),
+// the calibration itself keeps 500 / 0.23 pixels per mm.
+TEST(ScaleMath, ACalibrationKeepsFullPrecisionBesideItsHundredths) {
+    const struct {
+        double line_px, length_mm;
+        QSize picture;
+        int h, v;
+    } cases[] = {
+        {500, 0.23, {640, 480}, 29, 22},
+        {500, 0.05, {640, 480}, 6, 5},
+        {1000, 1.00, {1280, 720}, 128, 72},
+    };
+    for (const auto& c : cases) {
+        const Spans spans = SpansFromCalibration(c.line_px, c.length_mm, c.picture, c.picture.width());
+        EXPECT_EQ(spans.horizontal, c.h);
+        EXPECT_EQ(spans.vertical, c.v);
+        EXPECT_DOUBLE_EQ(spans.pixelsPerMM, c.line_px / c.length_mm);
+        EXPECT_EQ(spans.picture, c.picture);
+        RulerScaleControl s;
+        ASSERT_TRUE(SetCalibration(s, spans.pixelsPerMM, spans.picture));
+        EXPECT_EQ(s.HorizontalLength, c.h);
+        EXPECT_NEAR(s.HorizontalMM * c.line_px / c.picture.width(), c.length_mm, 1e-12);
+        // Typed spans drop the calibration.
+        SetSpans(s, c.h, c.v);
+        EXPECT_EQ(s.PixelsPerMM, 0);
+    }
+    RulerScaleControl s;
+    EXPECT_FALSE(SetCalibration(s, 0, {640, 480}));
+    EXPECT_FALSE(SetCalibration(s, 1e9, {640, 480}));  // spans below 0.01 mm
+    EXPECT_FALSE(SetCalibration(s, 500, {}));
+}
+
+TEST(ScaleMath, TheActiveSetNamesTheFormatItWasCalibratedAtOnAnother) {
+    RulerScaleControl s;
+    s.ScaleName = QStringLiteral("Objective 40x");
+    EXPECT_EQ(ActiveSetCaption(s, {1280, 720}), "Objective 40x");
+    SetCalibration(s, 500, {640, 480});
+    EXPECT_EQ(ActiveSetCaption(s, {640, 480}), "Objective 40x");
+    EXPECT_EQ(ActiveSetCaption(s, {1280, 720}), "Objective 40x (calibrated at 640 x 480)");
 }
 
 TEST(ScaleMath, CalibrationSpansAreRoundedToTheNearestHundredthOfThePicture) {
