@@ -36,7 +36,7 @@ std::string EventDevicePath(const CameraIdentity& id) {
 }
 
 std::string CameraRecord(const CameraIdentity& id) {
-    char devnum[8];
+    char devnum[16];
     std::snprintf(devnum, sizeof devnum, "%03d", id.usbPort + 1);
     const std::string usbIds = Fill(
         "E: ID_VENDOR={vendor}\nE: ID_VENDOR_ID={vid}\nE: ID_MODEL={model}\nE: ID_MODEL_ID={pid}\n"

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/version.h>
@@ -59,6 +61,7 @@ uint32_t PageAligned(uint32_t n) {
 
 UvcDevice::UvcDevice(std::string backingFile) : backingFile_(std::move(backingFile)) {
     backingFd_ = ::open(backingFile_.c_str(), O_RDWR | O_CLOEXEC);
+    trace_ = getenv("MIVO_EMULATOR_TRACE") != nullptr;  // every ioctl on stderr
     start_us_ = g_get_monotonic_time();
 }
 
@@ -138,12 +141,13 @@ gboolean UvcDevice::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpo
     if (_IOC_SIZE(request) > 0) {
         GError* error = nullptr;
         data = umockdev_ioctl_data_resolve(arg, 0, _IOC_SIZE(request), &error);
-        if (error) {
-            g_error_free(error);
+        if (error || !data) {  // a null or bad pointer
+            g_clear_error(&error);
             umockdev_ioctl_client_complete(client, -1, EFAULT);
             return TRUE;
         }
     }
+    if (self->trace_) fprintf(stderr, "mivo-uvc-emulator: ioctl %#lx (nr %lu)\n", request, _IOC_NR(request));
     bool later = false;
     const int err = self->gone_ ? ENODEV : self->Handle(client, request, data, later);
     if (!later) umockdev_ioctl_client_complete(client, err ? -1 : 0, err);
@@ -158,7 +162,11 @@ gboolean UvcDevice::OnMetaIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client,
     if (_IOC_SIZE(request) > 0) {
         GError* error = nullptr;
         data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, _IOC_SIZE(request), &error);
-        if (error) g_clear_error(&error);
+        if (error || !data) {  // a null or bad pointer
+            g_clear_error(&error);
+            umockdev_ioctl_client_complete(client, -1, EFAULT);
+            return TRUE;
+        }
     }
     const int err = self->gone_ ? ENODEV : self->HandleMeta(request, data);
     umockdev_ioctl_client_complete(client, err ? -1 : 0, err);

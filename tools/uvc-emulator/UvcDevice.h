@@ -124,6 +124,7 @@ private:
     FrameSource source_;
     std::vector<uint8_t> frame_;
 
+    bool trace_ = false;
     bool gone_ = false;
     bool failNextDequeue_ = false;
     bool cutNextFrame_ = false;
