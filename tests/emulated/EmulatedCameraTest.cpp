@@ -71,12 +71,12 @@ protected:
 
     // Starts the live picture of the emulated camera in a format and waits
     // for a few frames.
-    void StartLive(const QString& mediaType, const QString& pixelFormat, int width, int height) {
+    void StartLive(const QString& mediaType, const QString& pixelFormat, int width, int height, int fps = 30) {
         ASSERT_TRUE(WaitFor([] { return !engine->Devices().isEmpty(); }));
         ASSERT_TRUE(engine->SelectSource(0));
         VideoFormat f;
         f.mediaType = mediaType, f.pixelFormat = pixelFormat, f.width = width, f.height = height;
-        f.fps_num = 30, f.fps_den = 1;
+        f.fps_num = fps, f.fps_den = 1;
         ASSERT_TRUE(engine->SetSourceFormat(f)) << mediaType.toStdString() << ' ' << width;
         QString error;
         ASSERT_TRUE(engine->Start(&error)) << error.toStdString();
@@ -118,12 +118,13 @@ struct LiveCase {
     const char* mediaType;
     const char* pixelFormat;
     int width, height;
+    int fps;  // uncompressed 1280 x 720 fits USB 2.0 only at 15
 };
 class EmulatedLive : public EmulatedCamera, public ::testing::WithParamInterface<LiveCase> {};
 
 TEST_P(EmulatedLive, ShowsTheMicrometerTrueToScale) {
     const LiveCase c = GetParam();
-    StartLive(QString::fromLatin1(c.mediaType), QString::fromLatin1(c.pixelFormat), c.width, c.height);
+    StartLive(QString::fromLatin1(c.mediaType), QString::fromLatin1(c.pixelFormat), c.width, c.height, c.fps);
     const QImage frame = FreshFrame();
     ASSERT_EQ(frame.size(), QSize(c.width, c.height));
     const int row = BaseRow(frame) - 5 * c.width / 640;
@@ -133,10 +134,10 @@ TEST_P(EmulatedLive, ShowsTheMicrometerTrueToScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EmulatedLive,
-                         ::testing::Values(LiveCase{"video/x-raw", "YUY2", 640, 480},
-                                           LiveCase{"video/x-raw", "YUY2", 1280, 720},
-                                           LiveCase{"image/jpeg", "", 640, 480},
-                                           LiveCase{"image/jpeg", "", 1280, 1024}));
+                         ::testing::Values(LiveCase{"video/x-raw", "YUY2", 640, 480, 30},
+                                           LiveCase{"video/x-raw", "YUY2", 1280, 720, 15},
+                                           LiveCase{"image/jpeg", "", 640, 480, 30},
+                                           LiveCase{"image/jpeg", "", 1280, 1024, 30}));
 
 TEST_F(EmulatedCamera, ControlsReachTheDeviceAndThePicture) {
     StartLive(QStringLiteral("video/x-raw"), QStringLiteral("YUY2"), 640, 480);

@@ -73,6 +73,7 @@ UvcDevice::~UvcDevice() {
 }
 
 bool UvcDevice::Attach(UMockdevTestbed* testbed, const char* captureNode, const char* metaNode, GError** error) {
+    captureNode_ = captureNode, metaNode_ = metaNode;
     videoHandler_ = umockdev_ioctl_base_new();
     g_signal_connect(videoHandler_, "handle-ioctl", G_CALLBACK(&UvcDevice::OnIoctl), this);
     g_signal_connect(videoHandler_, "handle-read", G_CALLBACK(&UvcDevice::OnRead), this);
@@ -87,10 +88,14 @@ void UvcDevice::RemoveControl(uint32_t id) {
     controls_.Remove(id);
 }
 
-void UvcDevice::Reopen() {
+bool UvcDevice::Reattach(UMockdevTestbed* testbed, GError** error) {
     std::scoped_lock lock(mutex_);
     if (backingFd_ >= 0) ::close(backingFd_);
     backingFd_ = ::open(backingFile_.c_str(), O_RDWR | O_CLOEXEC);
+    umockdev_testbed_detach_ioctl(testbed, captureNode_.c_str(), nullptr);
+    umockdev_testbed_detach_ioctl(testbed, metaNode_.c_str(), nullptr);
+    return umockdev_testbed_attach_ioctl(testbed, captureNode_.c_str(), videoHandler_, error) &&
+           umockdev_testbed_attach_ioctl(testbed, metaNode_.c_str(), metaHandler_, error);
 }
 
 // ---- faults -------------------------------------------------------------
@@ -104,7 +109,7 @@ void UvcDevice::SetGone(bool gone) {
     } else {
         // A camera plugged in again starts afresh, as after power-up.
         buffers_.clear();
-        clients_.clear();
+        owner_ = nullptr;
         controls_.Reset();
     }
 }
@@ -210,6 +215,7 @@ int UvcDevice::HandleMeta(unsigned long request, UMockdevIoctlData* d) {
 }
 
 int UvcDevice::Handle(UMockdevIoctlClient* client, unsigned long request, UMockdevIoctlData* d, bool& later) {
+    if (!clients_.count(client)) g_object_weak_ref(G_OBJECT(client), &UvcDevice::OnClientGone, this);
     ClientState& state = clients_[client];
     switch (request) {
         case VIDIOC_QUERYCAP: return QueryCap(*As<v4l2_capability>(d), true);
@@ -302,7 +308,7 @@ int UvcDevice::Handle(UMockdevIoctlClient* client, unsigned long request, UMockd
         }
         case VIDIOC_REQBUFS:
             if (int err = CheckPriority(client)) return err;
-            return ReqBufs(*As<v4l2_requestbuffers>(d));
+            return ReqBufs(client, *As<v4l2_requestbuffers>(d));
         case VIDIOC_QUERYBUF: return QueryBuf(*As<v4l2_buffer>(d));
         case VIDIOC_QBUF: return QBuf(*As<v4l2_buffer>(d));
         case VIDIOC_DQBUF: {
@@ -583,11 +589,13 @@ int UvcDevice::CheckPriority(UMockdevIoctlClient* client) const {
 
 bool UvcDevice::Busy() const { return !buffers_.empty(); }
 
-int UvcDevice::ReqBufs(v4l2_requestbuffers& r) {
+int UvcDevice::ReqBufs(UMockdevIoctlClient* client, v4l2_requestbuffers& r) {
     if (r.type != V4L2_BUF_TYPE_VIDEO_CAPTURE) return EINVAL;
     if (r.memory != V4L2_MEMORY_MMAP && r.memory != V4L2_MEMORY_USERPTR) return EINVAL;
+    if (owner_ && owner_ != client) return EBUSY;  // another open file streams
     StreamOff();
     buffers_.clear();
+    owner_ = r.count ? client : nullptr;
     r.capabilities = V4L2_BUF_CAP_SUPPORTS_MMAP | V4L2_BUF_CAP_SUPPORTS_USERPTR;
     if (r.count == 0) return 0;
     memory_ = r.memory;
@@ -658,6 +666,16 @@ void UvcDevice::ScheduleFrame() {
     g_source_set_callback(timer, &UvcDevice::OnFrameDue, this, nullptr);
     pending_.source = g_source_attach(timer, worker_);
     g_source_unref(timer);
+}
+
+void UvcDevice::OnClientGone(gpointer p, GObject* client) {
+    auto* self = static_cast<UvcDevice*>(p);
+    std::scoped_lock lock(self->mutex_);
+    self->clients_.erase(reinterpret_cast<UMockdevIoctlClient*>(client));
+    if (self->owner_ != reinterpret_cast<UMockdevIoctlClient*>(client)) return;
+    self->StreamOff();
+    self->buffers_.clear();
+    self->owner_ = nullptr;
 }
 
 gboolean UvcDevice::OnFrameDue(gpointer p) {

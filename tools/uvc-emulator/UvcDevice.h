@@ -38,8 +38,9 @@ public:
 
     // The camera without one of its controls (before any client).
     void RemoveControl(uint32_t id);
-    // Opens the node's file again (the testbed made it afresh on replugging).
-    void Reopen();
+    // After the camera was added to the testbed again: the node's file and
+    // its ioctl socket are new.
+    bool Reattach(UMockdevTestbed* testbed, GError** error);
 
     // Faults (any thread).
     void SetGone(bool gone);     // unplugged: every call answers ENODEV
@@ -71,6 +72,10 @@ private:
     static gboolean OnMetaIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
     static gboolean OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
     static gboolean OnFrameDue(gpointer self);
+    // A client object is finalised once its descriptor is closed (umockdev
+    // 0.17 never emits client-vanished): what it held is let go, as the
+    // kernel does on close.
+    static void OnClientGone(gpointer self, GObject* client);
 
     int Handle(UMockdevIoctlClient* client, unsigned long request, UMockdevIoctlData* arg, bool& completeLater);
     int HandleMeta(unsigned long request, UMockdevIoctlData* arg);
@@ -87,7 +92,7 @@ private:
     int GetCtrl(v4l2_control& c) const;
     int SetCtrl(UMockdevIoctlClient* client, v4l2_control& c);
     int ExtCtrls(UMockdevIoctlClient* client, unsigned long request, UMockdevIoctlData* arg);
-    int ReqBufs(v4l2_requestbuffers& r);
+    int ReqBufs(UMockdevIoctlClient* client, v4l2_requestbuffers& r);
     int QueryBuf(v4l2_buffer& b) const;
     int QBuf(v4l2_buffer& b);
     int StreamOff();
@@ -106,6 +111,7 @@ private:
     UMockdevIoctlBase* videoHandler_ = nullptr;
     UMockdevIoctlBase* metaHandler_ = nullptr;
     GMainContext* worker_ = nullptr;
+    std::string captureNode_, metaNode_;
 
     ControlSet controls_;
     std::map<UMockdevIoctlClient*, ClientState> clients_;
@@ -114,6 +120,7 @@ private:
     int interval_100ns_ = 333333;
     uint32_t memory_ = V4L2_MEMORY_MMAP;
     std::vector<Buffer> buffers_;
+    UMockdevIoctlClient* owner_ = nullptr;  // the client that allocated them (not referenced)
     bool streaming_ = false;
     uint32_t sequence_ = 0;
     uint64_t queueCount_ = 0;

@@ -49,6 +49,7 @@ struct Emulator {
     GPid child = 0;
     int exitStatus = 1;
     bool plugged = true;
+    int nextEvent = 10;  // eventN of the button after a replug
 };
 
 std::string SelfDir() {
@@ -102,14 +103,23 @@ void Unplug(Emulator& e) {
     Camera& cam = e.cameras.front();
     cam.device->SetGone(true);
     for (const std::string& p : DevicePaths(cam.id)) umockdev_testbed_uevent(e.testbed, ("/sys" + p).c_str(), "remove");
-    umockdev_testbed_remove_device(e.testbed, ("/sys" + UsbDevicePath(cam.id)).c_str());
+    // Children first: removing a parent leaves its children's class links
+    // behind, and adding the camera again would then fail.
+    for (const std::string& p : DevicePaths(cam.id)) umockdev_testbed_remove_device(e.testbed, ("/sys" + p).c_str());
 }
 
 void Replug(Emulator& e) {
     if (e.plugged) return;
     Camera& cam = e.cameras.front();
+    // The button's input device comes back under a new number, as the
+    // kernel numbers it anew (and the testbed keeps the old node).
+    cam.id.event = e.nextEvent++;
     if (!AddCamera(e, cam, false)) return;
-    cam.device->Reopen();
+    GError* error = nullptr;
+    if (!cam.device->Reattach(e.testbed, &error)) {
+        fprintf(stderr, "mivo-uvc-emulator: %s\n", error ? error->message : "cannot attach");
+        g_clear_error(&error);
+    }
     cam.device->SetGone(false);
     e.plugged = true;
     const auto paths = DevicePaths(cam.id);
