@@ -52,6 +52,18 @@ v4l2_fract Simplified(uint32_t interval_100ns) {
     return {h, k};
 }
 
+// The requests the capture node answers; every other one is ENOTTY.
+bool Known(unsigned long request) {
+    static const unsigned long known[] = {
+        VIDIOC_QUERYCAP, VIDIOC_ENUM_FMT, VIDIOC_G_FMT, VIDIOC_S_FMT, VIDIOC_TRY_FMT, VIDIOC_ENUM_FRAMESIZES,
+        VIDIOC_ENUM_FRAMEINTERVALS, VIDIOC_G_PARM, VIDIOC_S_PARM, VIDIOC_ENUMINPUT, VIDIOC_G_INPUT, VIDIOC_S_INPUT,
+        VIDIOC_G_PRIORITY, VIDIOC_S_PRIORITY, VIDIOC_QUERYCTRL, VIDIOC_QUERY_EXT_CTRL, VIDIOC_QUERYMENU,
+        VIDIOC_G_CTRL, VIDIOC_S_CTRL, VIDIOC_G_EXT_CTRLS, VIDIOC_S_EXT_CTRLS, VIDIOC_TRY_EXT_CTRLS,
+        VIDIOC_SUBSCRIBE_EVENT, VIDIOC_UNSUBSCRIBE_EVENT, VIDIOC_DQEVENT, VIDIOC_REQBUFS, VIDIOC_QUERYBUF,
+        VIDIOC_QBUF, VIDIOC_DQBUF, VIDIOC_STREAMON, VIDIOC_STREAMOFF};
+    return std::find(std::begin(known), std::end(known), request) != std::end(known);
+}
+
 uint32_t PageAligned(uint32_t n) {
     const uint32_t page = uint32_t(sysconf(_SC_PAGESIZE));
     return (n + page - 1) / page * page;
@@ -143,6 +155,10 @@ gboolean UvcDevice::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpo
     const unsigned long request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
     UMockdevIoctlData* data = nullptr;
+    if (!Known(request)) {  // the driver does not look at the argument
+        umockdev_ioctl_client_complete(client, -1, self->gone_ ? ENODEV : ENOTTY);
+        return TRUE;
+    }
     if (_IOC_SIZE(request) > 0) {
         GError* error = nullptr;
         data = umockdev_ioctl_data_resolve(arg, 0, _IOC_SIZE(request), &error);
@@ -286,7 +302,7 @@ int UvcDevice::Handle(UMockdevIoctlClient* client, unsigned long request, UMockd
             if (s->type != V4L2_EVENT_CTRL) return EINVAL;
             const Control* c = controls_.Find(s->id);
             if (!c) return EINVAL;
-            state.subscriptions.insert(s->id);
+            state.subscriptions[s->id] = s->flags;
             if (s->flags & V4L2_EVENT_SUB_FL_SEND_INITIAL && c->type != V4L2_CTRL_TYPE_CTRL_CLASS)
                 state.events.push_back(ControlEvent(s->id, V4L2_EVENT_CTRL_CH_VALUE | V4L2_EVENT_CTRL_CH_FLAGS));
             return 0;
@@ -496,9 +512,8 @@ int UvcDevice::SetCtrl(UMockdevIoctlClient* client, v4l2_control& c) {
     const Control* control = controls_.Find(c.id);
     if (!control) return EINVAL;
     int32_t value = c.value;
+    // An inactive control may be written; the value counts once it is active.
     if (int err = controls_.Check(*control, value)) return err;
-    // The camera refuses a manual value while its automatic partner is on.
-    if (controls_.Flags(*control) & V4L2_CTRL_FLAG_INACTIVE) return EACCES;
     c.value = value;
     Announce(client, controls_.Set(c.id, value));
     return 0;
@@ -524,20 +539,21 @@ int UvcDevice::ExtCtrls(UMockdevIoctlClient* client, unsigned long request, UMoc
     }
     auto* items = reinterpret_cast<v4l2_ext_control*>(list->data);
     // Every control is checked before any is set, as the driver does.
+    ControlSet after = controls_;
     std::vector<int32_t> values(ext->count);
     for (uint32_t i = 0; i < ext->count; ++i) {
         const Control* c = controls_.Find(items[i].id);
         const bool inClass = c && (!V4L2_CTRL_ID2WHICH(which) || V4L2_CTRL_ID2WHICH(c->id) == which);
         int err = !c || !inClass ? EINVAL : 0;
         if (!err && c->type == V4L2_CTRL_TYPE_CTRL_CLASS) err = EACCES;
-        values[i] = defaults ? c->defaultValue : (c ? controls_.Value(c->id) : 0);
+        if (!err) values[i] = defaults ? c->defaultValue : after.Value(c->id);
         if (!err && (setting || trying)) {
             values[i] = items[i].value;
-            err = controls_.Check(*c, values[i]);
-            if (!err && setting && (controls_.Flags(*c) & V4L2_CTRL_FLAG_INACTIVE)) err = EACCES;
+            err = after.Check(*c, values[i]);
+            if (!err) after.Set(c->id, values[i]);
         }
         if (err) {
-            ext->error_idx = trying || err == EACCES ? i : ext->count;
+            ext->error_idx = trying ? i : ext->count;  // a failed check sets nothing
             return err;
         }
     }
@@ -564,14 +580,15 @@ v4l2_event UvcDevice::ControlEvent(uint32_t id, uint32_t changes) const {
 }
 
 // Every client subscribed to a changed control hears of it; the one that
-// changed a value does not hear of that value (V4L2_EVENT_SUB_FL_ALLOW_FEEDBACK
-// is not offered).
+// changed a value hears of that value only when it asked for feedback.
 void UvcDevice::Announce(UMockdevIoctlClient* from,
                          const std::vector<std::pair<uint32_t, uint32_t>>& changes) {
     for (auto& [client, state] : clients_)
         for (auto [id, what] : changes) {
-            if (!state.subscriptions.count(id)) continue;
-            if (client == from && what == V4L2_EVENT_CTRL_CH_VALUE) continue;
+            const auto sub = state.subscriptions.find(id);
+            if (sub == state.subscriptions.end()) continue;
+            const bool feedback = sub->second & V4L2_EVENT_SUB_FL_ALLOW_FEEDBACK;
+            if (client == from && what == V4L2_EVENT_CTRL_CH_VALUE && !feedback) continue;
             if (state.events.size() >= 32) state.events.pop_front();
             state.events.push_back(ControlEvent(id, what));
         }
@@ -597,6 +614,8 @@ int UvcDevice::ReqBufs(UMockdevIoctlClient* client, v4l2_requestbuffers& r) {
     buffers_.clear();
     owner_ = r.count ? client : nullptr;
     r.capabilities = V4L2_BUF_CAP_SUPPORTS_MMAP | V4L2_BUF_CAP_SUPPORTS_USERPTR;
+    r.flags = 0;  // no cache hints
+    std::memset(r.reserved, 0, sizeof r.reserved);
     if (r.count == 0) return 0;
     memory_ = r.memory;
     r.count = std::clamp(r.count, 2u, kMaxBuffers);

@@ -57,7 +57,7 @@ private:
         uint64_t queuedAt = 0;  // queue order: frames fill the oldest
     };
     struct ClientState {
-        std::set<uint32_t> subscriptions;  // control ids with events
+        std::map<uint32_t, uint32_t> subscriptions;  // control id -> V4L2_EVENT_SUB_FL_*
         std::deque<v4l2_event> events;
         uint32_t sequence = 0;
         v4l2_priority priority = V4L2_PRIORITY_DEFAULT;
