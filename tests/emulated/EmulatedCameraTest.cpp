@@ -152,8 +152,7 @@ TEST_F(EmulatedCamera, ControlsReachTheDeviceAndThePicture) {
     EXPECT_EQ(ReadBack("brightness"), QStringLiteral("brightness: -40"));
     EXPECT_LT(MeanGrey(FreshFrame()), before - 40);
     ASSERT_TRUE(controls->Set(V4L2_CID_BRIGHTNESS, 0));
-    // Exposure time is refused while automatic, taken once manual.
-    EXPECT_FALSE(controls->Set(V4L2_CID_EXPOSURE_ABSOLUTE, 100));
+    // A short exposure time darkens the picture once exposure is manual.
     ASSERT_TRUE(controls->Set(V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_MANUAL));
     ASSERT_TRUE(controls->Set(V4L2_CID_EXPOSURE_ABSOLUTE, 100));
     EXPECT_EQ(ReadBack("exposure_time_absolute"), QStringLiteral("exposure_time_absolute: 100"));

@@ -91,7 +91,8 @@ int ControlSet::Check(const Control& c, int32_t& value) const {
     if (c.flags & V4L2_CTRL_FLAG_READ_ONLY) return EACCES;
     switch (c.type) {
         case V4L2_CTRL_TYPE_MENU:
-            if (value < c.minimum || value > c.maximum || !c.menu.count(value)) return EINVAL;
+            if (value < c.minimum || value > c.maximum) return ERANGE;
+            if (!c.menu.count(value)) return EINVAL;  // a gap in the menu
             return 0;
         case V4L2_CTRL_TYPE_BOOLEAN: value = value != 0; return 0;
         default: {

@@ -32,7 +32,8 @@ public:
     const Control* Next(uint32_t id) const;
     uint32_t Flags(const Control& c) const;
     int32_t Value(uint32_t id) const;
-    // Checks a value as the driver does: 0, or EINVAL/ERANGE/EACCES. Integer
+    // Checks a value as V4L2 does: 0, or ERANGE (menu item out of range),
+    // EINVAL (a menu item that does not exist), EACCES (class). Integer
     // values are clamped to the range and rounded to the step in place.
     int Check(const Control& c, int32_t& value) const;
     // Sets a checked value. Returns the ids whose value or flags changed, each
