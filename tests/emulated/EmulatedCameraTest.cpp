@@ -9,6 +9,7 @@
 #include "TestProfile.h"
 #include "WaitFor.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -188,6 +189,31 @@ TEST_F(EmulatedCamera, ReadErrorStopsTheStreamWithAMessage) {
     // The camera works again once started anew.
     QString error;
     EXPECT_TRUE(engine->Start(&error)) << error.toStdString();
+}
+
+// A camera that sends nothing for a while: the picture waits and goes on,
+// and stopping in the middle does not hang.
+TEST_F(EmulatedCamera, StallNeitherFailsNorHangs) {
+    StartLive(QStringLiteral("video/x-raw"), QStringLiteral("YUY2"), 640, 480);
+    QSignalSpy failed(engine, &CameraEngine::StreamFailed);
+    EXPECT_EQ(SendToCamera(QStringLiteral("stall 1500")), QStringLiteral("ok"));
+    QTest::qWait(300);
+    const auto during = engine->GrabbedFrames();
+    QTest::qWait(500);
+    EXPECT_LE(engine->GrabbedFrames(), during + 1);  // nothing new while stalled
+    EXPECT_TRUE(WaitFor([&] { return engine->GrabbedFrames() >= during + 5; }));
+    EXPECT_EQ(failed.count(), 0);
+
+    // On a real camera v4l2src waits in poll(), which stopping interrupts.
+    // The emulated node always polls readable, so v4l2src waits inside
+    // DQBUF and the stop lasts until the stall ends: bounded, not hung.
+    EXPECT_EQ(SendToCamera(QStringLiteral("stall 2000")), QStringLiteral("ok"));
+    QTest::qWait(300);
+    QElapsedTimer stopping;
+    stopping.start();
+    engine->Stop();
+    EXPECT_LT(stopping.elapsed(), 4000);
+    EXPECT_EQ(engine->State(), GraphState::Stopped);
 }
 
 TEST_F(EmulatedCamera, UnplugStopsTheStreamAndReplugBringsTheCameraBack) {
