@@ -10,6 +10,8 @@
 #include "WaitFor.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -227,6 +229,26 @@ TEST_F(EmulatedCamera, UnplugStopsTheStreamAndReplugBringsTheCameraBack) {
     EXPECT_EQ(SendToCamera(QStringLiteral("replug")), QStringLiteral("ok"));
     EXPECT_TRUE(WaitFor([&] { return added.count() == 1 && engine->Devices().size() == 1; }));
     StartLive(QStringLiteral("video/x-raw"), QStringLiteral("YUY2"), 640, 480);
+}
+
+// Run beside two cameras (--second-camera 046d:0825): the other pair counts
+// only once it is listed in Sys/CameraIds.txt.
+TEST_F(EmulatedCamera, SecondCameraWithAnotherPairOnlyWhenListed) {
+    ASSERT_TRUE(WaitFor([] { return engine->Devices().size() == 2; }));
+    const QList<CaptureDevice> devices = engine->Devices();
+    DeviceTables tables;
+    ASSERT_TRUE(SearchDevices(devices, {CameraIdPair()}, tables));
+    ASSERT_EQ(tables.Accepted().size(), 1);
+    EXPECT_TRUE(tables.DevicePathList[tables.Accepted()[0]].contains(QStringLiteral("vid_c0de&pid_0a01")));
+
+    QTemporaryDir sys;
+    QFile ids(sys.filePath(kIdPairFileName));
+    ASSERT_TRUE(ids.open(QIODevice::WriteOnly));
+    ids.write("vid_046d pid_0825\n");
+    ids.close();
+    DeviceTables listed;
+    ASSERT_TRUE(SearchDevices(devices, LoadIdPairTable(sys.path()), listed));
+    EXPECT_EQ(listed.Accepted().size(), 2);
 }
 
 }  // namespace
