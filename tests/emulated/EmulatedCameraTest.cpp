@@ -231,6 +231,31 @@ TEST_F(EmulatedCamera, UnplugStopsTheStreamAndReplugBringsTheCameraBack) {
     StartLive(QStringLiteral("video/x-raw"), QStringLiteral("YUY2"), 640, 480);
 }
 
+// The camera goes while recording: the AVI is finished and plays.
+TEST_F(EmulatedCamera, UnplugWhileRecordingLeavesAFinishedFile) {
+    ASSERT_TRUE(WaitFor([] { return engine->Devices().size() == 1; }));
+    ASSERT_TRUE(engine->SelectSource(0));
+    VideoFormat f;
+    f.mediaType = QStringLiteral("image/jpeg"), f.width = 640, f.height = 480, f.fps_num = 30, f.fps_den = 1;
+    ASSERT_TRUE(engine->SetSourceFormat(f));
+    QTemporaryDir dir;
+    RecordingRequest request;
+    request.fileName = dir.filePath(QStringLiteral("unplugged.avi"));
+    QString error;
+    ASSERT_TRUE(engine->StartRecording(request, &error)) << error.toStdString();
+    ASSERT_TRUE(WaitFor([] { return engine->Recorded().written >= 10; }));
+    QSignalSpy failed(engine, &CameraEngine::StreamFailed);
+    QSignalSpy recordingFailed(engine, &CameraEngine::RecordingFailed);
+    EXPECT_EQ(SendToCamera(QStringLiteral("unplug")), QStringLiteral("ok"));
+    EXPECT_TRUE(WaitFor([&] { return failed.count() + recordingFailed.count() >= 1; }));
+    EXPECT_FALSE(engine->IsRecording());
+    EXPECT_TRUE(engine->OpenFile(request.fileName, &error)) << error.toStdString();
+    EXPECT_GT(engine->Duration_ms(), 0);
+    engine->Stop();
+    EXPECT_EQ(SendToCamera(QStringLiteral("replug")), QStringLiteral("ok"));
+    EXPECT_TRUE(WaitFor([] { return engine->Devices().size() == 1; }));
+}
+
 // Run beside two cameras (--second-camera 046d:0825): the other pair counts
 // only once it is listed in Sys/CameraIds.txt.
 TEST_F(EmulatedCamera, SecondCameraWithAnotherPairOnlyWhenListed) {
