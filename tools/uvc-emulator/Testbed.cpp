@@ -27,6 +27,8 @@ std::string InterfacePath(const CameraIdentity& id) { return UsbDevicePath(id) +
 
 std::string UsbDevicePath(const CameraIdentity& id) { return "/devices/pci0000:00/0000:00:14.0/usb1/1-" + N(id.usbPort); }
 
+std::string StreamingInterfacePath(const CameraIdentity& id) { return UsbDevicePath(id) + "/1-" + N(id.usbPort) + ":1.1"; }
+
 std::string VideoDevicePath(const CameraIdentity& id, int index) {
     return InterfacePath(id) + "/video4linux/video" + N(index);
 }
@@ -68,6 +70,13 @@ std::string CameraRecord(const CameraIdentity& id) {
         "E: INTERFACE=14/1/0\nA: bInterfaceClass=0e\nA: bInterfaceSubClass=01\nA: bInterfaceNumber=00\n"
         "A: bAlternateSetting= 0\nA: bNumEndpoints=01\nA: interface={model}\n\n",
         {{"path", InterfacePath(id)}, {"vid", id.vendorId}, {"pid", id.productId}, {"model", id.model}});
+    // The streaming interface: its alternate setting is not 0 while the
+    // camera streams (isochronous transfer), as camtray reads it.
+    const std::string streaming = Fill(
+        "P: {path}\nE: DEVTYPE=usb_interface\nE: DRIVER=uvcvideo\nE: SUBSYSTEM=usb\nE: PRODUCT={vid}/{pid}/100\n"
+        "E: INTERFACE=14/2/0\nA: bInterfaceClass=0e\nA: bInterfaceSubClass=02\nA: bInterfaceNumber=01\n"
+        "A: bAlternateSetting= 0\nA: bNumEndpoints=00\n\n",
+        {{"path", StreamingInterfacePath(id)}, {"vid", id.vendorId}, {"pid", id.productId}});
     const std::string usb = Fill(
         "P: {path}\nN: bus/usb/001/{devnum}\nE: DEVNAME=/dev/bus/usb/001/{devnum}\nE: DEVTYPE=usb_device\n"
         "E: DRIVER=usb\nE: SUBSYSTEM=usb\nE: PRODUCT={vid}/{pid}/100\nE: BUSNUM=001\nE: DEVNUM={devnum}\n{ids}"
@@ -77,7 +86,7 @@ std::string CameraRecord(const CameraIdentity& id) {
         {{"path", UsbDevicePath(id)}, {"devnum", devnum}, {"vid", id.vendorId}, {"pid", id.productId},
          {"ids", usbIds}, {"vendor", id.vendor}, {"model", id.model}, {"serial", id.serial},
          {"port1", N(id.usbPort + 1)}});
-    return video(id.firstVideo, ":capture:") + video(id.firstVideo + 1, ":") + event + interface + usb;
+    return video(id.firstVideo, ":capture:") + video(id.firstVideo + 1, ":") + event + interface + streaming + usb;
 }
 
 }  // namespace uvcemu

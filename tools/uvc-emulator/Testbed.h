@@ -25,5 +25,6 @@ std::string CameraRecord(const CameraIdentity& id);
 std::string UsbDevicePath(const CameraIdentity& id);
 std::string VideoDevicePath(const CameraIdentity& id, int index);
 std::string EventDevicePath(const CameraIdentity& id);
+std::string StreamingInterfacePath(const CameraIdentity& id);
 
 }  // namespace uvcemu

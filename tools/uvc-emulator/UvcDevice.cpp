@@ -347,6 +347,7 @@ int UvcDevice::Handle(UMockdevIoctlClient* client, unsigned long request, UMockd
             if (!streaming_) {
                 streaming_ = true;
                 nextFrame_us_ = g_get_monotonic_time();
+                ShowStreaming(true);
             }
             return 0;
         case VIDIOC_STREAMOFF:
@@ -661,7 +662,16 @@ int UvcDevice::QBuf(v4l2_buffer& b) {
     return QueryBuf(b);
 }
 
+void UvcDevice::ShowStreaming(bool on) const {
+    if (streamingFile_.empty()) return;
+    if (FILE* f = fopen(streamingFile_.c_str(), "w")) {
+        fputs(on ? " 1\n" : " 0\n", f);
+        fclose(f);
+    }
+}
+
 int UvcDevice::StreamOff() {
+    if (streaming_) ShowStreaming(false);
     CancelPending(EINVAL);
     streaming_ = false;
     sequence_ = 0;

@@ -36,6 +36,9 @@ public:
     // ("/dev/video0", "/dev/video1").
     bool Attach(UMockdevTestbed* testbed, const char* captureNode, const char* metaNode, GError** error);
 
+    // The sysfs file of the streaming interface's alternate setting: " 1"
+    // while streaming, " 0" otherwise.
+    void SetStreamingFile(std::string path) { streamingFile_ = std::move(path); }
     // The camera without one of its controls (before any client).
     void RemoveControl(uint32_t id);
     // After the camera was added to the testbed again: the node's file and
@@ -112,6 +115,8 @@ private:
     UMockdevIoctlBase* metaHandler_ = nullptr;
     GMainContext* worker_ = nullptr;
     std::string captureNode_, metaNode_;
+    std::string streamingFile_;
+    void ShowStreaming(bool on) const;
 
     ControlSet controls_;
     std::map<UMockdevIoctlClient*, ClientState> clients_;

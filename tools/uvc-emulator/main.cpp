@@ -79,7 +79,7 @@ std::vector<std::string> DevicePaths(const CameraIdentity& id) {
     const std::string usb = UsbDevicePath(id);
     const std::string interface = usb + "/1-" + std::to_string(id.usbPort) + ":1.0";
     return {VideoDevicePath(id, id.firstVideo), VideoDevicePath(id, id.firstVideo + 1), EventDevicePath(id),
-            interface + "/input/input" + std::to_string(id.event), interface, usb};
+            interface + "/input/input" + std::to_string(id.event), interface, StreamingInterfacePath(id), usb};
 }
 
 bool AddCamera(Emulator& e, Camera& cam, bool announce) {
@@ -274,6 +274,7 @@ int main(int argc, char** argv) {
         const std::string node = "/dev/video" + std::to_string(cam.id.firstVideo);
         const std::string meta = "/dev/video" + std::to_string(cam.id.firstVideo + 1);
         cam.device = std::make_unique<UvcDevice>(root + node);
+        cam.device->SetStreamingFile(root + "/sys" + StreamingInterfacePath(cam.id) + "/bAlternateSetting");
         for (uint32_t id : e.withoutControls) cam.device->RemoveControl(id);
         GError* error = nullptr;
         if (!cam.device->Attach(e.testbed, node.c_str(), meta.c_str(), &error)) {
