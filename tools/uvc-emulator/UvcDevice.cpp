@@ -24,7 +24,7 @@ constexpr uint32_t kMetaFormat = v4l2_fourcc('U', 'V', 'C', 'H');
 
 void CopyName(char* to, size_t size, const char* from) {
     std::memset(to, 0, size);
-    std::strncpy(to, from, size - 1);
+    std::memcpy(to, from, std::min(size - 1, std::strlen(from)));
 }
 
 template <typename T>
@@ -98,16 +98,6 @@ bool UvcDevice::Attach(UMockdevTestbed* testbed, const char* captureNode, const 
 void UvcDevice::RemoveControl(uint32_t id) {
     std::scoped_lock lock(mutex_);
     controls_.Remove(id);
-}
-
-bool UvcDevice::Reattach(UMockdevTestbed* testbed, GError** error) {
-    std::scoped_lock lock(mutex_);
-    if (backingFd_ >= 0) ::close(backingFd_);
-    backingFd_ = ::open(backingFile_.c_str(), O_RDWR | O_CLOEXEC);
-    umockdev_testbed_detach_ioctl(testbed, captureNode_.c_str(), nullptr);
-    umockdev_testbed_detach_ioctl(testbed, metaNode_.c_str(), nullptr);
-    return umockdev_testbed_attach_ioctl(testbed, captureNode_.c_str(), videoHandler_, error) &&
-           umockdev_testbed_attach_ioctl(testbed, metaNode_.c_str(), metaHandler_, error);
 }
 
 // ---- faults -------------------------------------------------------------

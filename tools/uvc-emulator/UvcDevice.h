@@ -41,9 +41,6 @@ public:
     void SetStreamingFile(std::string path) { streamingFile_ = std::move(path); }
     // The camera without one of its controls (before any client).
     void RemoveControl(uint32_t id);
-    // After the camera was added to the testbed again: the node's file and
-    // its ioctl socket are new.
-    bool Reattach(UMockdevTestbed* testbed, GError** error);
 
     // Faults (any thread).
     void SetGone(bool gone);     // unplugged: every call answers ENODEV

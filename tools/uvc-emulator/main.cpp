@@ -44,6 +44,8 @@ struct Camera {
 struct Emulator {
     UMockdevTestbed* testbed = nullptr;
     std::vector<Camera> cameras;
+    std::vector<std::unique_ptr<UvcDevice>> unplugged;  // answer ENODEV to descriptors left open
+    int nextVideo = 4;   // videoN of the capture node after a replug
     std::vector<uint32_t> withoutControls;
     GMainLoop* loop = nullptr;
     GPid child = 0;
@@ -97,6 +99,23 @@ bool AddCamera(Emulator& e, Camera& cam, bool announce) {
     return true;
 }
 
+// Gives a camera its V4L2 device on its current nodes.
+bool AttachDevice(Emulator& e, Camera& cam) {
+    const std::string root = umockdev_testbed_get_root_dir(e.testbed);
+    const std::string node = "/dev/video" + std::to_string(cam.id.firstVideo);
+    const std::string meta = "/dev/video" + std::to_string(cam.id.firstVideo + 1);
+    cam.device = std::make_unique<UvcDevice>(root + node);
+    cam.device->SetStreamingFile(root + "/sys" + StreamingInterfacePath(cam.id) + "/bAlternateSetting");
+    for (uint32_t id : e.withoutControls) cam.device->RemoveControl(id);
+    GError* error = nullptr;
+    if (!cam.device->Attach(e.testbed, node.c_str(), meta.c_str(), &error)) {
+        fprintf(stderr, "mivo-uvc-emulator: %s\n", error ? error->message : "cannot attach");
+        g_clear_error(&error);
+        return false;
+    }
+    return true;
+}
+
 void Unplug(Emulator& e) {
     if (!e.plugged) return;
     e.plugged = false;
@@ -111,16 +130,15 @@ void Unplug(Emulator& e) {
 void Replug(Emulator& e) {
     if (e.plugged) return;
     Camera& cam = e.cameras.front();
-    // The button's input device comes back under a new number, as the
-    // kernel numbers it anew (and the testbed keeps the old node).
+    // The camera comes back under new node numbers, as the kernel gives it
+    // while a descriptor of the old node is still open. The old nodes stay
+    // with the unplugged device, which answers them ENODEV.
     cam.id.event = e.nextEvent++;
+    cam.id.firstVideo = e.nextVideo;
+    e.nextVideo += 2;
     if (!AddCamera(e, cam, false)) return;
-    GError* error = nullptr;
-    if (!cam.device->Reattach(e.testbed, &error)) {
-        fprintf(stderr, "mivo-uvc-emulator: %s\n", error ? error->message : "cannot attach");
-        g_clear_error(&error);
-    }
-    cam.device->SetGone(false);
+    e.unplugged.push_back(std::move(cam.device));
+    if (!AttachDevice(e, cam)) return;
     e.plugged = true;
     const auto paths = DevicePaths(cam.id);
     for (auto it = paths.rbegin(); it != paths.rend(); ++it)
@@ -269,19 +287,8 @@ int main(int argc, char** argv) {
         other.usbPort = 2, other.firstVideo = 2, other.event = 6;
         e.cameras.push_back({other, nullptr});
     }
-    for (Camera& cam : e.cameras) {
-        if (!AddCamera(e, cam, false)) return 1;
-        const std::string node = "/dev/video" + std::to_string(cam.id.firstVideo);
-        const std::string meta = "/dev/video" + std::to_string(cam.id.firstVideo + 1);
-        cam.device = std::make_unique<UvcDevice>(root + node);
-        cam.device->SetStreamingFile(root + "/sys" + StreamingInterfacePath(cam.id) + "/bAlternateSetting");
-        for (uint32_t id : e.withoutControls) cam.device->RemoveControl(id);
-        GError* error = nullptr;
-        if (!cam.device->Attach(e.testbed, node.c_str(), meta.c_str(), &error)) {
-            fprintf(stderr, "mivo-uvc-emulator: %s\n", error ? error->message : "cannot attach");
-            return 1;
-        }
-    }
+    for (Camera& cam : e.cameras)
+        if (!AddCamera(e, cam, false) || !AttachDevice(e, cam)) return 1;
 
     const std::string socketPath = root + "/mivo-camera.sock";
     GSocketService* service = g_socket_service_new();
