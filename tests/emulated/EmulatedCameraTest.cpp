@@ -4,6 +4,7 @@
 // snapshot button through evdev and the faults a real camera shows. The
 // cases share the one camera and run in order; the unplug comes last.
 #include "CameraEngine.h"
+#include "CameraProperties.h"
 #include "DeviceList.h"
 #include "MicrometerMarks.h"
 #include "TestProfile.h"
@@ -254,6 +255,20 @@ TEST_F(EmulatedCamera, UnplugWhileRecordingLeavesAFinishedFile) {
     engine->Stop();
     EXPECT_EQ(SendToCamera(QStringLiteral("replug")), QStringLiteral("ok"));
     EXPECT_TRUE(WaitFor([] { return engine->Devices().size() == 1; }));
+}
+
+// Run beside a camera without exposure time (--without-control 0x009a0902):
+// the exposure property is not offered (its button stays disabled), the
+// others are.
+TEST_F(EmulatedCamera, WithoutExposureTimeOnlyExposureIsWithheld) {
+    ASSERT_TRUE(WaitFor([] { return !engine->Devices().isEmpty(); }));
+    ASSERT_TRUE(engine->SelectSource(0));
+    std::unique_ptr<CameraControls> controls = engine->OpenControls();
+    ASSERT_TRUE(controls);
+    const QList<CameraControl> list = controls->List();
+    EXPECT_FALSE(CameraControlRange(list, kPropertyExposure));
+    EXPECT_TRUE(ProcAmpRange(list, kPropertyBrightness));
+    EXPECT_TRUE(ProcAmpRange(list, kPropertyContrast));
 }
 
 // Run beside two cameras (--second-camera 046d:0825): the other pair counts
