@@ -501,6 +501,7 @@ private:
     void ApplyFullScreen(int mode);
     void EnterLargeView(int mode);
     void LayOutEnlarged(int mode);
+    int ToolBarBandFor(int clientWidth) const;  // rows the mode tool bars take above the picture
     void SetClientSize(const QSize& client);
     void CentreWindow();
     QRect AvailableArea() const;

@@ -1,6 +1,7 @@
 // The action refresh: after every user action and every state change, each
 // button, tool bar and menu item follows the mode flags.
 #include "ActionRules.h"
+#include "AppTexts.h"
 #include "AppWindows.h"
 #include "ImageView.h"
 #include "MainForm.h"
@@ -152,7 +153,8 @@ void TMainForm::UpdateActions() {
     const bool measuring = ToolBar(QStringLiteral("DrawRuler_ToolBar"))->isVisibleTo(this) &&
                            (State.CameraConnected || VideoCameraDS1->Frozen);
     if (measuring)
-        scale->setText(ActiveSetCaption(g_RulerScaleControl, QSize(CamState().VideoWidth, CamState().VideoHeight)));
+        scale->setText(ActiveSetCaption(g_RulerScaleControl, QSize(CamState().VideoWidth, CamState().VideoHeight),
+                                        Texts().LabelCaptionData[QStringLiteral("CalibratedAt_Lab")]));
     scale->setVisible(measuring && !scale->text().isEmpty());
 }
 

@@ -144,12 +144,18 @@ void TMainForm::ApplyFixedSize(int mode, const QSize& video, const QSize& client
     SuppressResize = true;
     SetStayOnTop(this, false);
     SetNormalState(this);
-    SetClientSize(client);
+    // Where the tool bars cannot go right of the buttons they get a band of
+    // their own and the picture moves below it.
+    const int menuHeight = menuBar()->sizeHint().height();
+    const int frameHeight = frameGeometry().height() - geometry().height();
+    const BandedLayout banded = WithToolBarBand(video, client, ToolBarBandFor(client.width()),
+                                                AvailableArea().height() - frameHeight - menuHeight);
+    SetClientSize(banded.Client);
     CentreWindow();
-    VideoCameraDS1->ResizeVideoWindow(video.width(), video.height());
-    VideoCameraDS1->move(0, kButtonRowHeight);
-    LogoPanel->move((video.width() - LogoPanel->width()) / 2,
-                    (video.height() - LogoPanel->height()) / 2 + kButtonRowHeight);
+    VideoCameraDS1->ResizeVideoWindow(banded.Video.width(), banded.Video.height());
+    VideoCameraDS1->move(banded.Video.topLeft());
+    LogoPanel->move((banded.Video.width() - LogoPanel->width()) / 2,
+                    (banded.Video.height() - LogoPanel->height()) / 2 + banded.Video.top());
     update();
     item->setChecked(true);
     AdjustMainBtnAfter();
@@ -273,7 +279,7 @@ void TMainForm::AdjustMainBtnAfter() {
 void TMainForm::LayOutEnlarged(int mode) {
     const QSize client = centralWidget()->size();
     if (mode == kSizeFullScreen || mode == kSizeFullScreen43) {
-        const QRect video = FullScreenVideo(client, mode == kSizeFullScreen43);
+        const QRect video = FullScreenVideo(client, mode == kSizeFullScreen43, ToolBarBandFor(client.width()));
         VideoCameraDS1->ResizeVideoWindow(video.width(), video.height());
         VideoCameraDS1->move(video.topLeft());
         const int logoLeft = mode == kSizeFullScreen43 ? (client.width() - LogoPanel->width()) / 2
@@ -313,6 +319,12 @@ void TMainForm::LayOutEnlarged(int mode) {
     changeMode->move(places.ChangeModeBar);
     changeMode->raise();
     CoverPanel->setGeometry(QRect(QPoint(0, 0), client));
+}
+
+int TMainForm::ToolBarBandFor(int clientWidth) const {
+    int height = ToolBar(QStringLiteral("ChangeMode_ToolBar"))->height();
+    for (const char* name : kModeBars) height = std::max(height, ToolBar(QLatin1String(name))->height());
+    return ToolBarBand(clientWidth, height);
 }
 
 void TMainForm::AdjustMainBtnBefore() {

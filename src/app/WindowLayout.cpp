@@ -56,8 +56,21 @@ ToolBarPlaces ModeToolBarPlaces(int clientWidth, const QSize& changeModeBar) {
     return {{800, 0}, {800, changeModeBar.height()}};
 }
 
-QRect FullScreenVideo(const QSize& client, bool fourThree) {
-    if (!fourThree) return QRect(0, kButtonRowHeight, client.width(), std::max(0, client.height() - kButtonRowHeight));
+int ToolBarBand(int clientWidth, int barHeight) {
+    return ModeToolBarPlaces(clientWidth, {}).ModeBars.y() == kButtonRowHeight ? std::max(0, barHeight) : 0;
+}
+
+BandedLayout WithToolBarBand(const QSize& video, const QSize& client, int band, int roomHeight) {
+    const int height = std::min(client.height() + band, std::max(client.height(), roomHeight));
+    const int videoHeight = std::max(0, std::min(video.height(), height - kButtonRowHeight - band));
+    return {{client.width(), height}, QRect(0, kButtonRowHeight + band, video.width(), videoHeight)};
+}
+
+QRect FullScreenVideo(const QSize& client, bool fourThree, int band) {
+    if (!fourThree) {
+        const int top = kButtonRowHeight + band;
+        return QRect(0, top, client.width(), std::max(0, client.height() - top));
+    }
     const int height = client.height();
     const int width = std::min(client.width(), int(float(height) * 1.33333f));
     return QRect(int(float(client.width() - width) * 0.5f), 0, width, height);

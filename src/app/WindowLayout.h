@@ -62,9 +62,25 @@ struct ToolBarPlaces {
 };
 ToolBarPlaces ModeToolBarPlaces(int clientWidth, const QSize& changeModeBar);
 
+// The band under the button row that the mode tool bars take when there is
+// no room for them right of the buttons: the picture starts below it, so
+// the bars never hide its top rows (a ruler's "0", a label). 0 when the bars
+// sit right of the buttons.
+int ToolBarBand(int clientWidth, int barHeight);
+
+// An enlarged size with its tool bar band: the client area grows by the band
+// while `roomHeight` allows, so the picture keeps its size; else the picture
+// gives up the rows it cannot have.
+struct BandedLayout {
+    QSize Client;
+    QRect Video;
+};
+BandedLayout WithToolBarBand(const QSize& video, const QSize& client, int band, int roomHeight);
+
 // The video at full screen in a client area: under the button row over the
-// whole width, or (4:3) as high as the client area and centred.
-QRect FullScreenVideo(const QSize& client, bool fourThree);
+// whole width (and under the tool bar band), or (4:3) as high as the client
+// area and centred.
+QRect FullScreenVideo(const QSize& client, bool fourThree, int band = 0);
 
 // What By Resolution does with a capture of `capture` when the client area
 // can be at most `room`: Full Screen, 640*480, or a window of its own size.

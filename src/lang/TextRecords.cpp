@@ -52,7 +52,7 @@ TextRecords::TextRecords()
       NewScaleNameDialogData({"NewScaleNameInfoDlg_nsnDlg", "PleaseNewName_GB_nsnDlg"}),
       PathDialogData({"PathTitle_Dlg", "PathOptionInfo_Dlg"}),
       DialogButtonData({"OKBtn_Dlg", "CancelBtn_Dlg"}),
-      LabelCaptionData({"DeviceToFound_Lab", "DeviceNotToFound_Lab"}),
+      LabelCaptionData({"DeviceToFound_Lab", "DeviceNotToFound_Lab", "CalibratedAt_Lab"}),
       CalibrateDialogData({"CalibrationTittle_Dlg_CW", "Lab_Lenght_CW", "Lab_MoveDistance_CW",
                            "CB_DisplayScale_CW", "Btn_QuitDlg_CW", "RG_FixedAxisTittle_CW",
                            "RG_NoneAxis_CW", "RG_HorizontalAxis_CW", "RG_VerticalAxis_CW"}),

@@ -95,11 +95,11 @@ Spans SpansFromCalibration(double line_px, double length_mm, const QSize& pictur
     return {s.HorizontalLength, s.VerticalLength, s.PixelsPerMM, picture};
 }
 
-QString ActiveSetCaption(const RulerScaleControl& scale, const QSize& picture) {
+QString ActiveSetCaption(const RulerScaleControl& scale, const QSize& picture, const QString& calibratedAt) {
     QString caption = scale.ScaleName;
     const QSize calibrated(scale.CalibratedWidth, scale.CalibratedHeight);
     if (scale.PixelsPerMM > 0 && !calibrated.isEmpty() && !picture.isEmpty() && calibrated != picture)
-        caption += QStringLiteral(" (calibrated at %1 x %2)").arg(calibrated.width()).arg(calibrated.height());
+        caption += QLatin1Char(' ') + calibratedAt.arg(calibrated.width()).arg(calibrated.height());
     return caption;
 }
 

@@ -71,8 +71,10 @@ Spans SpansFromCalibration(double line_px, double length_mm, const QSize& pictur
 
 // The active set as the main window names it while measuring: its name, and
 // the format it was calibrated at when the picture has another one (a real
-// sensor may show another field of view there).
-QString ActiveSetCaption(const RulerScaleControl& scale, const QSize& picture);
+// sensor may show another field of view there). `calibratedAt` words that
+// note in the interface's language, the width at %1 and the height at %2.
+QString ActiveSetCaption(const RulerScaleControl& scale, const QSize& picture,
+                         const QString& calibratedAt = QStringLiteral("(calibrated at %1 x %2)"));
 
 // The dialog's fixed 4:3 ratio.
 int FixedRatioVertical(int horizontalLength);

@@ -126,6 +126,12 @@ TEST_F(MainFormMeasure, TheMenuBarNamesTheActiveSetAndNoUnknownMagnification) {
     MainForm->RequestActionUpdate();
     Refresh();
     EXPECT_EQ(scale->text(), "Default H Magnification (calibrated at 320 x 240)");
+    // The note about the format follows the interface's language.
+    MainForm->MenuItem("Lang_German")->trigger();
+    MainForm->RequestActionUpdate();
+    Refresh();
+    EXPECT_TRUE(scale->text().endsWith(" (kalibriert bei 320 x 240)")) << scale->text().toStdString();
+    MainForm->MenuItem("Lang_English")->trigger();
     Mode("ChangeModeTB_Cross");
     EXPECT_FALSE(scale->isVisible());
 }

@@ -70,6 +70,29 @@ TEST(WindowLayout, ModeToolBarsGoRightOfTheButtonsOnlyWhereThereIsRoom) {
     }
 }
 
+TEST(WindowLayout, TheToolBarBandMovesThePictureDownAndGrowsTheWindowWhileThereIsRoom) {
+    EXPECT_EQ(ToolBarBand(720, 29), 29);
+    EXPECT_EQ(ToolBarBand(1199, 29), 29);
+    EXPECT_EQ(ToolBarBand(1200, 29), 0);  // the bars sit right of the buttons
+    const struct {
+        QSize Video, Client;
+        int Band, Room;
+        QSize BandedClient;
+        QRect BandedVideo;
+    } cases[] = {
+        {{640, 480}, {720, 540}, 29, 1000, {720, 569}, {0, 89, 640, 480}},
+        {{1024, 768}, {1024, 828}, 29, 840, {1024, 840}, {0, 89, 1024, 751}},  // the picture gives up 17 rows
+        {{1024, 768}, {1024, 828}, 29, 700, {1024, 828}, {0, 89, 1024, 739}},  // already too high: no taller
+        {{1280, 800}, {1280, 860}, 0, 860, {1280, 860}, {0, 60, 1280, 800}},
+    };
+    for (const auto& c : cases) {
+        const BandedLayout banded = WithToolBarBand(c.Video, c.Client, c.Band, c.Room);
+        EXPECT_EQ(banded.Client, c.BandedClient) << c.Video.width() << " room " << c.Room;
+        EXPECT_EQ(banded.Video, c.BandedVideo) << c.Video.width() << " room " << c.Room;
+    }
+    EXPECT_EQ(FullScreenVideo({1024, 740}, false, 29), QRect(0, 89, 1024, 651));
+}
+
 TEST(WindowLayout, FullScreenVideoStaysInsideTheClientArea) {
     const struct {
         QSize Client;

@@ -62,9 +62,9 @@ TEST_F(WindowSizes, EachFixedSizeTakesItsVideoAndIsCentredOnTheWindowsOwnScreen)
         int Mode;
         QSize Video, Client;
     } cases[] = {
-        {"N640_480_Screen", kSize640x480, {640, 480}, {720, 540}},
-        {"N800_600_Screen", kSize800x600, {800, 600}, {800, 660}},
-        {"N1024_768_Screen", kSize1024x768, {1024, 768}, {1024, 828}},
+        {"N640_480_Screen", kSize640x480, {640, 480}, {720, 569}},  // the tool bars' band: 29 rows
+        {"N800_600_Screen", kSize800x600, {800, 600}, {800, 689}},
+        {"N1024_768_Screen", kSize1024x768, {1024, 768}, {1024, 857}},
         {"N1280_800_Screen", kSize1280x800, {1280, 800}, {1280, 860}},
     };
     const QPoint exitNormal = MainForm->Exit_Btn->pos();
@@ -74,7 +74,7 @@ TEST_F(WindowSizes, EachFixedSizeTakesItsVideoAndIsCentredOnTheWindowsOwnScreen)
         EXPECT_TRUE(MainForm->LargeView);
         EXPECT_TRUE(Checked(c.Item));
         EXPECT_EQ(Client(), c.Client) << c.Item;
-        EXPECT_EQ(Video(), QRect(QPoint(0, 60), c.Video)) << c.Item;
+        EXPECT_EQ(Video(), QRect(QPoint(0, c.Client.height() - c.Video.height()), c.Video)) << c.Item;
         EXPECT_TRUE(Centred(kRight)) << c.Item;
         EXPECT_TRUE(Visible(MainForm->CoverPanel));
         EXPECT_EQ(MainForm->CoverPanel->size(), c.Client);
@@ -139,6 +139,37 @@ TEST_F(WindowSizes, TheSizesOfferedFollowTheScreenTheWindowIsOn) {
     EXPECT_FALSE(MainForm->MenuItem("N1280_960_Screen")->isEnabled());
 }
 
+TEST_F(WindowSizes, NoToolBarCoversThePictureAtAnySize) {
+    // The ruler's "0" and the labels sit in the picture's top rows.
+    const char* const bars[] = {"Compare_ToolBar",       "Cross_ToolBar",        "VideoCtrl_ToolBar",
+                                "DrawRuler_ToolBar",     "SceneControl_ToolBar", "MideaPlay_ToolBar",
+                                "DeviceControl_ToolBar", "ChangeMode_ToolBar"};
+    const struct {
+        int Screen;
+        const char* Item;
+    } cases[] = {
+        {kRight, "N640_480_Screen"},  {kRight, "N800_600_Screen"},  {kRight, "N1024_768_Screen"},
+        {kRight, "N1280_800_Screen"}, {kRight, "N1280_960_Screen"}, {kRight, "NFull_Screen"},
+        {kLeft, "N640_480_Screen"},   {kLeft, "N1024_768_Screen"},  {kLeft, "NFull_Screen"},
+        {kLeft, "NBy_Resolution"},
+    };
+    CamState().FormatWidth = 1024;
+    CamState().FormatHeight = 768;
+    for (const auto& c : cases) {
+        ShowOn(c.Screen);
+        if (!MainForm->MenuItem(QLatin1String(c.Item))->isEnabled()) continue;
+        Choose("NNormal_Screen");
+        Choose(c.Item);
+        ASSERT_TRUE(MainForm->LargeView) << c.Item;
+        const QRect video = Video();
+        EXPECT_FALSE(video.isEmpty()) << c.Item;
+        EXPECT_TRUE(QRect(QPoint(0, 0), Client()).contains(video)) << c.Item;
+        for (const char* bar : bars)
+            EXPECT_FALSE(MainForm->ToolBar(QLatin1String(bar))->geometry().intersects(video))
+                << c.Item << " on screen " << c.Screen << ": " << bar;
+    }
+}
+
 TEST_F(WindowSizes, ASizeAsLargeAsTheScreenKeepsTheTitleBarOnIt) {
     ShowOn(kLeft);
     ASSERT_TRUE(MainForm->MenuItem("N1280_800_Screen")->isEnabled());
@@ -198,7 +229,7 @@ TEST_F(WindowSizes, RestoreAfterSwitchingBetweenTheFullScreensReturnsToTheSizeBe
     QCoreApplication::processEvents();
     EXPECT_EQ(MainForm->WindowModeIndex, kSize800x600);
     EXPECT_FALSE(MainForm->isMaximized());
-    EXPECT_EQ(Client(), QSize(800, 660));
+    EXPECT_EQ(Client(), QSize(800, 689));
 }
 
 TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
@@ -209,8 +240,8 @@ TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
         QRect Video;
     } cases[] = {
         {{1600, 1200}, kSizeFullScreen, {}},
-        {{640, 480}, kSize640x480, {0, 60, 640, 480}},
-        {{1024, 768}, kSizeByResolution, {0, 60, 1024, 768}},
+        {{640, 480}, kSize640x480, {0, 89, 640, 480}},
+        {{1024, 768}, kSizeByResolution, {0, 89, 1024, 768}},
     };
     for (const auto& c : cases) {
         Choose("NNormal_Screen");
@@ -221,18 +252,18 @@ TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
         EXPECT_TRUE(Checked("NBy_Resolution")) << c.Capture.width();
         if (c.Mode != kSizeFullScreen) EXPECT_EQ(Video(), c.Video) << c.Capture.width();
     }
-    EXPECT_EQ(Client(), QSize(1024, 828));
+    EXPECT_EQ(Client(), QSize(1024, 857));
     EXPECT_TRUE(Centred(kRight));
 
     // Chosen again it stays, until the capture graph is rebuilt at another size.
     CamState().FormatWidth = 800;
     CamState().FormatHeight = 600;
     Choose("NBy_Resolution");
-    EXPECT_EQ(Video(), QRect(0, 60, 1024, 768));
+    EXPECT_EQ(Video(), QRect(0, 89, 1024, 768));
     CamState().ResizePending = true;
     Choose("NBy_Resolution");
-    EXPECT_EQ(Video(), QRect(0, 60, 800, 600));
-    EXPECT_EQ(Client(), QSize(800, 660));
+    EXPECT_EQ(Video(), QRect(0, 89, 800, 600));
+    EXPECT_EQ(Client(), QSize(800, 689));
 }
 
 TEST_F(WindowSizes, ShortcutsChooseSizesButTheHiddenDeviceControlSizeStaysOff) {
