@@ -116,7 +116,7 @@ void TCalibrateWindow::showEvent(QShowEvent* event) {
 void TCalibrateWindow::FormActivate() {
     VideoCameraDS1->SearchDevice();
     VideoCameraDS1->SetDeviceIndex(device_);
-    const bool connected = VideoCameraDS1->GraphConnected || VideoCameraDS1->DeviceConnect();
+    const bool connected = VideoCameraDS1->Session().GraphConnected || VideoCameraDS1->DeviceConnect();
     CoverPanel->setVisible(!connected);
     if (!connected) {
         MessageBoxDlg->Show(Texts().MessgeBoxData[QStringLiteral("ConnectFailed_MsgBox")],
@@ -177,13 +177,13 @@ void TCalibrateWindow::FormClose() {
 // Every way the window closes (Quit, the title bar, Escape, the owner)
 // ends in done() or a close event; calibrating stops once.
 void TCalibrateWindow::done(int result) {
-    if (calibrating_ || VideoCameraDS1->GraphConnected) FormClose();
+    if (calibrating_ || VideoCameraDS1->Session().GraphConnected) FormClose();
     activatedThisShowing_ = false;
     QDialog::done(result);
 }
 
 void TCalibrateWindow::closeEvent(QCloseEvent* event) {
-    if (calibrating_ || VideoCameraDS1->GraphConnected) FormClose();
+    if (calibrating_ || VideoCameraDS1->Session().GraphConnected) FormClose();
     QDialog::closeEvent(event);
 }
 

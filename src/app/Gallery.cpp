@@ -4,7 +4,6 @@
 
 #include "AppTexts.h"
 #include "AppWindows.h"
-#include "CameraState.h"
 #include "Centring.h"
 #include "MessageBox.h"
 
@@ -303,9 +302,9 @@ void TGalleryPanel::ListImage_TimerTimer() {
     const Tab& tab = Tabs[static_cast<std::size_t>(ActiveTab())];
     tab.NumLabel->setText(PageCounterText(tab.Record));
     if (hooks_.WatchScreenSize) hooks_.WatchScreenSize();
-    if (CamState().StillPending) {
+    if (hooks_.StillPending && hooks_.StillPending()) {
         emit StillTriggerDue();
-        CamState().StillPending = false;
+        hooks_.StillPending() = false;
     }
 }
 

@@ -96,6 +96,9 @@ struct GalleryHooks {
     std::function<void(const QString& folder)> OpenFolder;
     // Shows an error whose text names the file (TMainForm::ShowErrorText).
     std::function<void(const QString& text)> ShowError;
+    // The camera's flag for a snapshot-button picture waiting for the timer.
+    // Empty: no camera.
+    std::function<bool&()> StillPending;
 };
 
 class TGalleryPanel : public QObject {

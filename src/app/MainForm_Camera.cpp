@@ -1,7 +1,6 @@
 // The main window's questions to the camera component about snapshots and
 // playback, in one place.
 #include "MainForm.h"
-#include "CameraState.h"
 #include "VideoCameraDS.h"
 
 namespace mivo {
@@ -15,11 +14,11 @@ bool TMainForm::CameraSnapShot(QImage& frame) {
 void TMainForm::StillButtonPressed() {
     // The component has taken the frame and set StillPending; the gallery
     // timer puts it into the main view, after the save question.
-    PendingStill = VideoCameraDS1->StillButtonPicture;
+    PendingStill = VideoCameraDS1->Session().StillButtonPicture;
 }
 
 void TMainForm::ClearStillPending() {
-    CamState().StillPending = false;
+    VideoCameraDS1->Session().StillPending = false;
     PendingStill = QImage();
 }
 

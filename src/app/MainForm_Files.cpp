@@ -153,6 +153,7 @@ void TMainForm::ConnectGallery() {
     };
     hooks.SaveSettings = [this] { SysInfoUserSet(); };
     hooks.ShowError = [this](const QString& text) { ShowErrorText(text); };
+    hooks.StillPending = [this]() -> bool& { return VideoCameraDS1->Session().StillPending; };
     Gallery->SetHooks(std::move(hooks));
     connect(Gallery, &TGalleryPanel::OpenPicture, this, &TMainForm::OpenGalleryPicture);
     connect(Gallery, &TGalleryPanel::StopPlayerRequested, this, &TMainForm::ExitMediaPlayer);

@@ -37,7 +37,7 @@ void TMainForm::RememberMeasureChoices() {
 void TMainForm::MeasureInfoChanged() {
     RememberMeasureChoices();
     VideoCameraDS1->MeasureInfoBackup = g_MeasureInfo;
-    if (VideoCameraDS1->GraphConnected || VideoCameraDS1->Frozen) VideoCameraDS1->DrawUndoRedo();
+    if (VideoCameraDS1->Session().GraphConnected || VideoCameraDS1->Frozen) VideoCameraDS1->DrawUndoRedo();
 }
 
 void TMainForm::DrawRulerTB_SetShowInfoClick() {

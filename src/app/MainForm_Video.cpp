@@ -31,7 +31,7 @@ void TMainForm::RecordVideo_BtnClick() {
         if (file.isEmpty()) return;
     }
     if (!VideoCameraDS1->VideoCaptureAvi(file)) {
-        if (VideoCameraDS1->RecordingCancelled) return;  // the user chose not to
+        if (VideoCameraDS1->Session().RecordingCancelled) return;  // the user chose not to
         ShowMessage(QStringLiteral("CannotRecordVideo_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
                     kIconError);
         return;

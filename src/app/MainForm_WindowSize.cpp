@@ -202,7 +202,8 @@ void TMainForm::NBy_ResolutionClick() {
     const int menuHeight = menuBar()->sizeHint().height();
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize room = AvailableArea().size() - frame - QSize(0, menuHeight);
-    const ResolutionChoice choice = ChooseByResolution({camera.FormatWidth, camera.FormatHeight}, room);
+    const CameraSession& session = VideoCameraDS1->Session();
+    const ResolutionChoice choice = ChooseByResolution({session.FormatWidth, session.FormatHeight}, room);
     camera.ResizePending = false;
     if (choice.Mode == kSizeFullScreen)
         NFull_ScreenClick();

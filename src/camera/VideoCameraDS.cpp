@@ -1,11 +1,7 @@
 #include "VideoCameraDS.h"
 
-#include "FileTrash.h"
-
-#include "AviFrameReader.h"  // the player's reader, owned here
 #include "CameraState.h"
 #include "CompressorDlg.h"
-#include "CompressorProbe.h"
 #include "OverlayMix.h"
 #include "StillPicture.h"
 #include "VideoFormatDlg.h"
@@ -14,10 +10,7 @@
 
 #include "PictureFiles.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -29,34 +22,13 @@
 namespace mivo {
 
 namespace {
-constexpr int kPreviewWidth = 640;
-constexpr int kPreviewHeight = 480;
 constexpr int kTrackBarHeight = 12;
-
-// The 640 x 480 format closest to the current one: same media type and pixel
-// format first, then the same media type, then any.
-std::optional<VideoFormat> PreviewFormat(const QList<VideoFormat>& formats, const std::optional<VideoFormat>& current) {
-    std::optional<VideoFormat> best;
-    int bestScore = -1;
-    for (const VideoFormat& f : formats) {
-        if (f.width != kPreviewWidth || f.height != kPreviewHeight) continue;
-        int score = 0;
-        if (current && f.mediaType == current->mediaType) score += 4;
-        if (current && f.pixelFormat == current->pixelFormat) score += 2;
-        if (current && f.fps_num * current->fps_den == current->fps_num * f.fps_den) score += 1;
-        if (score > bestScore) {
-            best = f;
-            bestScore = score;
-        }
-    }
-    return best;
-}
 }  // namespace
 
 TVideoCameraDS::TVideoCameraDS(QWidget* parent) : TVideoCameraDS(parent, CreateGstCameraEngine()) {}
 
 TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> engine)
-    : QWidget(parent), compressorProbes_(std::make_unique<CompressorProbes>()), engine_(std::move(engine)) {
+    : QWidget(parent), session_(new CameraSession(std::move(engine), this)) {
     setObjectName(QStringLiteral("VideoCameraDS1"));
     VideoWindow = new TVideoWindow(this);
     StillImage = new TStretchImage(VideoWindow);
@@ -103,7 +75,7 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
         StillImage->SetPicture({});
     });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (CamState().PlayerOpen) PlayerMenu->popup(mapToGlobal(at));
+        if (session_->PlayerOpen) PlayerMenu->popup(mapToGlobal(at));
     });
     PlayerTrackBar = new QSlider(Qt::Horizontal, this);
     PlayerTrackBar->setObjectName(QStringLiteral("PlayerTrackBar"));
@@ -115,210 +87,111 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> en
     trackTimer_ = new QTimer(this);
     trackTimer_->setInterval(100);
     connect(trackTimer_, &QTimer::timeout, this, &TVideoCameraDS::UpdateTrackBar);
-    IdPairList = LoadIdPairTable(QCoreApplication::applicationDirPath() + QStringLiteral("/Sys"));
 
     LayoutLayers();
-    connect(engine_.get(), &CameraEngine::FrameArrived, this, &TVideoCameraDS::OnFrameArrived);
-    connect(engine_.get(), &CameraEngine::DeviceAdded, this, [this](const CaptureDevice&) {
-        emit DeviceArrived();
-        emit DeviceNodesChanged();
-    });
-    connect(engine_.get(), &CameraEngine::DeviceRemoved, this, &TVideoCameraDS::OnDeviceRemoved);
-    connect(engine_.get(), &CameraEngine::StreamFailed, this, &TVideoCameraDS::OnStreamFailed);
-    connect(engine_.get(), &CameraEngine::SnapshotButtonPressed, this, &TVideoCameraDS::OnSnapshotButton);
-    // Queued: the engine tells while the graph is being built, and the
-    // message waits until the connection is complete.
-    connect(engine_.get(), &CameraEngine::SnapshotButtonUnreadable, this, &TVideoCameraDS::OnSnapshotButtonUnreadable,
-            Qt::QueuedConnection);
-    connect(engine_.get(), &CameraEngine::RecordingFailed, this, &TVideoCameraDS::OnRecordingFailed);
-    connect(engine_.get(), &CameraEngine::EndOfFile, this, &TVideoCameraDS::FilterGraphGraphComplete);
-    // Connected after the handlers above, so the state has changed when it is told.
-    CameraEngine* source = engine_.get();
-    connect(source, &CameraEngine::StreamFailed, this, &TVideoCameraDS::GraphStateChanged);
-    connect(source, &CameraEngine::RecordingFailed, this, &TVideoCameraDS::GraphStateChanged);
-    connect(source, &CameraEngine::EndOfFile, this, &TVideoCameraDS::GraphStateChanged);
-    connect(source, &CameraEngine::DeviceAdded, this, &TVideoCameraDS::GraphStateChanged);
-    connect(source, &CameraEngine::DeviceRemoved, this, &TVideoCameraDS::GraphStateChanged);
+    FollowSession();
     for (int i = 0; i < 4; ++i) connect(menuItems[i], &QAction::triggered, this, &TVideoCameraDS::GraphStateChanged);
     Initial();
-    engine_->StartDeviceMonitor();
+    session_->StartDeviceMonitor();
 }
 
 TVideoCameraDS::~TVideoCameraDS() {
-    if (controls_) controls_->Watch(nullptr, nullptr);  // a hung write may keep the handle a while
-    if (engine_) engine_->Stop();  // no frame arrives after this; a recording is completed
+    // Stopped while the widget is whole: no frame arrives after this and a
+    // recording is completed. The session goes with the children.
+    session_->Engine().Stop();
+    session_->disconnect(this);
+    session_->Engine().disconnect(this);
+}
+
+void TVideoCameraDS::FollowSession() {
+    CameraSession* s = session_;
+    connect(&s->Engine(), &CameraEngine::FrameArrived, this, &TVideoCameraDS::OnFrameArrived);
+    connect(s, &CameraSession::DeviceArrived, this, &TVideoCameraDS::DeviceArrived);
+    connect(s, &CameraSession::DeviceNodesChanged, this, &TVideoCameraDS::DeviceNodesChanged);
+    connect(s, &CameraSession::DeviceRemoveComplete, this, &TVideoCameraDS::DeviceRemoveComplete);
+    connect(s, &CameraSession::PreviewLost, this, &TVideoCameraDS::PreviewLost);
+    connect(s, &CameraSession::StillButtonPressed, this, &TVideoCameraDS::StillButtonPressed);
+    connect(s, &CameraSession::MessageBoxRequested, this, &TVideoCameraDS::MessageBoxRequested);
+    connect(s, &CameraSession::RecordingFailed, this, &TVideoCameraDS::RecordingFailed);
+    connect(s, &CameraSession::RecordingMessage, this, &TVideoCameraDS::RecordingMessage);
+    connect(s, &CameraSession::GraphStateChanged, this, &TVideoCameraDS::GraphStateChanged);
+    connect(s, &CameraSession::PropertyRefused, this, &TVideoCameraDS::PropertyRefused);
+    connect(s, &CameraSession::ExposureModeChanged, this, &TVideoCameraDS::ExposureModeChanged);
+    connect(s, &CameraSession::PreviewStopped, this, [this] { VideoWindow->SetFrame({}); });
+    connect(s, &CameraSession::GraphStarted, this, &TVideoCameraDS::OnGraphStarted);
+    connect(s, &CameraSession::PictureSizeChanged, this, &TVideoCameraDS::ClearData);
+    connect(s, &CameraSession::PlayerMenuChanged, this, &TVideoCameraDS::SetPlayerMenu);
+    connect(s, &CameraSession::PlayerMoved, this, &TVideoCameraDS::UpdateTrackBar);
+    connect(s, &CameraSession::PlayerStill, this, &TVideoCameraDS::ShowPlayerStill);
+    connect(s, &CameraSession::PropertyShown, this, &TVideoCameraDS::OnPropertyShown);
+    connect(s, &CameraSession::ControlChanged, this, [this](const ControlChange& change) {
+        if (sourceDlg_) sourceDlg_->Follow(change);
+    });
+    connect(s, &CameraSession::ControlsClosing, this, [this] {
+        if (sourceDlg_) sourceDlg_->reject();
+        bars_.clear();
+    });
+    s->OverlayOnPicture = [this](QImage& picture) {
+        MixOverlay(picture, VideoWindow->OverlayBitmap(), VideoWindow->OverlayOpacity(), VideoWindow->OverlayKey());
+    };
+    s->ConfirmCompressorSettings = [this](const VideoCompressor& c) { return CompressorConfigDlg(c); };
+    s->PropertyHeld = [this](int property) {
+        const auto it = bars_.find(property);
+        return it != bars_.end() && it->second && it->second->isSliderDown();
+    };
+}
+
+void TVideoCameraDS::OnGraphStarted(bool rebuilt) {
+    SetFlipMode(session_->FlipMode);
+    // A new picture size needs new rulers, but only where they are shown.
+    if (rebuilt && CamState().ScaleRedrawPending) {
+        if (RulerToolBarVisible && RulerToolBarVisible()) StartDrawScale(2);
+        CamState().ScaleRedrawPending = false;
+    }
 }
 
 void TVideoCameraDS::Initial() {
-    CamState().UseCompressor = false;
-    CamState().RecordArmed = false;
-    CamState().PreviewRunning = false;
+    session_->UseCompressor = false;
+    session_->RecordArmed = false;
+    session_->PreviewRunning = false;
 }
 
-void TVideoCameraDS::DeleteTSysDevEnum() { engine_->Stop(); }
+void TVideoCameraDS::DeleteTSysDevEnum() { session_->Engine().Stop(); }
 
-void TVideoCameraDS::SetTFilterGraphToFalse() { engine_->Stop(); }
+void TVideoCameraDS::SetTFilterGraphToFalse() { session_->Engine().Stop(); }
 
 // ---- Device search
 // ------------------------------------------------------------
 
-bool TVideoCameraDS::SearchDevice() { return SearchDevices(engine_->Devices(), IdPairList, Tables); }
-
-bool TVideoCameraDS::ReSerachDevice() { return SearchDevice(); }
-
 void TVideoCameraDS::GetDeviceIndexName(std::array<QString, kMaxDevices>& names,
                                         std::array<int, kMaxDevices>& indices) const {
-    names = Tables.FriendlyNameList;
-    indices = Tables.MatchedDevices;
-}
-
-QList<std::pair<QString, int>> TVideoCameraDS::DeviceMenuItems() const {
-    QList<std::pair<QString, int>> items;
-    for (int j : Tables.Accepted())
-        items.append({Tables.FriendlyNameList[j] + QStringLiteral(" # ") + QString::number(j), j});
-    return items;
-}
-
-void TVideoCameraDS::SetIdPairs(const QList<IdPair>& pairs) {
-    IdPairList = pairs.mid(0, kMaxIdPairs);
-    if (IdPairList.isEmpty()) IdPairList.append(CameraIdPair());
+    names = session_->Tables.FriendlyNameList;
+    indices = session_->Tables.MatchedDevices;
 }
 
 // ---- Live preview
 // ---------------------------------------------------------------
 
 bool TVideoCameraDS::DeviceConnect() {
-    GraphConnected = false;
-    StopPreview();
-    if (!BuildPreviewGraph() || !StartPreview()) {
-        StopPreview();
-        return false;
-    }
+    if (!session_->Connect()) return false;
     CaclculateScreenSize();
     EntryMeasurementMode();
-    GraphConnected = true;
-    OpenPropertyControls();
     return true;
 }
 
 void TVideoCameraDS::DeviceDisConnect() {
     ExitMeasurementMode();
-    ClosePropertyControls();
-    if (!GraphConnected) return;
-    StopPreview();
     // The overlay belongs to the renderer of this connection; the next one
     // starts without marks.
-    VMRBitmap_Clear();
-    GraphConnected = false;
-}
-
-bool TVideoCameraDS::StopPreview() {
-    engine_->Stop();
-    VideoWindow->SetFrame({});
-    CamState().PreviewRunning = false;
-    return true;
-}
-
-bool TVideoCameraDS::BuildPreviewGraph() {
-    VmrMode = true;
-    if (!engine_->SelectSource(Tables.SelectedDevice)) return false;
-    // The chosen device must still be the one the last search listed there.
-    if (Tables.SelectedDevice < Tables.DeviceCount &&
-        engine_->SourcePath() != Tables.DevicePathList[Tables.SelectedDevice])
-        return false;
-    GetResolution();
-    CamState().BuiltVideoWidth = CamState().VideoWidth;
-    CamState().BuiltVideoHeight = CamState().VideoHeight;
-    return true;
-}
-
-bool TVideoCameraDS::StartPreview() {
-    const QList<VideoFormat> formats = engine_->SourceFormats();
-    if (formats.isEmpty()) return false;
-    const std::optional<VideoFormat> preview = PreviewFormat(formats, engine_->SourceFormat());
-    if (!preview || !engine_->SetSourceFormat(*preview)) return false;
-    auto& s = CamState();
-    s.VideoWidth = s.LiveVideoWidth = s.BuiltVideoWidth = s.FormatWidth = preview->width;
-    s.VideoHeight = s.LiveVideoHeight = s.BuiltVideoHeight = s.FormatHeight = preview->height;
-    QString reason;
-    if (!engine_->Start(&reason)) return false;
-    s.PreviewRunning = true;
-    LiveView = true;
-    RecordingOrPlaying = false;
-    SetFlipMode(FlipMode);
-    GraphKind = 0;
-    ProbeCompressorsSoon();
-    return true;
-}
-
-bool TVideoCameraDS::StopGraph() {
-    StopPreview();
-    CompressorActive = false;
-    VmrMode = true;
-    return true;
-}
-
-bool TVideoCameraDS::BuilderGraph() {
-    if (!GetResolution()) return false;
-    auto& s = CamState();
-    if (s.VideoWidth != s.BuiltVideoWidth) {
-        ClearData();
-        s.BuiltVideoWidth = s.VideoWidth;
-        s.BuiltVideoHeight = s.VideoHeight;
-        s.ScaleRedrawPending = true;
-        s.ResizePending = true;
-    }
-    return true;
-}
-
-bool TVideoCameraDS::StartGraph() {
-    QString reason;
-    if (!engine_->Start(&reason)) return false;
-    CamState().PreviewRunning = true;
-    LiveView = true;
-    RecordingOrPlaying = false;
-    SetFlipMode(FlipMode);
-    // A new picture size needs new rulers, but only where they are shown.
-    if (CamState().ScaleRedrawPending) {
-        if (RulerToolBarVisible && RulerToolBarVisible()) StartDrawScale(2);
-        CamState().ScaleRedrawPending = false;
-    }
-    GraphKind = 0;
-    ProbeCompressorsSoon();
-    return true;
-}
-
-bool TVideoCameraDS::GetResolution() {
-    const std::optional<VideoFormat> f = engine_->SourceFormat();
-    if (!engine_->HasSource() || !f) return false;
-    auto& s = CamState();
-    s.VideoWidth = s.LiveVideoWidth = s.FormatWidth = f->width;
-    s.VideoHeight = s.LiveVideoHeight = s.FormatHeight = f->height;
-    return true;
-}
-
-QList<VideoFormat> TVideoCameraDS::GetVideoFormats() const { return engine_->SourceFormats(); }
-
-std::optional<VideoFormat> TVideoCameraDS::CurrentVideoFormat() const {
-    if (!engine_->HasSource()) return std::nullopt;
-    return engine_->SourceFormat();
-}
-
-bool TVideoCameraDS::ApplyVideoFormat(const VideoFormat& format) {
-    if (!GraphConnected) return false;
-    StopGraph();
-    if (!engine_->SetSourceFormat(format)) {
-        BuilderGraph();
-        return StartGraph() && false;
-    }
-    return BuilderGraph() && StartGraph();
+    if (session_->Disconnect()) VMRBitmap_Clear();
 }
 
 bool TVideoCameraDS::VideoFormatDlg() {
-    if (!GraphConnected || !engine_->HasSource()) return false;
+    CameraEngine& engine = session_->Engine();
+    if (!session_->GraphConnected || !engine.HasSource()) return false;
     StopGraph();
-    TVideoFormatDlg dlg(OwnerWindow ? OwnerWindow : this, engine_->SourceFormats(), engine_->SourceFormat());
-    if (dlg.Run()) engine_->SetSourceFormat(*dlg.Chosen());
+    TVideoFormatDlg dlg(OwnerWindow ? OwnerWindow : this, engine.SourceFormats(), engine.SourceFormat());
+    if (dlg.Run()) engine.SetSourceFormat(*dlg.Chosen());
     return BuilderGraph() && StartGraph();
 }
 
@@ -352,41 +225,35 @@ bool TVideoCameraDS::SetFlipMode(int mode) {
     if (!IsFlipMode(mode)) return false;
     // A frozen or paused frame on show turns with the live picture. Each
     // turn undoes itself, so turning back and then on gives the new mode.
-    if (stillIsShownFrame_ && mode != FlipMode && !StillImage->Picture().isNull())
-        StillImage->SetPicture(FlipImage(FlipImage(StillImage->Picture(), FlipMode), mode));
-    FlipMode = mode;
+    const int before = session_->FlipMode;
+    if (stillIsShownFrame_ && mode != before && !StillImage->Picture().isNull())
+        StillImage->SetPicture(FlipImage(FlipImage(StillImage->Picture(), before), mode));
+    session_->FlipMode = mode;
     VideoWindow->SetFlipMode(mode);
     return true;
 }
 
 bool TVideoCameraDS::VMR9RepaintVideoAtWindowless() {
-    if (!VmrMode) return true;
+    if (!session_->GraphBuilt) return true;
     VideoWindow->update();
     // A preview whose graph died is rebuilt; recording and player graphs are not.
-    if (GraphKind == 0 && GraphConnected && engine_->State() == GraphState::Stopped && !Frozen)
-        return StopGraph() && BuilderGraph() && StartGraph();
-    return true;
-}
-
-bool TVideoCameraDS::CheckFilterGraphIsPlay() {
-    if (engine_->Resume()) return true;
-    emit MessageBoxRequested(QStringLiteral("CannotStartVideo_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"));
-    return false;
+    return session_->ReviveStoppedPreview(Frozen);
 }
 
 bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
     VMRBitmap_Clear();
-    engine_->Pause();
+    CameraEngine& engine = session_->Engine();
+    engine.Pause();
     QImage picture = StillImage->Picture();
     if (!fromFile) {
         const QImage shown = ShownPicture(GetStreamImage());  // frozen as the user saw it
         if (shown.isNull()) {
-            engine_->Resume();
+            engine.Resume();
             return false;
         }
         picture = shown;
     } else if (LoadStillPicture(fileName, picture) == StillLoad::Failed) {
-        engine_->Resume();
+        engine.Resume();
         return false;
     }
     StillImage->SetPicture(picture);
@@ -417,15 +284,14 @@ bool TVideoCameraDS::FilterGraph_Play() {
     MeasureImage->setParent(this);
     LayoutLayers();
     auto& s = CamState();
-    s.VideoWidth = s.LiveVideoWidth;
-    s.VideoHeight = s.LiveVideoHeight;
+    s.VideoWidth = session_->LiveVideoWidth;
+    s.VideoHeight = session_->LiveVideoHeight;
     Frozen = false;
-    if (engine_->State() != GraphState::Running) engine_->Resume();
+    CameraEngine& engine = session_->Engine();
+    if (engine.State() != GraphState::Running) engine.Resume();
     ClearData();
-    return engine_->State() == GraphState::Running;
+    return engine.State() == GraphState::Running;
 }
-
-int TVideoCameraDS::GetFilterGraphState() const { return static_cast<int>(engine_->State()); }
 
 // ---- Hooks
 // ------------------------------------------------------------------------
@@ -442,16 +308,6 @@ void TVideoCameraDS::ExitMeasurementMode() { MeasureBackground = QImage(); }
 
 void TVideoCameraDS::SetOverlay(const QImage& bitmap, float opacity) { VideoWindow->SetOverlay(bitmap, opacity); }
 
-QImage TVideoCameraDS::GetStreamImage() const {
-    const std::uint64_t frame = engine_->GrabbedFrames();
-    if (frame == 0) return {};
-    if (frame != streamImageFrame_ || streamImage_.isNull()) {
-        streamImage_ = engine_->GrabFrame();
-        streamImageFrame_ = frame;
-    }
-    return streamImage_;
-}
-
 bool TVideoCameraDS::GetStreamImage(QImage& target) const {
     const QImage image = GetStreamImage();
     if (!image.isNull()) target = image;
@@ -459,24 +315,7 @@ bool TVideoCameraDS::GetStreamImage(QImage& target) const {
 }
 
 bool TVideoCameraDS::VideoSnapShot(QImage& bitmap, int combine, int /*layout*/) {
-    // The renderer answers while recording or playing, and for the shown
-    // picture; the live graph needs its source. With no frame yet there is
-    // no picture to take: success would hand back the previous one.
-    const bool rendererAnswers = RecordingOrPlaying || combine == 1;
-    if (!rendererAnswers && (!GraphConnected || !engine_->HasSource())) return false;
-    const QImage frame = GetStreamImage();
-    if (frame.isNull()) return false;
-    bitmap = ShownPicture(frame);
-    if (combine == 1) {
-        MixOverlay(bitmap, VideoWindow->OverlayBitmap(), VideoWindow->OverlayOpacity(), VideoWindow->OverlayKey());
-    }
-    return true;
-}
-
-QImage TVideoCameraDS::ShownPicture(const QImage& frame) const {
-    // Frames are grabbed as the camera or file delivers them; the video
-    // widget shows them turned by FlipMode, and so does every picture taken.
-    return frame.isNull() ? frame : FlipImage(frame, FlipMode);
+    return session_->Snapshot(bitmap, combine);
 }
 
 void TVideoCameraDS::SetCompressionQ(int quality) { JpegQuality = std::clamp(quality, 1, 100); }
@@ -489,74 +328,13 @@ bool TVideoCameraDS::SaveJpgFile(const QString& fileName, const QImage& bitmap, 
     return ::mivo::SaveJpgFile(fileName, bitmap, JpegQuality, error);
 }
 
-bool TVideoCameraDS::DeleteFileA(const QString& fileName, bool toRecycleBin) {
-    if (toRecycleBin) return MoveFileToTrash(fileName);
-    const QFileInfo info(fileName);
-    return info.isFile() && QFile::remove(fileName);
-}
-
 // ---- Events
 // -----------------------------------------------------------------------------
 
 void TVideoCameraDS::OnFrameArrived() {
-    std::optional<QImage> frame = engine_->Frames().Take();
+    std::optional<QImage> frame = session_->Engine().Frames().Take();
     if (!frame || Frozen) return;
     VideoWindow->SetFrame(*frame);
-}
-
-void TVideoCameraDS::OnDeviceRemoved(const CaptureDevice& device) {
-    if (CamState().PreviewRunning && engine_->HasSource() && device.devicePath == engine_->SourcePath()) {
-        const QString reason = QStringLiteral("the camera was unplugged");
-        const bool recording = GraphKind == 1;
-        StopPreview();  // completes a recording's file
-        if (recording) {
-            EndRecordingState();
-            emit RecordingFailed(reason);
-        }
-        emit PreviewLost(reason);
-    }
-    emit DeviceNodesChanged();
-    emit DeviceRemoveComplete();
-}
-
-// The still-trigger flow as far as the component goes; the main window's
-// gallery timer saves StillButtonPicture and clears StillPending.
-void TVideoCameraDS::OnSnapshotButton() {
-    if (!LiveView) return;  // the player is open
-    auto& s = CamState();
-    if (s.StillPending) return;  // one picture per gallery timer period
-    if (!VideoSnapShot(StillButtonPicture, StillButtonSource, 0)) {
-        // Nothing is pending, so the next press tries again.
-        emit MessageBoxRequested(QStringLiteral("CannotSnapShot_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"));
-        return;
-    }
-    s.StillPending = true;
-    emit StillButtonPressed();
-}
-
-// Once per component: a camera plugged in again, or connected again, has the
-// same missing access rule, and the user has been told.
-void TVideoCameraDS::OnSnapshotButtonUnreadable() {
-    if (SnapshotButtonWarned) return;
-    SnapshotButtonWarned = true;
-    emit MessageBoxRequested(QStringLiteral("SnapshotButtonNoAccess_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"));
-}
-
-void TVideoCameraDS::OnStreamFailed(const QString& reason) {
-    if (GraphKind == 2) {
-        // The player's file broke off: it counts as its end.
-        PlayerAtEnd = true;
-        SetPlayerMenu(true, false, false);
-        return;
-    }
-    if (GraphKind == 1) {
-        EndRecordingState();
-        SettleRecording(reason, false);  // finished as far as it could be
-        emit RecordingFailed(reason);
-    }
-    VideoWindow->SetFrame({});
-    CamState().PreviewRunning = false;
-    emit PreviewLost(reason);
 }
 
 void TVideoCameraDS::resizeEvent(QResizeEvent* event) {
@@ -568,7 +346,7 @@ void TVideoCameraDS::resizeEvent(QResizeEvent* event) {
 void TVideoCameraDS::LayoutLayers() {
     VideoWindow->setGeometry(rect());
     // The display frames are scaled to the video widget inside the graph.
-    engine_->SetDisplaySize(VideoWindow->size() * VideoWindow->devicePixelRatioF());
+    session_->Engine().SetDisplaySize(VideoWindow->size() * VideoWindow->devicePixelRatioF());
     StillImage->setGeometry(VideoWindow->rect());
     RulerImage->setGeometry(rect());
     MeasureImage->setGeometry(rect());
@@ -581,187 +359,17 @@ void TVideoCameraDS::LayoutLayers() {
 // ---- Recording
 // ------------------------------------------------------------------------------
 
-bool TVideoCameraDS::FindCompressFilters() {
-    auto& s = CamState();
-    s.UseCompressor = CompressorIndex > 0;
-    return s.UseCompressor;
-}
+bool TVideoCameraDS::VideoCaptureAvi(const QString& fileName) { return session_->VideoCaptureAvi(fileName); }
 
-bool TVideoCameraDS::VideoCaptureAvi(const QString& fileName) {
-    LastRecordingError.clear();
-    if (!GraphConnected) {
-        LastRecordingError = QStringLiteral("no camera is connected");
-        return false;
-    }
-    // The compressor's settings are asked for while the preview still runs:
-    // Cancel leaves everything as it was and starts nothing.
-    RecordingCancelled = false;
-    if (CompressorIndex > 0) {
-        const QList<VideoCompressor> all = VideoCompressors();
-        if (CompressorIndex - 1 < all.size() && !CompressorConfigDlg(all[CompressorIndex - 1])) {
-            RecordingCancelled = true;
-            LastRecordingError = QStringLiteral("the compressor's settings were cancelled");
-            return false;
-        }
-    }
-    if (!StopCapture()) return false;
-    if (!BuildCaptureGraph(fileName)) {
-        FailCapture();
-        return false;
-    }
-    if (CamState().UseCompressor) request_.encoderSettings = CompressorSettings.value(CompressorFilter);
-    return StartCapture();
-}
-
-bool TVideoCameraDS::StopCapture() {
-    auto& s = CamState();
-    if (s.RecordArmed) {
-        LastRecordingError = QStringLiteral("a recording is being prepared");
-        return false;
-    }
-    engine_->Stop();  // the last frame stays shown until the new graph runs
-    s.PreviewRunning = false;
-    VideoWindow->update();
-    VmrMode = true;
-    CompressorFilter.clear();
-    if (FindCompressFilters()) {
-        const QList<VideoCompressor> all = VideoCompressors();
-        if (CompressorIndex - 1 < all.size()) CompressorFilter = all[CompressorIndex - 1].factoryName;
-    }
-    s.RecordArmed = true;
-    return true;
-}
-
-bool TVideoCameraDS::BuildCaptureGraph(const QString& fileName) {
-    request_ = RecordingRequest{fileName, CompressorFilter, {}};
-    if (CamState().UseCompressor && CompressorFilter.isEmpty()) {
-        LastRecordingError = QStringLiteral("compressor %1 is not installed").arg(CompressorIndex);
-        return false;
-    }
-    // The output must be creatable; the probe leaves nothing behind.
-    const bool existed = QFileInfo::exists(fileName);
-    QFile file(fileName);
-    if (fileName.isEmpty() || QFileInfo(fileName).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        LastRecordingError = QStringLiteral("the file %1 cannot be written").arg(fileName);
-        return false;
-    }
-    file.close();
-    if (!existed) file.remove();
-    return true;
-}
-
-bool TVideoCameraDS::StartCapture() {
-    auto& s = CamState();
-    if (!s.RecordArmed) return false;
-    QString why;
-    if (!engine_->StartRecording(request_, &why)) {
-        LastRecordingError = why;
-        FailCapture();
-        return false;
-    }
-    s.RecordArmed = false;
-    s.PreviewRunning = true;
-    LiveView = true;
-    RecordingOrPlaying = true;
-    CompressorActive = s.UseCompressor;
-    SetFlipMode(FlipMode);
-    GraphKind = 1;
-    if (!diskWatch_) {
-        diskWatch_ = new DiskSpaceWatch([this] { return std::int64_t(engine_->Recorded().written); }, this);
-        connect(diskWatch_, &DiskSpaceWatch::NearlyFull, this, &TVideoCameraDS::OnDiskNearlyFull);
-    }
-    diskWatch_->Start(request_.fileName, ExpectedRecordingRate_bytes(), FormatFramesPerSecond());
-    return true;
-}
-
-double TVideoCameraDS::FormatFramesPerSecond() const {
-    const std::optional<VideoFormat> f = engine_->SourceFormat();
-    return f && f->fps_num > 0 && f->fps_den > 0 ? double(f->fps_num) / f->fps_den : 30.0;
-}
-
-double TVideoCameraDS::ExpectedRecordingRate_bytes() const {
-    const std::optional<VideoFormat> f = engine_->SourceFormat();
-    // Compressed frames: unknown until measured.
-    if (!f || CamState().UseCompressor || f->mediaType != QLatin1String("video/x-raw")) return 0;
-    static const QMap<QString, double> bytesPerPixel{
-        {QStringLiteral("GRAY8"), 1}, {QStringLiteral("I420"), 1.5}, {QStringLiteral("NV12"), 1.5},
-        {QStringLiteral("BGR"), 3},   {QStringLiteral("BGRx"), 4},   {QStringLiteral("BGRA"), 4}};
-    return double(f->width) * f->height * bytesPerPixel.value(f->pixelFormat, 2.0) * FormatFramesPerSecond();
-}
-
-bool TVideoCameraDS::FailCapture() {
-    auto& s = CamState();
-    if (s.UseCompressor) CompressorActive = true;  // the next StopGraph drops it
-    s.RecordArmed = false;
-    if (GraphConnected && StopGraph() && BuilderGraph() && StartGraph()) {
-        RecordingOrPlaying = false;
-        return true;
-    }
-    return false;
-}
-
-bool TVideoCameraDS::VideoCaptureAviStop() {
-    if (!GraphConnected) return false;
-    const bool recording = engine_->IsRecording();
-    const bool finished = !recording || engine_->StopRecording();
-    EndRecordingState();
-    if (recording) SettleRecording(finished ? QString() : QStringLiteral("it was not finished in time"), false);
-    return StopGraph() && BuilderGraph() && StartGraph() && finished;
-}
-
-bool TVideoCameraDS::IsRecording() const { return GraphKind == 1 && engine_->IsRecording(); }
-
-void TVideoCameraDS::EndRecordingState() {
-    if (diskWatch_) diskWatch_->Stop();
-    if (GraphKind == 1) GraphKind = 0;
-    RecordingOrPlaying = false;
-    CompressorActive = false;
-}
-
-void TVideoCameraDS::OnRecordingFailed(const QString& reason) {
-    if (GraphKind != 1) return;
-    EndRecordingState();
-    CamState().PreviewRunning = false;
-    SettleRecording(reason, true);
-    emit RecordingFailed(reason);
-    if (GraphConnected && !(StopGraph() && BuilderGraph() && StartGraph())) {
-        StopPreview();
-        emit PreviewLost(reason);
-    }
-}
-
-void TVideoCameraDS::ProbeCompressorsSoon() {
-    // The delay keeps the trials off a start-up that is busy enough already.
-    QTimer::singleShot(3000, this, [this] {
-        const std::optional<VideoFormat> format = engine_->SourceFormat();
-        if (GraphConnected && format) compressorProbes_->Start(*format);
-    });
-}
-
-QStringList TVideoCameraDS::RecordingCompressorNames() {
-    const QList<VideoCompressor> all = VideoCompressors();
-    QList<bool> records;
-    if (const std::optional<VideoFormat> format = engine_->SourceFormat()) {
-        // Usually known already; otherwise the trials take a second or two.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        records = compressorProbes_->Recording(*format);
-        QGuiApplication::restoreOverrideCursor();
-    }
-    QStringList names;
-    for (int i = 0; i < all.size(); ++i) {
-        const bool listed = records.isEmpty() || records.value(i);  // untried: as before
-        names << (listed ? all[i].longName : QString());
-    }
-    return names;
-}
+bool TVideoCameraDS::VideoCaptureAviStop() { return session_->VideoCaptureAviStop(); }
 
 bool TVideoCameraDS::VideoCompressDlg() {
     if (!compressorDlg_)
         compressorDlg_ = new TCompressorFilterDlg(OwnerWindow ? OwnerWindow : this,
-                                                  [this] { return RecordingCompressorNames(); });
-    const int before = CompressorIndex;
-    SetCompressorIndex(compressorDlg_->Execute(CompressorIndex));
-    return CompressorIndex != before;
+                                                  [this] { return session_->RecordingCompressorNames(); });
+    const int before = session_->CompressorIndex;
+    SetCompressorIndex(compressorDlg_->Execute(before));
+    return session_->CompressorIndex != before;
 }
 
 bool TVideoCameraDS::CompressorConfigDlg(const VideoCompressor& compressor) {
@@ -769,9 +377,9 @@ bool TVideoCameraDS::CompressorConfigDlg(const VideoCompressor& compressor) {
         UserEncoderOptions(compressor.factoryName, EncoderProperties(compressor.factoryName));
     if (properties.isEmpty()) return true;
     TCompressorConfigDlg dlg(OwnerWindow ? OwnerWindow : this, compressor.longName, properties,
-                             CompressorSettings.value(compressor.factoryName));
+                             session_->CompressorSettings.value(compressor.factoryName));
     if (!dlg.Run()) return false;
-    CompressorSettings[compressor.factoryName] = dlg.Settings();
+    session_->CompressorSettings[compressor.factoryName] = dlg.Settings();
     return true;
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 // The camera component: finds the microscope cameras, shows the live picture
 // of the chosen one and carries the picture layers (still, ruler, measure)
-// and the overlay bitmap. It reaches GStreamer only through CameraEngine.
+// and the overlay bitmap. The engine, recording, player, image properties
+// and the frames for pictures are its CameraSession's; the operations here
+// of that kind call into it and add what the widget shows.
 // Everything here runs on the user-interface thread.
-#include "CameraEngine.h"
-#include "CameraProperties.h"
-#include "Compressors.h"
-#include "DiskSpaceWatch.h"
-#include "DeviceList.h"
+#include "CameraSession.h"
 #include "MeasureHistory.h"
 #include "MeasureRender.h"
 #include "ReferencePicture.h"
@@ -34,9 +32,6 @@ class QTimer;
 
 namespace mivo {
 
-class AviFrameReader;
-class CompressorProbes;
-class ControlWriter;
 class TVideoSourceDlg;
 class TCompressorFilterDlg;
 class TStretchImage;
@@ -60,50 +55,47 @@ public:
     // ---- Device search ----------------------------------------------------
     // Searches the devices; true when an accepted camera is present. The
     // tables below then describe the result.
-    bool SearchDevice();
+    bool SearchDevice() { return session_->SearchDevice(); }
     // Same as SearchDevice (the main window's entry point).
     bool ReSerachDevice();
     // Friendly names and MatchedDevices of the last search.
     void GetDeviceIndexName(std::array<QString, kMaxDevices>& names, std::array<int, kMaxDevices>& indices) const;
-    // Captions of the Devices submenu, "<name> # <index>", for the accepted
-    // devices in index order, with their device indices.
-    QList<std::pair<QString, int>> DeviceMenuItems() const;
-    void SetDeviceIndex(int index) { Tables.SelectedDevice = index; }
-    int GetIndexDevice() const { return Tables.SelectedDevice; }
-    bool GetHasDevice() const { return Tables.HasDevice; }
-    const DeviceTables& Devices() const { return Tables; }
-    const QList<IdPair>& IdPairs() const { return IdPairList; }
-    // Replaces the accepted pairs (entry 0 stays the camera's own pair when
-    // the list is empty); at most kMaxIdPairs are kept.
-    void SetIdPairs(const QList<IdPair>& pairs);
+    // Captions of the Devices submenu (see CameraSession::DeviceMenuItems).
+    QList<std::pair<QString, int>> DeviceMenuItems() const { return session_->DeviceMenuItems(); }
+    void SetDeviceIndex(int index) { session_->Tables.SelectedDevice = index; }
+    int GetIndexDevice() const { return session_->Tables.SelectedDevice; }
+    bool GetHasDevice() const { return session_->Tables.HasDevice; }
+    const DeviceTables& Devices() const { return session_->Tables; }
+    const QList<IdPair>& IdPairs() const { return session_->IdPairList; }
+    void SetIdPairs(const QList<IdPair>& pairs) { session_->SetIdPairs(pairs); }
 
     // ---- Live preview -----------------------------------------------------
     bool DeviceConnect();
     void DeviceDisConnect();
-    bool StopPreview();
-    bool BuildPreviewGraph();
-    bool StartPreview();
-    bool StopGraph();
-    bool BuilderGraph();
-    bool StartGraph();
-    bool GetResolution();
+    bool StopPreview() { return session_->StopPreview(); }
+    bool BuildPreviewGraph() { return session_->BuildPreviewGraph(); }
+    bool StartPreview() { return session_->StartPreview(); }
+    bool StopGraph() { return session_->StopGraph(); }
+    bool BuilderGraph() { return session_->BuilderGraph(); }
+    bool StartGraph() { return session_->StartGraph(); }
+    bool GetResolution() { return session_->GetResolution(); }
     void ResizeVideoWindow(int width, int height);
     // 0 mirrored, 1 turned by 180 degrees, 2 upside down, 3 as delivered;
     // other values change nothing and return false.
     bool SetFlipMode(int mode);
     bool VMR9RepaintVideoAtWindowless();
-    bool CheckFilterGraphIsPlay();
+    bool CheckFilterGraphIsPlay() { return session_->ResumeGraph(); }
     // Freezes the picture: the last shown frame, or a .BMP/.JPG file.
     bool FilterGraph_Pause(bool fromFile, const QString& fileName);
     bool FilterGraph_Play();
     // 1 stopped, 2 paused, 3 running, 0 otherwise.
-    int GetFilterGraphState() const;
+    int GetFilterGraphState() const { return session_->GetFilterGraphState(); }
     // The formats the connected camera offers and choosing one (the format
     // dialog's work): stops, applies, rebuilds and restarts the graph.
-    QList<VideoFormat> GetVideoFormats() const;
-    bool ApplyVideoFormat(const VideoFormat& format);
+    QList<VideoFormat> GetVideoFormats() const { return session_->GetVideoFormats(); }
+    bool ApplyVideoFormat(const VideoFormat& format) { return session_->ApplyVideoFormat(format); }
     // The format the source delivers now; none without a source.
-    std::optional<VideoFormat> CurrentVideoFormat() const;
+    std::optional<VideoFormat> CurrentVideoFormat() const { return session_->CurrentVideoFormat(); }
     // The Video Format dialog (only while connected): stops the graph, lets
     // the user choose a format, rebuilds and restarts with the chosen (or, on
     // Cancel, the old) format. True when the picture runs again.
@@ -138,7 +130,7 @@ public:
     // live picture and snapshots go on. CompressorIndex 0 writes the camera's
     // frames as delivered (raw frames, or the JPEG frames of an MJPEG camera);
     // n >= 1 encodes them with entry n - 1 of VideoCompressors().
-    void SetCompressorIndex(int index) { CompressorIndex = index; }
+    void SetCompressorIndex(int index) { session_->CompressorIndex = index; }
     // Starts recording into fileName (only while connected). With a
     // compressor that has settings, its configuration dialog is shown first,
     // before the preview stops; Cancel there starts nothing and sets
@@ -157,14 +149,14 @@ public:
     // The steps of VideoCaptureAvi: prepare (stop the preview, pick the
     // compressor, arm), name the output (false when the file cannot be
     // created), run; FailCapture goes back to the preview (true when it runs).
-    bool StopCapture();
-    bool BuildCaptureGraph(const QString& fileName);
-    bool StartCapture();
-    bool FailCapture();
+    bool StopCapture() { return session_->StopCapture(); }
+    bool BuildCaptureGraph(const QString& fileName) { return session_->BuildCaptureGraph(fileName); }
+    bool StartCapture() { return session_->StartCapture(); }
+    bool FailCapture() { return session_->FailCapture(); }
     // UseCompressor from CompressorIndex; returns it.
-    bool FindCompressFilters();
+    bool FindCompressFilters() { return session_->FindCompressFilters(); }
     // A recording runs now.
-    bool IsRecording() const;
+    bool IsRecording() const { return session_->IsRecording(); }
     // Setting > Video Compress: the compressor dialog, then SetCompressorIndex
     // with the number in force (unchanged on Cancel). True when it changed.
     bool VideoCompressDlg();
@@ -172,13 +164,6 @@ public:
     // (also shown by VideoCaptureAvi); false on Cancel, true after OK or
     // when the compressor has nothing to configure.
     bool CompressorConfigDlg(const VideoCompressor& compressor);
-    // The settings each compressor records with, by element name.
-    QMap<QString, EncoderSettings> CompressorSettings;
-    // The encoder element of the armed or running recording; empty: none.
-    QString CompressorFilter;
-    QString LastRecordingError;
-    // The last VideoCaptureAvi ended at the compressor settings' Cancel.
-    bool RecordingCancelled = false;
 
     // ---- Player ------------------------------------------------------------
     // Plays an AVI file in the video widget (the live graph is stopped
@@ -197,8 +182,8 @@ public:
     // Toggles repeating at the end of the file (the RePlay item's check).
     bool ReVideoPlay();
     // The end of the file: again from the start when repeating, else stop.
-    void FilterGraphGraphComplete();
-    bool GetPlayerEndState() const { return PlayerAtEnd; }
+    void FilterGraphGraphComplete() { session_->FilterGraphGraphComplete(); }
+    bool GetPlayerEndState() const { return session_->PlayerAtEnd; }
     // The position bar along the bottom while the player is open
     // (milliseconds; dragging it seeks).
     QSlider* PlayerTrackBar = nullptr;
@@ -315,7 +300,7 @@ public:
     // The renderer's current image: the camera's newest full-size frame as
     // 24-bit BGR, as delivered (not turned); null when no frame runs. The
     // conversion is done once per new frame, however often this is asked.
-    QImage GetStreamImage() const;
+    QImage GetStreamImage() const { return session_->GetStreamImage(); }
     // The same into target; target keeps its content when there is no image.
     // Always true.
     bool GetStreamImage(QImage& target) const;
@@ -327,23 +312,15 @@ public:
     // False when there is no picture (bitmap unchanged).
     bool VideoSnapShot(QImage& bitmap, int combine = 0, int layout = 0);
     // A grabbed frame as the video widget shows it: turned by FlipMode.
-    QImage ShownPicture(const QImage& frame) const;
-    // Snapshots can be taken now (VmrMode).
-    bool GetCanSnapShot() const { return VmrMode; }
+    QImage ShownPicture(const QImage& frame) const { return session_->ShownPicture(frame); }
+    // Snapshots can be taken now (a graph was built).
+    bool GetCanSnapShot() const { return session_->GraphBuilt; }
     // JpegQuality, clamped to 1..100.
     void SetCompressionQ(int quality);
     // The picture files of the snapshots (24-bit BMP; baseline JPEG at
     // JpegQuality). False with a text naming the file when writing failed.
     bool SaveBmpFile(const QString& fileName, const QImage& bitmap, QString* error = nullptr) const;
     bool SaveJpgFile(const QString& fileName, const QImage& bitmap, QString* error = nullptr) const;
-    // Removes a file (not a folder): into the desktop trash with
-    // toRecycleBin, else for good. True when the file is gone.
-    static bool DeleteFileA(const QString& fileName, bool toRecycleBin);
-    // The picture taken by the last accepted press of the camera's snapshot
-    // button (see StillButtonPressed), and the source selector used for it
-    // (the main window's SnapshotFromRenderer: 1 renderer, 0 grabbed frame).
-    QImage StillButtonPicture;
-    int StillButtonSource = 0;
     TVideoWindow* VideoWindow = nullptr;
     // The player's popup menu: PopupVideoPlay, PopupVideoPause,
     // PopupVideoStop, PopupVideoRePlay, the separator PopupVideoDash1 and
@@ -353,29 +330,19 @@ public:
     TStretchImage* StillImage = nullptr;
     TStretchImage* RulerImage = nullptr;
     TStretchImage* MeasureImage = nullptr;
-    CameraEngine& Engine() { return *engine_; }
+    CameraEngine& Engine() { return session_->Engine(); }
+    const CameraEngine& Engine() const { return session_->Engine(); }
+    // The engine side of this component.
+    CameraSession& Session() { return *session_; }
+    const CameraSession& Session() const { return *session_; }
 
     // ---- Members ------------------------------------------------------------
     QWidget* OwnerWindow = nullptr;
-    DeviceTables Tables;
-    QList<IdPair> IdPairList;
-    bool GraphConnected = false;
-    bool RecordingOrPlaying = false;
-    bool LiveView = true;
-    bool PlayerAtEnd = false;
-    bool CompressorActive = false;
-    bool VmrMode = false;
-    int CompressorIndex = 0;
-    QString PlayerFileName;
     int JpegQuality = 90;
     float OverlayAlpha = 0.0f;  // the comparison's opacity; only VMRBitmap_Transparent writes it
     QImage VmrBitmap;           // the marks' overlay bitmap (Format_RGB32, white where empty)
     QImage MeasureBackground;
-    int FlipMode = 3;
-    int GraphKind = 0;
     bool Frozen = false;  // a frozen or loaded picture is shown
-    // The user was told that the camera's snapshot button cannot be read.
-    bool SnapshotButtonWarned = false;
 
 signals:
     // The three device events: a device arrived, the set of devices changed,
@@ -388,7 +355,7 @@ signals:
     void PreviewLost(const QString& reason);
     // The connected camera's snapshot button was pressed while the live
     // picture runs and no still was pending: StillButtonPicture holds the
-    // picture and CamState().StillPending is set; the main window saves the
+    // picture and the session's StillPending is set; the main window saves the
     // picture on its gallery timer and clears StillPending. Presses while
     // StillPending is set, or while the player is open, are ignored. A press
     // whose picture could not be taken asks for "CannotSnapShot_MsgBox"
@@ -441,34 +408,18 @@ private:
     // The shape layer handed on: to the overlay while the live picture runs.
     void PresentMeasureLayer(const QImage& layer);
     void OnFrameArrived();
-    // The image properties' handle and writer, for one connection.
-    void OpenPropertyControls();
-    void ClosePropertyControls();
-    void WriteProperty(int property, const QList<ControlWrite>& writes);
-    void OnPropertyWritten(unsigned id, bool ok);
-    void OnControlChanged(const ControlChange& change);
+    // Passes the session's signals on and shows what it tells.
+    void FollowSession();
+    // The session's graph runs: the picture turned as before, and new
+    // rulers after a rebuild with a new picture size.
+    void OnGraphStarted(bool rebuilt);
+    void ShowPlayerStill(const QImage& picture);
     // Range, single step and position of a bar, without its signals.
     static void ShowOnBar(QSlider* bar, const PropertyRange& range, int value);
-    struct PropertyBar {
-        PropertyRange range;
-        QPointer<QSlider> bar;
-    };
-    PropertyBar* BarOfControl(unsigned id);
-    int PropertyOfControl(unsigned id) const;
-    void OnDeviceRemoved(const CaptureDevice& device);
-    void OnStreamFailed(const QString& reason);
-    void OnSnapshotButton();
-    void OnSnapshotButtonUnreadable();
-    void OnRecordingFailed(const QString& reason);
-    void OnDiskNearlyFull(const QString& fileName);
-    // Repairs or removes the file of the recording that just ended and tells
-    // what became of it; `why` is the failure, empty after a clean stop.
-    void SettleRecording(const QString& why, bool failed);
+    void OnPropertyShown(int property, const PropertyRange& range, int value);
     void LayoutLayers();
     // Makes VmrBitmap the only holder of its pixels before a mark is drawn.
     void DrawMarksInPlace();
-    // Clears the state of a recording that is over.
-    void EndRecordingState();
     // The player's menu items and tool bar state after a transport step.
     void SetPlayerMenu(bool play, bool pause, bool stop);
     void UpdateTrackBar();
@@ -479,34 +430,16 @@ private:
     void PlayerTrackBarPressed();
     void PlayerTrackBarChange(int position_ms);
     void PlayerTrackBarReleased();
-    // Stops the player at its first frame (VideoStop without the still).
-    void CueFirstFrame();
-    // A while after the preview starts, begins trying in the background which
-    // compressors can record its format, so the compressor dialog lists only
-    // those without making the user wait.
-    void ProbeCompressorsSoon();
-    // The camera's frame rate (30 when it does not say), and how fast an
-    // uncompressed recording of its format grows (0 when compressed).
-    double FormatFramesPerSecond() const;
-    double ExpectedRecordingRate_bytes() const;
-    // The long names of VideoCompressors(), blank for those that cannot
-    // record the camera's format (the dialog skips blank names).
-    QStringList RecordingCompressorNames();
 
-    RecordingRequest request_;  // the armed recording
-    DiskSpaceWatch* diskWatch_ = nullptr;
     TCompressorFilterDlg* compressorDlg_ = nullptr;
-    std::unique_ptr<CompressorProbes> compressorProbes_;
-    std::unique_ptr<AviFrameReader> frameReader_;
     QTimer* trackTimer_ = nullptr;
-    bool playAfterDrag_ = false;  // the position bar's drag paused a playing file
+    // The bars of the set-up properties, by property number; during a
+    // property call, the bar it was given.
+    std::map<int, QPointer<QSlider>> bars_;
+    std::optional<QSlider*> callBar_;
+    QPointer<TVideoSourceDlg> sourceDlg_;  // while the Video Source dialog shows
 
-    std::shared_ptr<CameraControls> controls_;
-    ControlWriter* writer_ = nullptr;
-    std::map<int, PropertyBar> properties_;  // by property number, once set up
-    QPointer<TVideoSourceDlg> sourceDlg_;     // while the Video Source dialog shows
-
-    std::unique_ptr<CameraEngine> engine_;
+    CameraSession* session_ = nullptr;  // a child of this widget
     bool alignedToParent_ = false;
     bool measureBaseValid_ = false;  // MeasureBackground holds the rulers and the shown shapes
     // The live frame the last shape was finished on (turned as shown): a

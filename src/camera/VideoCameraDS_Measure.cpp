@@ -35,7 +35,7 @@ void TVideoCameraDS::ResetImage(TStretchImage* layer, bool keep) {
 }
 
 void TVideoCameraDS::StartDrawScale(int mode) {
-    const bool live = engine_->State() == GraphState::Running && !Frozen;
+    const bool live = Engine().State() == GraphState::Running && !Frozen;
     switch (mode) {
         case 0: ResetImage(MeasureImage, OverlapMode); break;
         case 1:

@@ -72,7 +72,7 @@ void TVideoCameraDS::PresentMeasureLayer(const QImage& layer) {
     MeasureImage->SetPicture(layer);
     if (Frozen)
         StartDrawScale(5);  // the shape layer carries the rulers itself
-    else if (engine_->State() == GraphState::Running)
+    else if (Engine().State() == GraphState::Running)
         SetOverlay(layer, 1.0f);
 }
 
@@ -108,7 +108,7 @@ void TVideoCameraDS::dsVideoWindowMouseDown(Qt::MouseButton button, Qt::Keyboard
     }
     if (MeasuringActive && !MeasuringActive()) return;
     // Without a picture there is nothing to measure on.
-    const bool picture = Frozen || engine_->State() == GraphState::Running;
+    const bool picture = Frozen || Engine().State() == GraphState::Running;
     if (!picture || PictureSize().isEmpty() || size().isEmpty()) return;
     const QPointF point = ComponentToPicture(at, size(), PictureSize());
     if (PressAt(g_DrawData, g_ClickCount, point, button == Qt::LeftButton) == ClickStep::Ignored) return;
@@ -213,7 +213,7 @@ void TVideoCameraDS::DrawUndoRedo() {
 void TVideoCameraDS::ChangeWindows() {
     // Points are in picture pixels: only the layer's size changes. A drag
     // under way goes on over the new layer.
-    if (!MeasureImage || (!GraphConnected && !Frozen)) return;
+    if (!MeasureImage || (!session_->GraphConnected && !Frozen)) return;
     // Outside measuring the overlay belongs to the marks or the comparison.
     if (MeasuringActive && !MeasuringActive()) return;
     DrawUndoRedo();

@@ -39,10 +39,10 @@ protected:
     // running; `draw` plays the user's part while the window is open.
     void Calibrate(std::function<void(TCalibrateWindow&)> draw) {
         MainForm->Connect_BtnClick();
-        ASSERT_TRUE(MainForm->VideoCameraDS1->GraphConnected);
+        ASSERT_TRUE(MainForm->VideoCameraDS1->Session().GraphConnected);
         TCalibrateWindow::TestDriver = [this, draw](TCalibrateWindow& w) {
-            mainWasStopped = !MainForm->VideoCameraDS1->GraphConnected;
-            windowConnected = w.VideoCameraDS1->GraphConnected && !w.CoverPanel->isVisible();
+            mainWasStopped = !MainForm->VideoCameraDS1->Session().GraphConnected;
+            windowConnected = w.VideoCameraDS1->Session().GraphConnected && !w.CoverPanel->isVisible();
             calibratingWhileOpen = g_RulerScaleControl.Calibrating;
             draw(w);
         };
@@ -127,7 +127,7 @@ TEST_F(CalibrateWindowFlow, ALineDraggedOverTheMarksCalibratesTheSet) {
     EXPECT_EQ(g_RulerScaleControl.HorizontalLength, before.HorizontalLength);
     EXPECT_EQ(g_RulerScaleControl.HorizontalPosition, before.HorizontalPosition);
     EXPECT_EQ(ReadAll(MainForm->Folders.ScaleWorkingFile), fileBefore);
-    EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GraphConnected; }));
+    EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->Session().GraphConnected; }));
     SetRulerDlg->SaveBtn->click();
     EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 128);
     ScaleList onDisk;
@@ -203,7 +203,7 @@ TEST_F(CalibrateWindowFlow, EscapeStopsCalibrating) {
         DrawLine(w, At(70.5, 100.5), At(570.5, 100.5));
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
-        EXPECT_FALSE(w.VideoCameraDS1->GraphConnected);
+        EXPECT_FALSE(w.VideoCameraDS1->Session().GraphConnected);
         EXPECT_FALSE(g_RulerScaleControl.Calibrating);
     });
     EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
@@ -216,7 +216,7 @@ TEST_F(CalibrateWindowFlow, UnpluggingClosesTheWindow) {
         EXPECT_FALSE(g_RulerScaleControl.Calibrating);
     });
     EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }));
-    EXPECT_FALSE(MainForm->VideoCameraDS1->GraphConnected);
+    EXPECT_FALSE(MainForm->VideoCameraDS1->Session().GraphConnected);
 }
 
 // The main picture runs at 1280 x 720: the calibration is made at that format
@@ -225,7 +225,7 @@ TEST_F(CalibrateWindowFlow, UnpluggingClosesTheWindow) {
 // as well, and the main picture runs at 1280 x 720 again afterwards.
 TEST_F(CalibrateWindowFlow, TheCalibrationIsMadeAtTheMainPicturesFormatAtFullPrecision) {
     MainForm->Connect_BtnClick();
-    ASSERT_TRUE(MainForm->VideoCameraDS1->GraphConnected);
+    ASSERT_TRUE(MainForm->VideoCameraDS1->Session().GraphConnected);
     std::optional<VideoFormat> wide;
     for (const VideoFormat& f : MainForm->VideoCameraDS1->GetVideoFormats())
         if (f.width == 1280 && f.height == 720 && (!wide || f.mediaType == QLatin1String("image/jpeg"))) wide = f;
@@ -257,7 +257,7 @@ TEST_F(CalibrateWindowFlow, TheCalibrationIsMadeAtTheMainPicturesFormatAtFullPre
         line.X1 = 41, line.Y1 = 201, line.X2 = end.x(), line.Y2 = end.y();
         EXPECT_NEAR(MeasureShape(line, QSize(1280, 720), g_RulerScaleControl).LineLength, 0.05, 0.05e-3);
     }
-    ASSERT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GraphConnected; }));
+    ASSERT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->Session().GraphConnected; }));
     const auto after = MainForm->VideoCameraDS1->CurrentVideoFormat();
     ASSERT_TRUE(after);
     EXPECT_EQ(after->Size(), QSize(1280, 720));

@@ -4,7 +4,6 @@
 // folder choice, Restore Default Path and the snapshot duty of the timer.
 #include "AppTexts.h"
 #include "AppWindows.h"
-#include "CameraState.h"
 #include "Gallery.h"
 #include "MessageBox.h"
 #include "PictureFiles.h"
@@ -71,6 +70,7 @@ protected:
         hooks.SaveSettings = [this] { ++settingsSaved_; };
         hooks.WatchScreenSize = [this] { ++screenChecks_; };
         hooks.OpenFolder = [this](const QString& folder) { opened_.append(folder); };
+        hooks.StillPending = [this]() -> bool& { return stillPending_; };
         panel_ = new TGalleryPanel(tabs_.get(), hooks);
         panel_->ListImage_Timer->stop();  // the tests tick it themselves
         QObject::connect(panel_, &TGalleryPanel::OpenPicture, panel_,
@@ -133,6 +133,7 @@ protected:
     int answer_ = kMsgOk;
     std::vector<Asked> asked_;
     int settingsSaved_ = 0, screenChecks_ = 0, playerStops_ = 0;
+    bool stillPending_ = false;  // the camera's flag
     QStringList deleted_;  // files the panel said it deleted
     QStringList opened_;
     QList<QPair<QString, int>> openedPictures_;
@@ -461,19 +462,19 @@ TEST_F(GalleryPanelTest, TimerWatchesTheScreenAndFinishesAButtonSnapshot) {
     int due = 0;
     QObject::connect(panel_, &TGalleryPanel::StillTriggerDue, panel_, [&] {
         ++due;
-        pendingDuringSignal = CamState().StillPending;
+        pendingDuringSignal = stillPending_;
     });
     panel_->ListImage_TimerTimer();
     EXPECT_EQ(due, 0);
-    CamState().StillPending = true;
+    stillPending_ = true;
     panel_->ListImage_TimerTimer();
     EXPECT_EQ(due, 1);
     EXPECT_TRUE(pendingDuringSignal);
-    EXPECT_FALSE(CamState().StillPending);
+    EXPECT_FALSE(stillPending_);
     EXPECT_EQ(screenChecks_, 2);
 
     // The running timer does the same on its own.
-    CamState().StillPending = true;
+    stillPending_ = true;
     panel_->ListImage_Timer->start();
     EXPECT_TRUE(test::WaitFor([&] { return due == 2; }, 5000));
 }

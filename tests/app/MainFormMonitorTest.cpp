@@ -25,7 +25,7 @@ TEST_F(MainFormMonitor, ConnectingUsesTheDetectedMonitorWidth) {
     EXPECT_EQ(g_RulerScaleControl.DetectedWidthCM, 52);
     g_RulerScaleControl.MonitorWidthMode = 0;
     MainForm->Connect_BtnClick();
-    ASSERT_TRUE(MainForm->VideoCameraDS1->GraphConnected);
+    ASSERT_TRUE(MainForm->VideoCameraDS1->Session().GraphConnected);
     const int screenWidth = MainForm->VideoCameraDS1->screen()->geometry().width();
     EXPECT_DOUBLE_EQ(g_RulerScaleControl.ScreenMMPerPixel, 520.0 / screenWidth);
 }

@@ -317,7 +317,7 @@ TEST_F(VideoProperties, OrientationButtonsKeepFlipSettingAndTurnSnapshots) {
     for (const auto& c : cases) {
         Click(c.button);
         EXPECT_EQ(MainForm->FlipSetting, c.mode) << c.button;
-        EXPECT_EQ(MainForm->VideoCameraDS1->FlipMode, c.mode);
+        EXPECT_EQ(MainForm->VideoCameraDS1->Session().FlipMode, c.mode);
         const QImage raw = MainForm->VideoCameraDS1->GetStreamImage();
         QImage shot;
         ASSERT_TRUE(MainForm->CameraSnapShot(shot));

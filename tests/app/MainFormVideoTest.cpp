@@ -130,7 +130,7 @@ TEST_F(MainFormVideo, AFileThatCannotBePlayedBringsTheLivePictureBack) {
     ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
     EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["CannotPlayVideo_MsgBox"]);
     EXPECT_TRUE(State.CameraConnected);
-    EXPECT_TRUE(MainForm->VideoCameraDS1->LiveView);
+    EXPECT_TRUE(MainForm->VideoCameraDS1->Session().LiveView);
     EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GetFilterGraphState() == 3; }));
     EXPECT_FALSE(Visible(MainForm->LogoPanel));
 }
@@ -156,7 +156,7 @@ TEST_F(MainFormVideo, ARecordingPlaysAsRecordedAfterTheLiveViewWasMirrored) {
     MainForm->PlayerVideoCom(CurrentListPath[kListAvi] + "/" + Videos()[0]);
     ASSERT_TRUE(State.Playing);
     EXPECT_TRUE(MainForm->ToolButton("MediaRightOthers_Btn")->isChecked());
-    EXPECT_EQ(MainForm->VideoCameraDS1->FlipMode, 3);
+    EXPECT_EQ(MainForm->VideoCameraDS1->Session().FlipMode, 3);
 }
 
 TEST_F(MainFormVideo, TheVKeyStartsAndStopsARecording) {

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "screens.json not read";
-        CamState().FormatWidth = CamState().FormatHeight = 0;
+        MainForm->VideoCameraDS1->Session().FormatWidth = MainForm->VideoCameraDS1->Session().FormatHeight = 0;
     }
     static QRect Area(int screen) { return QGuiApplication::screens()[screen]->availableGeometry(); }
     // Shows the main window on a screen, as the user would have put it there.
@@ -153,8 +153,8 @@ TEST_F(WindowSizes, NoToolBarCoversThePictureAtAnySize) {
         {kLeft, "N640_480_Screen"},   {kLeft, "N1024_768_Screen"},  {kLeft, "NFull_Screen"},
         {kLeft, "NBy_Resolution"},
     };
-    CamState().FormatWidth = 1024;
-    CamState().FormatHeight = 768;
+    MainForm->VideoCameraDS1->Session().FormatWidth = 1024;
+    MainForm->VideoCameraDS1->Session().FormatHeight = 768;
     for (const auto& c : cases) {
         ShowOn(c.Screen);
         if (!MainForm->MenuItem(QLatin1String(c.Item))->isEnabled()) continue;
@@ -245,8 +245,8 @@ TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
     };
     for (const auto& c : cases) {
         Choose("NNormal_Screen");
-        CamState().FormatWidth = c.Capture.width();
-        CamState().FormatHeight = c.Capture.height();
+        MainForm->VideoCameraDS1->Session().FormatWidth = c.Capture.width();
+        MainForm->VideoCameraDS1->Session().FormatHeight = c.Capture.height();
         Choose("NBy_Resolution");
         EXPECT_EQ(MainForm->WindowModeIndex, c.Mode) << c.Capture.width();
         EXPECT_TRUE(Checked("NBy_Resolution")) << c.Capture.width();
@@ -256,8 +256,8 @@ TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
     EXPECT_TRUE(Centred(kRight));
 
     // Chosen again it stays, until the capture graph is rebuilt at another size.
-    CamState().FormatWidth = 800;
-    CamState().FormatHeight = 600;
+    MainForm->VideoCameraDS1->Session().FormatWidth = 800;
+    MainForm->VideoCameraDS1->Session().FormatHeight = 600;
     Choose("NBy_Resolution");
     EXPECT_EQ(Video(), QRect(0, 89, 1024, 768));
     CamState().ResizePending = true;

@@ -2,6 +2,7 @@
 // cameras: discovery, hot-plug events, live preview, flipping, freezing and
 // losing the camera while it previews.
 #include "CameraFixture.h"
+#include "SessionFixture.h"
 #include "CameraState.h"
 #include "Micrometer.h"
 #include "OverlayMix.h"
@@ -36,16 +37,19 @@ SimulatedCameraSpec Foreign() {
     return s;
 }
 
-class CameraComponent : public test::CameraFixture {
+// The device events of a session (Fixture: SessionFixture) or of the camera
+// component (CameraFixture), collected.
+template <class Fixture>
+class DeviceEvents : public Fixture {
 protected:
     void SetUp() override {
-        CameraFixture::SetUp();
-        camera->setGeometry(0, 64, 400, 300);
-        QObject::connect(camera, &TVideoCameraDS::DeviceArrived, [this] { events << "arrived"; });
-        QObject::connect(camera, &TVideoCameraDS::DeviceNodesChanged, [this] { events << "nodes"; });
-        QObject::connect(camera, &TVideoCameraDS::DeviceRemoveComplete, [this] {
+        Fixture::SetUp();
+        CameraSession* s = this->session;
+        QObject::connect(s, &CameraSession::DeviceArrived, [this] { events << "arrived"; });
+        QObject::connect(s, &CameraSession::DeviceNodesChanged, [this] { events << "nodes"; });
+        QObject::connect(s, &CameraSession::DeviceRemoveComplete, [this, s] {
             events << "removed";
-            stoppedAtRemoval = camera->GetFilterGraphState() != 3 && !CamState().PreviewRunning;
+            stoppedAtRemoval = s->GetFilterGraphState() != 3 && !s->PreviewRunning;
         });
     }
     // Plugs a camera and waits until the component has heard of it.
@@ -61,22 +65,33 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return events.size() >= before + 2; }));
     }
     bool WaitForFrames(std::uint64_t n) {
-        const std::uint64_t start = camera->Engine().Frames().Taken();
-        return WaitFor([&] { return camera->Engine().Frames().Taken() >= start + n; });
+        CameraEngine& engine = this->session->Engine();
+        const std::uint64_t start = engine.Frames().Taken();
+        return WaitFor([&] { return engine.Frames().Taken() >= start + n; });
     }
 
     QStringList events;
     bool stoppedAtRemoval = false;
 };
 
+using CameraSessionDevices = DeviceEvents<test::SessionFixture>;
+
+class CameraComponent : public DeviceEvents<test::CameraFixture> {
+protected:
+    void SetUp() override {
+        DeviceEvents::SetUp();
+        camera->setGeometry(0, 64, 400, 300);
+    }
+};
+
 }  // namespace
 
 TEST_F(CameraComponent, DefaultsOfANewComponent) {
     EXPECT_EQ(camera->size(), QSize(400, 300));
-    EXPECT_EQ(camera->FlipMode, 3);
+    EXPECT_EQ(session->FlipMode, 3);
     EXPECT_EQ(camera->JpegQuality, 90);
-    EXPECT_FALSE(camera->GraphConnected);
-    EXPECT_TRUE(camera->LiveView);
+    EXPECT_FALSE(session->GraphConnected);
+    EXPECT_TRUE(session->LiveView);
     EXPECT_EQ(camera->IdPairs().front(), CameraIdPair());
     EXPECT_EQ(camera->GetFilterGraphState(), 1);
     EXPECT_FALSE(camera->ReSerachDevice());
@@ -87,69 +102,70 @@ TEST_F(CameraComponent, DefaultsOfANewComponent) {
     EXPECT_TRUE(camera->PlayerMenu->actions()[4]->isSeparator());
 }
 
-TEST_F(CameraComponent, PlugAndUnplugRaiseTheDeviceEventsInOrder) {
+TEST_F(CameraSessionDevices, PlugAndUnplugRaiseTheDeviceEventsInOrder) {
     const int id = Plug();
     EXPECT_EQ(events, (QStringList{"arrived", "nodes"}));
-    EXPECT_TRUE(camera->ReSerachDevice());
+    EXPECT_TRUE(session->SearchDevice());
     Unplug(id);
     EXPECT_EQ(events, (QStringList{"arrived", "nodes", "nodes", "removed"}));
-    EXPECT_FALSE(camera->ReSerachDevice());
+    EXPECT_FALSE(session->SearchDevice());
 }
 
-TEST_F(CameraComponent, CamerasAlreadyPluggedAreListedWithoutEvents) {
+TEST_F(CameraSessionDevices, CamerasAlreadyPluggedAreListedWithoutEvents) {
     const int id = PlugSimulatedCamera();
-    auto second = std::make_unique<TVideoCameraDS>(nullptr);
-    EXPECT_TRUE(second->ReSerachDevice());
-    EXPECT_EQ(second->Devices().DevicePathList[0], SimulatedCameraPath(id));
+    auto second = std::make_unique<CameraSession>(CreateGstCameraEngine());
+    second->StartDeviceMonitor();
+    EXPECT_TRUE(second->SearchDevice());
+    EXPECT_EQ(second->Tables.DevicePathList[0], SimulatedCameraPath(id));
     bool heard = false;
-    QObject::connect(second.get(), &TVideoCameraDS::DeviceArrived, [&] { heard = true; });
+    QObject::connect(second.get(), &CameraSession::DeviceArrived, [&] { heard = true; });
     WaitFor([] { return false; }, 100);  // let pending bus messages through
     EXPECT_FALSE(heard);
 }
 
-TEST_F(CameraComponent, DevicesMenuListsAcceptedCamerasOnlyLastSelected) {
+TEST_F(CameraSessionDevices, DevicesMenuListsAcceptedCamerasOnlyLastSelected) {
     Plug();
     Plug(Foreign());
     SimulatedCameraSpec unnamed;
     unnamed.friendlyName.clear();
     Plug(unnamed);
-    ASSERT_TRUE(camera->ReSerachDevice());
-    const auto items = camera->DeviceMenuItems();
+    ASSERT_TRUE(session->SearchDevice());
+    const auto items = session->DeviceMenuItems();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].first, QStringLiteral("Simulated Microscope Camera # 0"));
     EXPECT_EQ(items[1].first, QStringLiteral("USB Video Device # 2"));
     EXPECT_EQ(items[1].second, 2);
-    EXPECT_EQ(camera->GetIndexDevice(), 2);
+    EXPECT_EQ(session->Tables.SelectedDevice, 2);
 }
 
-TEST_F(CameraComponent, ForeignCameraOnlyFindsNothingAndKeepsSelection) {
+TEST_F(CameraSessionDevices, ForeignCameraOnlyFindsNothingAndKeepsSelection) {
     Plug(Foreign());
-    camera->SetDeviceIndex(7);
-    EXPECT_FALSE(camera->ReSerachDevice());
-    EXPECT_EQ(camera->Devices().DeviceCount, 1);
-    EXPECT_EQ(camera->GetIndexDevice(), 7);
-    EXPECT_FALSE(camera->GetHasDevice());
+    session->Tables.SelectedDevice = 7;
+    EXPECT_FALSE(session->SearchDevice());
+    EXPECT_EQ(session->Tables.DeviceCount, 1);
+    EXPECT_EQ(session->Tables.SelectedDevice, 7);
+    EXPECT_FALSE(session->Tables.HasDevice);
 }
 
-TEST_F(CameraComponent, MoreThan32DevicesAreIgnoredSafely) {
+TEST_F(CameraSessionDevices, MoreThan32DevicesAreIgnoredSafely) {
     const int first = PlugSimulatedCamera(Foreign());
     for (int i = 1; i < kMaxDevices; ++i) PlugSimulatedCamera(Foreign());
     PlugSimulatedCamera();  // device 33: our camera, no slot left
-    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Devices().size() == kMaxDevices + 1; }));
-    EXPECT_FALSE(camera->ReSerachDevice());
-    EXPECT_EQ(camera->Devices().DeviceCount, kMaxDevices);
+    ASSERT_TRUE(WaitFor([&] { return session->Engine().Devices().size() == kMaxDevices + 1; }));
+    EXPECT_FALSE(session->SearchDevice());
+    EXPECT_EQ(session->Tables.DeviceCount, kMaxDevices);
     // A slot frees up: now it is found.
     UnplugSimulatedCamera(first);
-    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Devices().size() == kMaxDevices; }));
-    EXPECT_TRUE(camera->ReSerachDevice());
-    EXPECT_EQ(camera->GetIndexDevice(), kMaxDevices - 1);
+    ASSERT_TRUE(WaitFor([&] { return session->Engine().Devices().size() == kMaxDevices; }));
+    EXPECT_TRUE(session->SearchDevice());
+    EXPECT_EQ(session->Tables.SelectedDevice, kMaxDevices - 1);
 }
 
 TEST_F(CameraComponent, ConnectShowsTheLiveMicrometerAt640x480) {
     Plug(SimulatedCameraSpec{});
     ASSERT_TRUE(camera->ReSerachDevice());
     ASSERT_TRUE(camera->DeviceConnect());
-    EXPECT_TRUE(camera->GraphConnected);
+    EXPECT_TRUE(session->GraphConnected);
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
     EXPECT_FALSE(camera->MeasureBackground.isNull());
     EXPECT_EQ(camera->MeasureBackground.size(), camera->size());
@@ -161,7 +177,7 @@ TEST_F(CameraComponent, ConnectShowsTheLiveMicrometerAt640x480) {
     EXPECT_EQ(frame.size(), QSize(640, 480));
     EXPECT_EQ(frame.format(), QImage::Format_BGR888);
     EXPECT_EQ(CamState().VideoWidth, 640);
-    EXPECT_EQ(CamState().FormatHeight, 480);
+    EXPECT_EQ(session->FormatHeight, 480);
     ASSERT_TRUE(camera->GetResolution());
     // The 101 marks of the scale are in the picture: some row just above the
     // base line (which drifts a little) crosses all of them.
@@ -173,25 +189,25 @@ TEST_F(CameraComponent, ConnectShowsTheLiveMicrometerAt640x480) {
     }
     EXPECT_GE(mostDark, 101);
     camera->DeviceDisConnect();
-    EXPECT_FALSE(camera->GraphConnected);
+    EXPECT_FALSE(session->GraphConnected);
     EXPECT_TRUE(camera->MeasureBackground.isNull());
     EXPECT_EQ(camera->GetFilterGraphState(), 1);
 }
 
-TEST_F(CameraComponent, ReconnectReturnsTo640x480AfterAnotherFormat) {
+TEST_F(CameraSessionDevices, ReconnectReturnsTo640x480AfterAnotherFormat) {
     Plug();
-    ASSERT_TRUE(camera->ReSerachDevice());
-    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(session->SearchDevice());
+    ASSERT_TRUE(session->Connect());
     VideoFormat big;
-    for (const VideoFormat& f : camera->GetVideoFormats())
+    for (const VideoFormat& f : session->GetVideoFormats())
         if (f.width == 1280 && f.mediaType == QLatin1String("video/x-raw")) big = f;
     ASSERT_EQ(big.height, 1024);
-    ASSERT_TRUE(camera->ApplyVideoFormat(big));
-    EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
+    ASSERT_TRUE(session->ApplyVideoFormat(big));
+    EXPECT_EQ(session->BuiltVideoWidth, 1280);
     EXPECT_TRUE(CamState().ResizePending);
-    ASSERT_TRUE(WaitFor([&] { return camera->GetStreamImage().width() == 1280; }));
-    camera->DeviceDisConnect();
-    ASSERT_TRUE(camera->DeviceConnect());
+    ASSERT_TRUE(WaitFor([&] { return session->GetStreamImage().width() == 1280; }));
+    session->Disconnect();
+    ASSERT_TRUE(session->Connect());
     EXPECT_EQ(CamState().VideoWidth, 640);
 }
 
@@ -205,7 +221,7 @@ TEST_P(ConnectFails, AndLeavesNothingRunning) {
     Plug(GetParam().spec);
     ASSERT_TRUE(camera->ReSerachDevice());
     EXPECT_FALSE(camera->DeviceConnect()) << GetParam().what;
-    EXPECT_FALSE(camera->GraphConnected);
+    EXPECT_FALSE(session->GraphConnected);
     EXPECT_EQ(camera->GetFilterGraphState(), 1);
     EXPECT_TRUE(camera->MeasureBackground.isNull());
 }
@@ -225,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConnectFails,
                          ::testing::Values(FailCase{"no 640x480 format", Without640()},
                                            FailCase{"opened by another program", Busy()}));
 
-TEST_F(CameraComponent, ConnectWithoutAnyDeviceFails) {
-    EXPECT_FALSE(camera->ReSerachDevice());
-    EXPECT_FALSE(camera->DeviceConnect());
+TEST_F(CameraSessionDevices, ConnectWithoutAnyDeviceFails) {
+    EXPECT_FALSE(session->SearchDevice());
+    EXPECT_FALSE(session->Connect());
 }
 
 struct FlipCase {
@@ -248,7 +264,7 @@ TEST_P(FlipModes, TurnThePaintedPicture) {
     quad.setPixel(1, 1, 0xFFFF00);
     camera->VideoWindow->SetFrame(quad);
     EXPECT_EQ(camera->SetFlipMode(c.mode), c.accepted);
-    EXPECT_EQ(camera->FlipMode, c.stored);
+    EXPECT_EQ(session->FlipMode, c.stored);
     const QImage shown = camera->VideoWindow->grab().toImage();
     EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, c.topLeft);
 }
@@ -349,18 +365,18 @@ TEST_F(CameraComponent, UnplugWhilePreviewingStopsBeforeTheRemovalEvent) {
     EXPECT_FALSE(camera->ReSerachDevice());
     EXPECT_TRUE(camera->VideoWindow->CurrentFrame().isNull());
     camera->DeviceDisConnect();
-    EXPECT_FALSE(camera->GraphConnected);
+    EXPECT_FALSE(session->GraphConnected);
 }
 
-TEST_F(CameraComponent, SnapshotButtonOfTheConnectedCameraOnly) {
+TEST_F(CameraSessionDevices, SnapshotButtonOfTheConnectedCameraOnly) {
     const int ours = Plug();
     const int other = Plug();
-    camera->SetDeviceIndex(0);
-    ASSERT_TRUE(camera->ReSerachDevice());
-    camera->SetDeviceIndex(0);
-    ASSERT_TRUE(camera->DeviceConnect());
+    session->Tables.SelectedDevice = 0;
+    ASSERT_TRUE(session->SearchDevice());
+    session->Tables.SelectedDevice = 0;
+    ASSERT_TRUE(session->Connect());
     int presses = 0;
-    QObject::connect(camera, &TVideoCameraDS::StillButtonPressed, [&] { ++presses; });
+    QObject::connect(session, &CameraSession::StillButtonPressed, [&] { ++presses; });
     PressSimulatedSnapshotButton(other);
     EXPECT_EQ(presses, 0);
     PressSimulatedSnapshotButton(ours);
@@ -409,8 +425,8 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     EXPECT_EQ(offered, (QStringList{"YUY2 640 x 480, 30 fps", "YUY2 1280 x 1024, 30 fps", "YUY2 1920 x 1080, 30 fps",
                                     "MJPG 640 x 480, 30 fps", "MJPG 1280 x 720, 30 fps", "MJPG 1920 x 1080, 30 fps",
                                     "MJPG 2592 x 1944, 15 fps"}));
-    EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
-    EXPECT_EQ(CamState().FormatHeight, 1024);
+    EXPECT_EQ(session->BuiltVideoWidth, 1280);
+    EXPECT_EQ(session->FormatHeight, 1024);
     EXPECT_EQ(rulersAsked, 1);
     EXPECT_FALSE(CamState().ScaleRedrawPending);
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
@@ -420,7 +436,7 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     const bool again = camera->VideoFormatDlg();
     TVideoFormatDlg::QueuedAnswer() = nullptr;
     EXPECT_TRUE(again);
-    EXPECT_EQ(CamState().BuiltVideoWidth, 1280);
+    EXPECT_EQ(session->BuiltVideoWidth, 1280);
     EXPECT_EQ(rulersAsked, 1);
     EXPECT_FALSE(CamState().ScaleRedrawPending);
     camera->RulerToolBarVisible = nullptr;

@@ -25,6 +25,7 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(640, 480);
         camera = new TVideoCameraDS(window.get());
+        session = &camera->Session();
         window->show();
     }
     void TearDown() override {
@@ -35,6 +36,7 @@ protected:
     TestProfile profile;
     std::unique_ptr<QWidget> window;
     TVideoCameraDS* camera = nullptr;  // owned by the window
+    CameraSession* session = nullptr;  // the component's
 };
 
 }  // namespace mivo::test

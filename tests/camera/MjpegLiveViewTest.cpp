@@ -80,7 +80,7 @@ TEST_P(MjpegFormats, ChosenInTheDialogShowLiveAndSnapAtFullSize) {
     const SizeCase c = GetParam();
     ASSERT_TRUE(ChooseInDialog(QString::fromLatin1(c.caption)));
     EXPECT_EQ(camera->Engine().SourceFormat()->mediaType, QStringLiteral("image/jpeg"));
-    EXPECT_EQ(CamState().BuiltVideoWidth, c.size.width());
+    EXPECT_EQ(session->BuiltVideoWidth, c.size.width());
     ASSERT_TRUE(WaitForFrames(3));
     EXPECT_EQ(camera->VideoWindow->CurrentFrame().size(), QSize(400, 300));
     QImage snapshot;
@@ -336,8 +336,8 @@ Probe FfProbe(const QString& fileName) {
 TEST_F(FullHdMjpeg, RecordingWithoutCompressorWritesTheCamerasJpegFramesUnchanged) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mjpeg.avi"));
-    ASSERT_TRUE(camera->VideoCaptureAvi(file)) << camera->LastRecordingError.toStdString();
-    EXPECT_FALSE(camera->CompressorActive);
+    ASSERT_TRUE(camera->VideoCaptureAvi(file)) << session->LastRecordingError.toStdString();
+    EXPECT_FALSE(session->CompressorActive);
     ASSERT_TRUE(WaitFor([&] { return camera->Engine().Recorded().written >= 20; }));
     const std::uint64_t shown = camera->Engine().Frames().Taken();
     EXPECT_TRUE(WaitFor([&] { return camera->Engine().Frames().Taken() > shown + 3; }));  // the view goes on

@@ -36,15 +36,17 @@ protected:
         UnplugAllSimulatedCameras();
         dir_ = new QTemporaryDir;
         clip_ = dir_->filePath(QStringLiteral("clip.avi"));
-        QWidget window;
-        auto* camera = new TVideoCameraDS(&window);
-        PlugSimulatedCamera();
-        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
-        ASSERT_TRUE(camera->DeviceConnect());
-        ASSERT_TRUE(camera->VideoCaptureAvi(clip_));
-        ASSERT_TRUE(WaitFor([&] { return camera->Engine().Recorded().written >= 45; }));
-        ASSERT_TRUE(camera->VideoCaptureAviStop());
-        camera->DeviceDisConnect();
+        {
+            CameraSession recorder(CreateGstCameraEngine());
+            recorder.StartDeviceMonitor();
+            PlugSimulatedCamera();
+            ASSERT_TRUE(WaitFor([&] { return recorder.SearchDevice(); }));
+            ASSERT_TRUE(recorder.Connect());
+            ASSERT_TRUE(recorder.VideoCaptureAvi(clip_));
+            ASSERT_TRUE(WaitFor([&] { return recorder.Engine().Recorded().written >= 45; }));
+            ASSERT_TRUE(recorder.VideoCaptureAviStop());
+            recorder.Disconnect();
+        }
         UnplugAllSimulatedCameras();
         clipFrames_ = test::ReadAvi(clip_).frames;
     }
@@ -76,11 +78,11 @@ protected:
 
 TEST_F(Player, OpensAndPlaysThroughTheVideoWidgetWithMenuAndPositionBar) {
     ASSERT_TRUE(camera->OpenPlayer(clip_));
-    EXPECT_TRUE(CamState().PlayerOpen);
-    EXPECT_EQ(camera->GraphKind, 2);
-    EXPECT_FALSE(camera->LiveView);
-    EXPECT_TRUE(camera->RecordingOrPlaying);
-    EXPECT_EQ(camera->PlayerFileName, clip_);
+    EXPECT_TRUE(session->PlayerOpen);
+    EXPECT_EQ(session->Graph, GraphKind::Player);
+    EXPECT_FALSE(session->LiveView);
+    EXPECT_TRUE(session->RecordingOrPlaying);
+    EXPECT_EQ(session->PlayerFileName, clip_);
     EXPECT_EQ(MenuEnabled(), (QList<bool>{false, true, true}));
     EXPECT_EQ(camera->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_TRUE(camera->PlayerTrackBar->isVisible());
@@ -133,7 +135,7 @@ TEST_F(Player, WithRepeatPlaybackStartsOverAtTheEnd) {
     GstCriticals criticals;
     ASSERT_TRUE(camera->OpenPlayer(clip_));
     ASSERT_TRUE(camera->ReVideoPlay());
-    EXPECT_TRUE(CamState().RepeatPlay);
+    EXPECT_TRUE(session->RepeatPlay);
     EXPECT_TRUE(camera->PlayerMenu->actions()[3]->isChecked());
     // The position runs past most of the file, then starts over.
     ASSERT_TRUE(WaitFor([&] { return camera->Engine().Position_ms() > clipFrames_ * 1000 / 30 - 300; }));
@@ -207,7 +209,7 @@ TEST_F(Player, MenuItemsRunTheTransportAndExitAsksTheMainWindow) {
     items[0]->trigger();
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
     items[3]->trigger();
-    EXPECT_TRUE(CamState().RepeatPlay);
+    EXPECT_TRUE(session->RepeatPlay);
     items[2]->trigger();
     EXPECT_EQ(camera->StillImage->Picture(), Frame8());
     items[5]->trigger();
@@ -220,10 +222,10 @@ TEST_F(Player, CloseReturnsWhetherTheLivePreviewRunsAgain) {
     ASSERT_TRUE(camera->OpenPlayer(clip_));
     ASSERT_TRUE(camera->ReVideoPlay());
     EXPECT_FALSE(camera->ClosePlayer());  // no camera connected
-    EXPECT_FALSE(CamState().PlayerOpen);
-    EXPECT_FALSE(CamState().RepeatPlay);
-    EXPECT_TRUE(camera->LiveView);
-    EXPECT_FALSE(camera->RecordingOrPlaying);
+    EXPECT_FALSE(session->PlayerOpen);
+    EXPECT_FALSE(session->RepeatPlay);
+    EXPECT_TRUE(session->LiveView);
+    EXPECT_FALSE(session->RecordingOrPlaying);
     EXPECT_FALSE(camera->PlayerTrackBar->isVisible());
     EXPECT_FALSE(camera->StillImage->isVisible());
     EXPECT_EQ(camera->contextMenuPolicy(), Qt::DefaultContextMenu);
@@ -237,10 +239,10 @@ TEST_F(Player, CloseReturnsWhetherTheLivePreviewRunsAgain) {
     ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
     ASSERT_TRUE(camera->DeviceConnect());
     ASSERT_TRUE(camera->OpenPlayer(clip_));
-    EXPECT_FALSE(CamState().PreviewRunning);
+    EXPECT_FALSE(session->PreviewRunning);
     ASSERT_TRUE(camera->ClosePlayer());
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
-    EXPECT_EQ(camera->GraphKind, 0);
+    EXPECT_EQ(session->Graph, GraphKind::Preview);
 }
 
 TEST_F(Player, FilesWithoutAPlayablePictureAreRefusedQuickly) {
@@ -267,8 +269,8 @@ TEST_F(Player, FilesWithoutAPlayablePictureAreRefusedQuickly) {
         f.write(c.bytes);
         f.close();
         EXPECT_FALSE(camera->OpenPlayer(file));
-        EXPECT_FALSE(CamState().PlayerOpen);
-        EXPECT_TRUE(camera->LiveView);  // back to the live view, here without a camera
+        EXPECT_FALSE(session->PlayerOpen);
+        EXPECT_TRUE(session->LiveView);  // back to the live view, here without a camera
         EXPECT_EQ(camera->GetFilterGraphState(), 1);
         EXPECT_EQ(camera->contextMenuPolicy(), Qt::DefaultContextMenu);
     }

@@ -137,7 +137,7 @@ TEST_P(RecordingColoursWith, TheFileDecodesToTheLivePicturesColours) {
     ASSERT_FALSE(live.isNull());
 
     const QString file = dir.filePath(QStringLiteral("colours.avi"));
-    ASSERT_TRUE(camera->VideoCaptureAvi(file)) << camera->LastRecordingError.toStdString();
+    ASSERT_TRUE(camera->VideoCaptureAvi(file)) << session->LastRecordingError.toStdString();
     ASSERT_TRUE(WaitFor([&] { return camera->Engine().Recorded().written >= 8; }));
     ASSERT_TRUE(camera->VideoCaptureAviStop());
 

@@ -1,9 +1,9 @@
-// How recordings end when things go wrong, through real pipelines from the
+// How a session's recordings end when things go wrong, through real pipelines from the
 // simulated camera: the disk filling up stops the recording with a complete
 // file and a message naming it; a write failure leaves a repaired file; a
 // failure before any frame leaves no file; a recording killed with SIGKILL
 // is repaired and plays to its end.
-#include "CameraFixture.h"
+#include "SessionFixture.h"
 #include "AviReadBack.h"
 #include "AviFrameReader.h"
 #include "AviHeaders.h"
@@ -13,7 +13,7 @@
 #include "RecordingFile.h"
 #include "RecordingMarker.h"
 #include "SimulatedCamera.h"
-#include "VideoCameraDS.h"
+#include "CameraSession.h"
 
 #include "WaitFor.h"
 
@@ -35,17 +35,17 @@ namespace {
 
 constexpr char kChildFileVariable[] = "MIVO_TEST_RECORD_UNTIL_KILLED";
 
-class RecordingEnd : public test::CameraFixture {
+class RecordingEnd : public test::SessionFixture {
 protected:
     void SetUp() override {
-        CameraFixture::SetUp();
+        SessionFixture::SetUp();
         PlugSimulatedCamera();
-        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
-        ASSERT_TRUE(camera->DeviceConnect());
-        QObject::connect(camera, &TVideoCameraDS::RecordingFailed,
+        ASSERT_TRUE(WaitFor([&] { return session->SearchDevice(); }));
+        ASSERT_TRUE(session->Connect());
+        QObject::connect(session, &CameraSession::RecordingFailed,
                          [this](const QString&) { events << QStringLiteral("recording failed"); });
-        QObject::connect(camera, &TVideoCameraDS::PreviewLost, [this] { events << QStringLiteral("preview lost"); });
-        QObject::connect(camera, &TVideoCameraDS::RecordingMessage,
+        QObject::connect(session, &CameraSession::PreviewLost, [this] { events << QStringLiteral("preview lost"); });
+        QObject::connect(session, &CameraSession::RecordingMessage,
                          [this](const QString& key, const QString& file, const QString&) {
                              events << key;
                              messageFile = file;
@@ -53,10 +53,10 @@ protected:
     }
     void TearDown() override {
         DiskSpaceWatch::FreeSpaceSource() = nullptr;
-        CameraFixture::TearDown();
+        SessionFixture::TearDown();
     }
     bool PreviewRuns() const {
-        return camera->GetFilterGraphState() == 3 && !camera->RecordingOrPlaying && camera->GraphKind == 0;
+        return session->GetFilterGraphState() == 3 && !session->RecordingOrPlaying && session->Graph == GraphKind::Preview;
     }
     static std::int64_t HeaderFrames(const QString& file) {
         AviStreamInfo info;
@@ -72,19 +72,19 @@ TEST_F(RecordingEnd, ANearlyFullDiskStopsTheRecordingWithACompleteFileAndSaysWhi
     const QString file = dir.filePath(QStringLiteral("Video_20240101120000.avi"));
     std::int64_t free = std::int64_t{1} << 40;
     DiskSpaceWatch::FreeSpaceSource() = [&](const QString&) { return free; };
-    ASSERT_TRUE(camera->VideoCaptureAvi(file));
-    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Recorded().written >= 10; }));
+    ASSERT_TRUE(session->VideoCaptureAvi(file));
+    ASSERT_TRUE(WaitFor([&] { return session->Engine().Recorded().written >= 10; }));
     free = kDiskReserve_bytes;  // below any margin
     ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("DiskNearlyFull_MsgBox")); }));
     EXPECT_EQ(events, (QStringList{"recording failed", "DiskNearlyFull_MsgBox"}));
     EXPECT_EQ(messageFile, file);
-    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_FALSE(session->IsRecording());
     EXPECT_TRUE(PreviewRuns());
     // Finished by its end-of-stream: complete, every frame indexed.
     EXPECT_FALSE(AviNeedsRepair(file));
     const test::AviReadBack avi = test::ReadAvi(file);
     ASSERT_TRUE(avi.ok);
-    EXPECT_EQ(std::uint64_t(avi.frames), camera->Engine().Recorded().written);
+    EXPECT_EQ(std::uint64_t(avi.frames), session->Engine().Recorded().written);
     EXPECT_EQ(HeaderFrames(file), avi.frames);
 }
 
@@ -94,9 +94,9 @@ TEST_F(RecordingEnd, ANearlyFullDiskStopsTheRecordingWithACompleteFileAndSaysWhi
 TEST_F(RecordingEnd, TooLittleSpaceForTheFirstSecondsStopsAtOnce) {
     const QString file = dir.filePath(QStringLiteral("Video_20240101120100.avi"));
     DiskSpaceWatch::FreeSpaceSource() = [&](const QString&) { return std::int64_t{40} * 1024 * 1024; };
-    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    ASSERT_TRUE(session->VideoCaptureAvi(file));
     ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("DiskNearlyFull_MsgBox")); }));
-    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_FALSE(session->IsRecording());
     EXPECT_TRUE(PreviewRuns());
     EXPECT_FALSE(AviNeedsRepair(file));
     EXPECT_TRUE(test::ReadAvi(file).ok);
@@ -112,7 +112,7 @@ TEST(DiskMargin, CoversTheIndexAndSecondsOfWhatIsComing) {
 // the recording fails, the preview comes back and the file is repaired.
 TEST_F(RecordingEnd, AWriteFailureLeavesARepairedFileAndTheMessage) {
     const QString file = dir.filePath(QStringLiteral("full.avi"));
-    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    ASSERT_TRUE(session->VideoCaptureAvi(file));
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -144,7 +144,7 @@ TEST_F(RecordingEnd, AFailureBeforeAnyFrameLeavesNoFileAndThePreviewGoesOn) {
     rlimit small = old;
     small.rlim_cur = 512;  // less than the headers
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool started = camera->VideoCaptureAvi(file);
+    const bool started = session->VideoCaptureAvi(file);
     if (started) WaitFor([&] { return events.contains(QStringLiteral("recording failed")); });
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
@@ -153,7 +153,7 @@ TEST_F(RecordingEnd, AFailureBeforeAnyFrameLeavesNoFileAndThePreviewGoesOn) {
         // to finish; on a loaded machine that alone can take several seconds.
         ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("RecordingLost_MsgBox")); }, 30000));
     }
-    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_FALSE(session->IsRecording());
     EXPECT_TRUE(PreviewRuns());
     EXPECT_FALSE(events.contains(QStringLiteral("preview lost")));
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -164,8 +164,8 @@ TEST_F(RecordingEnd, AFailureBeforeAnyFrameLeavesNoFileAndThePreviewGoesOn) {
 TEST_F(RecordingEnd, ChildRecordsUntilKilled) {
     const QString file = qEnvironmentVariable(kChildFileVariable);
     if (file.isEmpty()) GTEST_SKIP() << "run by KilledRecording only";
-    ASSERT_TRUE(camera->VideoCaptureAvi(file));
-    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Recorded().written >= 40; }));
+    ASSERT_TRUE(session->VideoCaptureAvi(file));
+    ASSERT_TRUE(WaitFor([&] { return session->Engine().Recorded().written >= 40; }));
     std::printf("recording\n");
     std::fflush(stdout);
     WaitFor([] { return false; }, 60000);
@@ -207,10 +207,10 @@ TEST_F(RecordingEnd, ARecordingKilledWithSigkillIsRepairedAndPlaysToItsEnd) {
     EXPECT_TRUE(reader.GetAviFrame(file, &last, unsigned(avi.frames - 1))) << reader.LastError().toStdString();
     EXPECT_EQ(last.size(), QSize(640, 480));
     // The player plays it to its end.
-    camera->DeviceDisConnect();
-    ASSERT_TRUE(camera->OpenPlayer(file));
-    EXPECT_TRUE(WaitFor([&] { return camera->GetPlayerEndState(); }, 20000));
-    camera->ClosePlayer();
+    session->Disconnect();
+    ASSERT_TRUE(session->OpenPlayer(file));
+    EXPECT_TRUE(WaitFor([&] { return session->PlayerAtEnd; }, 20000));
+    session->ClosePlayer();
 }
 
 }  // namespace

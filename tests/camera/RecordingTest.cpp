@@ -1,6 +1,8 @@
-// Recording AVI files from the simulated camera through the camera component,
-// read back with GStreamer's demuxer; the compressor list and its dialogs.
+// Recording AVI files from the simulated camera through the camera session
+// (and through the component where its dialogs take part), read back with
+// GStreamer's demuxer; the compressor list and its dialogs.
 #include "CameraFixture.h"
+#include "SessionFixture.h"
 #include "AviReadBack.h"
 #include "CameraState.h"
 #include "CompressorDlg.h"
@@ -44,33 +46,38 @@ int CompressorNumber(const QString& longName) {
 
 const QString kJpegEncoder = QStringLiteral("JPEG image encoder");
 
-class Recording : public test::CameraFixture {
+// A connected simulated camera on a session (Fixture: SessionFixture) or on
+// the camera component (CameraFixture), the events it tells collected.
+template <class Fixture>
+class RecordingOn : public Fixture {
 protected:
     void SetUp() override {
-        CameraFixture::SetUp();
+        Fixture::SetUp();
+        CameraSession* s = this->session;
         cameraId = PlugSimulatedCamera();
-        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
-        ASSERT_TRUE(camera->DeviceConnect());
-        QObject::connect(camera, &TVideoCameraDS::RecordingFailed, [this](const QString& why) {
+        ASSERT_TRUE(WaitFor([&] { return s->SearchDevice(); }));
+        ASSERT_TRUE(s->Connect());
+        QObject::connect(s, &CameraSession::RecordingFailed, [this](const QString& why) {
             events << QStringLiteral("recording failed");
             failure = why;
         });
-        QObject::connect(camera, &TVideoCameraDS::PreviewLost, [this] { events << QStringLiteral("preview lost"); });
+        QObject::connect(s, &CameraSession::PreviewLost, [this] { events << QStringLiteral("preview lost"); });
         // The configuration dialog of a compressor is accepted as it is.
         TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
     }
     void TearDown() override {
         TCompressorConfigDlg::QueuedAnswer() = nullptr;
-        CameraFixture::TearDown();
+        Fixture::TearDown();
     }
     QString File(const QString& name) const { return dir.filePath(name); }
     // Lets the recording run until the file holds `frames` frames.
     bool RecordFrames(std::uint64_t frames) {
-        return WaitFor([&] { return camera->Engine().Recorded().written >= frames; });
+        return WaitFor([&] { return this->session->Engine().Recorded().written >= frames; });
     }
     bool PreviewRuns() const {
-        return camera->GetFilterGraphState() == 3 && !camera->RecordingOrPlaying && camera->GraphKind == 0 &&
-               !CamState().RecordArmed;
+        const CameraSession* s = this->session;
+        return s->GetFilterGraphState() == 3 && !s->RecordingOrPlaying && s->Graph == GraphKind::Preview &&
+               !s->RecordArmed;
     }
 
     QTemporaryDir dir;
@@ -78,6 +85,10 @@ protected:
     QStringList events;
     QString failure;
 };
+
+using Recording = RecordingOn<test::SessionFixture>;
+// The compressor dialogs are the component's.
+using RecordingDialogs = RecordingOn<test::CameraFixture>;
 
 struct RecordCase {
     const char* name;
@@ -93,27 +104,27 @@ TEST_P(RecordWith, WritesEveryFrameIntoAValidAviWhileThePreviewGoesOn) {
     if (!c.compressor.isEmpty()) {
         const int number = CompressorNumber(c.compressor);
         ASSERT_GT(number, 0) << "not installed: " << c.compressor.toStdString();
-        camera->SetCompressorIndex(number);
+        session->CompressorIndex = number;
     }
     const QString file = File(QStringLiteral("clip.avi"));
-    ASSERT_TRUE(camera->VideoCaptureAvi(file)) << camera->LastRecordingError.toStdString();
-    EXPECT_TRUE(camera->IsRecording());
-    EXPECT_TRUE(camera->RecordingOrPlaying);
-    EXPECT_EQ(camera->GraphKind, 1);
-    EXPECT_EQ(camera->CompressorActive, !c.compressor.isEmpty());
+    ASSERT_TRUE(session->VideoCaptureAvi(file)) << session->LastRecordingError.toStdString();
+    EXPECT_TRUE(session->IsRecording());
+    EXPECT_TRUE(session->RecordingOrPlaying);
+    EXPECT_EQ(session->Graph, GraphKind::Recording);
+    EXPECT_EQ(session->CompressorActive, !c.compressor.isEmpty());
     ASSERT_TRUE(RecordFrames(5));
     // The live picture and snapshots go on while recording.
-    const std::uint64_t shown = camera->Engine().Frames().Taken();
-    ASSERT_TRUE(WaitFor([&] { return camera->Engine().Frames().Taken() > shown + 3; }));
+    const std::uint64_t shown = session->Engine().Frames().Taken();
+    ASSERT_TRUE(WaitFor([&] { return session->Engine().Frames().Taken() > shown + 3; }));
     QImage snap;
-    ASSERT_TRUE(camera->VideoSnapShot(snap));
+    ASSERT_TRUE(session->Snapshot(snap, 0));
     EXPECT_EQ(snap.size(), QSize(640, 480));
     ASSERT_TRUE(RecordFrames(20));
 
-    ASSERT_TRUE(camera->VideoCaptureAviStop());
-    EXPECT_FALSE(camera->IsRecording());
+    ASSERT_TRUE(session->VideoCaptureAviStop());
+    EXPECT_FALSE(session->IsRecording());
     EXPECT_TRUE(PreviewRuns());
-    const std::uint64_t written = camera->Engine().Recorded().written;
+    const std::uint64_t written = session->Engine().Recorded().written;
 
     const test::AviReadBack avi = test::ReadAvi(file);
     ASSERT_TRUE(avi.ok);
@@ -126,9 +137,9 @@ TEST_P(RecordWith, WritesEveryFrameIntoAValidAviWhileThePreviewGoesOn) {
     EXPECT_EQ(std::uint64_t(avi.frames), written);
     EXPECT_GE(avi.frames, 20);
     // A new recording afterwards works as well.
-    ASSERT_TRUE(camera->VideoCaptureAvi(File(QStringLiteral("second.avi"))));
+    ASSERT_TRUE(session->VideoCaptureAvi(File(QStringLiteral("second.avi"))));
     ASSERT_TRUE(RecordFrames(3));
-    ASSERT_TRUE(camera->VideoCaptureAviStop());
+    ASSERT_TRUE(session->VideoCaptureAviStop());
     EXPECT_GE(test::ReadAvi(File(QStringLiteral("second.avi"))).frames, 3);
 }
 
@@ -138,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"JpegEncoder", kJpegEncoder, "image/jpeg", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Recording, TheCompressorsSettingsAreAppliedToTheRecording) {
+TEST_F(RecordingDialogs, TheCompressorsSettingsAreAppliedToTheRecording) {
     camera->SetCompressorIndex(CompressorNumber(kJpegEncoder));
     std::map<int, qint64> bytes;
     for (int quality : {10, 95}) {
@@ -150,7 +161,7 @@ TEST_F(Recording, TheCompressorsSettingsAreAppliedToTheRecording) {
         };
         const QString file = File(QStringLiteral("q%1.avi").arg(quality));
         ASSERT_TRUE(camera->VideoCaptureAvi(file));
-        EXPECT_EQ(camera->CompressorSettings.value(QStringLiteral("jpegenc")).value(QStringLiteral("quality")),
+        EXPECT_EQ(session->CompressorSettings.value(QStringLiteral("jpegenc")).value(QStringLiteral("quality")),
                   QString::number(quality));
         ASSERT_TRUE(RecordFrames(3));
         ASSERT_TRUE(camera->VideoCaptureAviStop());
@@ -161,37 +172,37 @@ TEST_F(Recording, TheCompressorsSettingsAreAppliedToTheRecording) {
 
 // Cancel in the compressor's settings starts no recording: no file, the
 // preview untouched, and the main window is told it was the user's choice.
-TEST_F(Recording, CancelInTheCompressorsSettingsStartsNothing) {
+TEST_F(RecordingDialogs, CancelInTheCompressorsSettingsStartsNothing) {
     camera->SetCompressorIndex(CompressorNumber(kJpegEncoder));
     TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.reject(); };
-    const std::uint64_t shown = camera->Engine().Frames().Taken();
+    const std::uint64_t shown = session->Engine().Frames().Taken();
     const QString file = File(QStringLiteral("cancelled.avi"));
     EXPECT_FALSE(camera->VideoCaptureAvi(file));
-    EXPECT_TRUE(camera->RecordingCancelled);
-    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_TRUE(session->RecordingCancelled);
+    EXPECT_FALSE(session->IsRecording());
     EXPECT_TRUE(PreviewRuns());
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_TRUE(WaitFor([&] { return camera->Engine().Frames().Taken() > shown + 3; }));
+    EXPECT_TRUE(WaitFor([&] { return session->Engine().Frames().Taken() > shown + 3; }));
     // OK afterwards records as usual.
     TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
     ASSERT_TRUE(camera->VideoCaptureAvi(file));
-    EXPECT_FALSE(camera->RecordingCancelled);
+    EXPECT_FALSE(session->RecordingCancelled);
     ASSERT_TRUE(RecordFrames(3));
     ASSERT_TRUE(camera->VideoCaptureAviStop());
 }
 
 TEST_F(Recording, UnplugEndsTheRecordingWithACompleteFileThenThePreviewIsLost) {
     const QString file = File(QStringLiteral("unplugged.avi"));
-    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    ASSERT_TRUE(session->VideoCaptureAvi(file));
     ASSERT_TRUE(RecordFrames(10));
     UnplugSimulatedCamera(cameraId);
     ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("preview lost")); }));
     EXPECT_EQ(events, (QStringList{"recording failed", "preview lost"}));
-    EXPECT_FALSE(camera->IsRecording());
-    EXPECT_FALSE(camera->RecordingOrPlaying);
+    EXPECT_FALSE(session->IsRecording());
+    EXPECT_FALSE(session->RecordingOrPlaying);
     const test::AviReadBack avi = test::ReadAvi(file);
     ASSERT_TRUE(avi.ok);
-    EXPECT_EQ(std::uint64_t(avi.frames), camera->Engine().Recorded().written);
+    EXPECT_EQ(std::uint64_t(avi.frames), session->Engine().Recorded().written);
     EXPECT_GE(avi.frames, 10);
 }
 
@@ -200,8 +211,8 @@ TEST_F(Recording, AFileThatCannotBeCreatedFailsAndThePreviewComesBack) {
                              QString()};
     for (const QString& file : cases) {
         SCOPED_TRACE(file.toStdString());
-        EXPECT_FALSE(camera->VideoCaptureAvi(file));
-        EXPECT_FALSE(camera->LastRecordingError.isEmpty());
+        EXPECT_FALSE(session->VideoCaptureAvi(file));
+        EXPECT_FALSE(session->LastRecordingError.isEmpty());
         EXPECT_TRUE(PreviewRuns());
     }
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("missing"))));
@@ -209,8 +220,8 @@ TEST_F(Recording, AFileThatCannotBeCreatedFailsAndThePreviewComesBack) {
 }
 
 TEST_F(Recording, AMissingCompressorFailsAndThePreviewComesBack) {
-    camera->SetCompressorIndex(int(VideoCompressors().size()) + 1);
-    EXPECT_FALSE(camera->VideoCaptureAvi(File(QStringLiteral("clip.avi"))));
+    session->CompressorIndex = int(VideoCompressors().size()) + 1;
+    EXPECT_FALSE(session->VideoCaptureAvi(File(QStringLiteral("clip.avi"))));
     EXPECT_TRUE(PreviewRuns());
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("clip.avi"))));
 }
@@ -233,24 +244,24 @@ TEST_F(Recording, AnExistingFileIsReplacedOnlyOnceTheRecordingRuns) {
     auto entries = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); };
     ASSERT_TRUE(write());
     QString why;
-    EXPECT_FALSE(camera->Engine().StartRecording({file, QStringLiteral("no-such-encoder"), {}}, &why));
+    EXPECT_FALSE(session->Engine().StartRecording({file, QStringLiteral("no-such-encoder"), {}}, &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(read(), old);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("clip.avi")});
 
-    ASSERT_TRUE(camera->DeviceConnect());
-    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    ASSERT_TRUE(session->Connect());
+    ASSERT_TRUE(session->VideoCaptureAvi(file));
     ASSERT_TRUE(RecordFrames(5));
     EXPECT_TRUE(entries().contains(QStringLiteral(".clip.avi.recording")));  // marked while it runs
-    ASSERT_TRUE(camera->VideoCaptureAviStop());
+    ASSERT_TRUE(session->VideoCaptureAviStop());
     EXPECT_GE(test::ReadAvi(file).frames, 5);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("clip.avi")});
 }
 
 TEST_F(Recording, NothingIsRecordedWithoutAConnectedCamera) {
-    camera->DeviceDisConnect();
-    EXPECT_FALSE(camera->VideoCaptureAvi(File(QStringLiteral("clip.avi"))));
-    EXPECT_FALSE(camera->VideoCaptureAviStop());
+    session->Disconnect();
+    EXPECT_FALSE(session->VideoCaptureAvi(File(QStringLiteral("clip.avi"))));
+    EXPECT_FALSE(session->VideoCaptureAviStop());
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("clip.avi"))));
 }
 
@@ -259,7 +270,7 @@ TEST_F(Recording, NothingIsRecordedWithoutAConnectedCamera) {
 // the frames written before stay readable and the preview comes back.
 TEST_F(Recording, AWriteFailureEndsTheRecordingAndKeepsWhatWasWritten) {
     const QString file = File(QStringLiteral("full.avi"));
-    ASSERT_TRUE(camera->VideoCaptureAvi(file));
+    ASSERT_TRUE(session->VideoCaptureAvi(file));
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -271,7 +282,7 @@ TEST_F(Recording, AWriteFailureEndsTheRecordingAndKeepsWhatWasWritten) {
     std::signal(SIGXFSZ, oldHandler);
     ASSERT_TRUE(failed);
     EXPECT_FALSE(failure.isEmpty());
-    EXPECT_FALSE(camera->IsRecording());
+    EXPECT_FALSE(session->IsRecording());
     EXPECT_TRUE(PreviewRuns());
     EXPECT_FALSE(events.contains(QStringLiteral("preview lost")));
     const test::AviReadBack avi = test::ReadAvi(file);
@@ -463,7 +474,7 @@ TEST(CompressorProbe, ClosingWhileTryingStopsAfterTheTrialUnderWay) {
 }
 
 // Every compressor the dialog offers really records, and reads back.
-TEST_F(Recording, EveryOfferedCompressorRecordsAndReadsBack) {
+TEST_F(RecordingDialogs, EveryOfferedCompressorRecordsAndReadsBack) {
     QStringList offered;
     TCompressorFilterDlg::QueuedAnswer() = [&](TCompressorFilterDlg& d) {
         for (int i = 0; i < d.ComboBox1->count(); ++i) offered << d.ComboBox1->itemText(i);
@@ -479,7 +490,7 @@ TEST_F(Recording, EveryOfferedCompressorRecordsAndReadsBack) {
         camera->SetCompressorIndex(CompressorNumber(name));
         const QString file = File(QStringLiteral("offered.avi"));
         QFile::remove(file);
-        ASSERT_TRUE(camera->VideoCaptureAvi(file)) << camera->LastRecordingError.toStdString();
+        ASSERT_TRUE(camera->VideoCaptureAvi(file)) << session->LastRecordingError.toStdString();
         EXPECT_TRUE(RecordFrames(5));
         EXPECT_TRUE(camera->VideoCaptureAviStop());
         EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char(',')).toStdString() << failure.toStdString();

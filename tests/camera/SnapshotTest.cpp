@@ -1,8 +1,9 @@
 // Still pictures from the running camera: the display frames follow the
 // widget's size, snapshots are the camera's full frame turned as shown, the
-// camera's own button takes one picture per pending still, and the file
-// helpers of the component.
+// camera's own button takes one picture per pending still (on a session
+// without a widget), and the file helpers.
 #include "CameraFixture.h"
+#include "SessionFixture.h"
 #include "CameraState.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
@@ -34,6 +35,23 @@ protected:
         ASSERT_TRUE(camera->DeviceConnect());
         ASSERT_TRUE(WaitFor([&] { return !camera->GetStreamImage().isNull(); }));
         ASSERT_TRUE(camera->Engine().Pause());  // the newest frame stays the same from here
+    }
+
+    int id = 0;
+};
+
+// The same on a session without a widget.
+class SessionSnapshot : public test::SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        id = PlugSimulatedCamera();
+        ASSERT_TRUE(WaitFor([&] { return session->SearchDevice(); }));
+    }
+    void ConnectAndHoldStill() {
+        ASSERT_TRUE(session->Connect());
+        ASSERT_TRUE(WaitFor([&] { return !session->GetStreamImage().isNull(); }));
+        ASSERT_TRUE(session->Engine().Pause());  // the newest frame stays the same from here
     }
 
     int id = 0;
@@ -78,11 +96,11 @@ TEST_P(SnapshotTurn, FrozenAndRecordingPicturesAreTurnedAsShown) {
     ASSERT_TRUE(camera->SetFlipMode(c.flipMode));
     const QImage shown = raw.mirrored(c.mirrored, c.upsideDown);
     // While recording or playing the renderer's frame is taken, turned alike.
-    camera->RecordingOrPlaying = true;
+    session->RecordingOrPlaying = true;
     QImage shot;
     ASSERT_TRUE(camera->VideoSnapShot(shot));
     EXPECT_TRUE(shot == shown);
-    camera->RecordingOrPlaying = false;
+    session->RecordingOrPlaying = false;
     // Freezing keeps the picture the user saw, and it turns with the buttons.
     ASSERT_TRUE(camera->FilterGraph_Pause(false, QString()));
     EXPECT_TRUE(camera->StillImage->Picture() == shown);
@@ -96,88 +114,88 @@ INSTANTIATE_TEST_SUITE_P(Modes, SnapshotTurn,
                          ::testing::Values(TurnCase{0, true, false}, TurnCase{1, true, true}, TurnCase{2, false, true},
                                            TurnCase{3, false, false}));
 
-TEST_F(Snapshot, NoPictureWithoutAPreviewExceptFromTheRenderer) {
+TEST_F(SessionSnapshot, NoPictureWithoutAPreviewExceptFromTheRenderer) {
     QImage kept(8, 8, QImage::Format_BGR888);
     kept.fill(Qt::red);
     QImage target = kept;
-    EXPECT_FALSE(camera->VideoSnapShot(target));
+    EXPECT_FALSE(session->Snapshot(target, 0));
     EXPECT_TRUE(target == kept);
     // The renderer (while recording or playing, or asked for the shown
     // picture) with no frame yet takes no picture either: the previous one
     // must not come back as a new snapshot.
     for (const bool recording : {true, false}) {
         SCOPED_TRACE(recording ? "recording" : "shown picture");
-        camera->RecordingOrPlaying = recording;
-        EXPECT_FALSE(camera->VideoSnapShot(target, recording ? 0 : 1));
+        session->RecordingOrPlaying = recording;
+        EXPECT_FALSE(session->VideoSnapShot(target, recording ? 0 : 1));
         EXPECT_TRUE(target == kept);
     }
-    camera->RecordingOrPlaying = false;
+    session->RecordingOrPlaying = false;
 
     ConnectAndHoldStill();
-    EXPECT_TRUE(camera->GetCanSnapShot());
-    camera->DeviceDisConnect();
-    EXPECT_FALSE(camera->VideoSnapShot(target));
-    EXPECT_TRUE(camera->GetStreamImage().isNull());
+    EXPECT_TRUE(session->GraphBuilt);
+    session->Disconnect();
+    EXPECT_FALSE(session->Snapshot(target, 0));
+    EXPECT_TRUE(session->GetStreamImage().isNull());
 }
 
-TEST_F(Snapshot, CameraButtonTakesOnePicturePerPendingStill) {
+TEST_F(SessionSnapshot, CameraButtonTakesOnePicturePerPendingStill) {
     int pressed = 0;
     QStringList messages;
-    QObject::connect(camera, &TVideoCameraDS::StillButtonPressed, [&] { ++pressed; });
-    QObject::connect(camera, &TVideoCameraDS::MessageBoxRequested,
+    QObject::connect(session, &CameraSession::StillButtonPressed, [&] { ++pressed; });
+    QObject::connect(session, &CameraSession::MessageBoxRequested,
                      [&](const QString& text, const QString&) { messages << text; });
     ConnectAndHoldStill();
-    camera->SetFlipMode(2);
+    session->FlipMode = 2;
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(pressed, 1);
-    EXPECT_TRUE(CamState().StillPending);
-    EXPECT_TRUE(camera->StillButtonPicture == camera->GetStreamImage().mirrored(false, true));
+    EXPECT_TRUE(session->StillPending);
+    EXPECT_TRUE(session->StillButtonPicture == session->GetStreamImage().mirrored(false, true));
 
-    camera->StillButtonPicture = QImage();
+    session->StillButtonPicture = QImage();
     PressSimulatedSnapshotButton(id);  // before the gallery timer saved the first
     EXPECT_EQ(pressed, 1);
-    EXPECT_TRUE(camera->StillButtonPicture.isNull());
+    EXPECT_TRUE(session->StillButtonPicture.isNull());
 
-    CamState().StillPending = false;  // the gallery timer saved it
-    camera->LiveView = false;         // the player is open
+    session->StillPending = false;  // the gallery timer saved it
+    session->LiveView = false;         // the player is open
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(pressed, 1);
-    EXPECT_FALSE(CamState().StillPending);
+    EXPECT_FALSE(session->StillPending);
 
-    camera->LiveView = true;
-    camera->DeviceDisConnect();  // the device stays chosen, but no picture runs
+    session->LiveView = true;
+    session->Disconnect();  // the device stays chosen, but no picture runs
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("CannotSnapShot_MsgBox")});
-    EXPECT_FALSE(CamState().StillPending);  // nothing waits for the gallery timer
+    EXPECT_FALSE(session->StillPending);  // nothing waits for the gallery timer
 
     // So the button keeps answering, and works again once the picture runs.
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(messages.size(), 2);
-    ASSERT_TRUE(camera->DeviceConnect());
-    ASSERT_TRUE(WaitFor([&] { return !camera->GetStreamImage().isNull(); }));
+    ASSERT_TRUE(session->Connect());
+    ASSERT_TRUE(WaitFor([&] { return !session->GetStreamImage().isNull(); }));
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(pressed, 2);
-    EXPECT_TRUE(CamState().StillPending);
+    EXPECT_TRUE(session->StillPending);
 }
 
-TEST_F(Snapshot, CameraButtonWithTheRendererAndNoFrameTakesNothing) {
+TEST_F(SessionSnapshot, CameraButtonWithTheRendererAndNoFrameTakesNothing) {
     int pressed = 0;
     QStringList messages;
-    QObject::connect(camera, &TVideoCameraDS::StillButtonPressed, [&] { ++pressed; });
-    QObject::connect(camera, &TVideoCameraDS::MessageBoxRequested,
+    QObject::connect(session, &CameraSession::StillButtonPressed, [&] { ++pressed; });
+    QObject::connect(session, &CameraSession::MessageBoxRequested,
                      [&](const QString& text, const QString&) { messages << text; });
-    ASSERT_TRUE(camera->DeviceConnect());
-    ASSERT_TRUE(WaitFor([&] { return !camera->GetStreamImage().isNull(); }));
-    camera->DeviceDisConnect();  // the device stays chosen, but no frame comes
+    ASSERT_TRUE(session->Connect());
+    ASSERT_TRUE(WaitFor([&] { return !session->GetStreamImage().isNull(); }));
+    session->Disconnect();  // the device stays chosen, but no frame comes
     QImage previous(8, 8, QImage::Format_BGR888);
     previous.fill(Qt::blue);
-    camera->StillButtonPicture = previous;  // the still of an earlier press
-    camera->StillButtonSource = 1;          // the renderer's picture
-    camera->LiveView = true;
+    session->StillButtonPicture = previous;  // the still of an earlier press
+    session->StillButtonSource = 1;          // the renderer's picture
+    session->LiveView = true;
     PressSimulatedSnapshotButton(id);
     EXPECT_EQ(pressed, 0);
-    EXPECT_FALSE(CamState().StillPending);
+    EXPECT_FALSE(session->StillPending);
     EXPECT_EQ(messages, QStringList{QStringLiteral("CannotSnapShot_MsgBox")});
 }
 
@@ -213,7 +231,7 @@ TEST(CompressionQ, IsClampedToOneToHundred) {
     }
 }
 
-TEST(DeleteFile, GoesToTheTrashOrForGood) {
+TEST(DiscardFile, GoesToTheTrashOrForGood) {
     test::TestProfile profile;
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (profile.Path() + QStringLiteral("/share")).toUtf8());
@@ -225,18 +243,18 @@ TEST(DeleteFile, GoesToTheTrashOrForGood) {
         return f.fileName();
     };
     const QString trashed = write(QStringLiteral("a.jpg"));
-    EXPECT_TRUE(TVideoCameraDS::DeleteFileA(trashed, true));
+    EXPECT_TRUE(CameraSession::DiscardFile(trashed, true));
     EXPECT_FALSE(QFile::exists(trashed));
     EXPECT_TRUE(QFile::exists(profile.Path() + QStringLiteral("/share/Trash/files/a.jpg")));
 
     const QString removed = write(QStringLiteral("b.bmp"));
-    EXPECT_TRUE(TVideoCameraDS::DeleteFileA(removed, false));
+    EXPECT_TRUE(CameraSession::DiscardFile(removed, false));
     EXPECT_FALSE(QFile::exists(removed));
     EXPECT_FALSE(QFile::exists(profile.Path() + QStringLiteral("/share/Trash/files/b.bmp")));
 
-    EXPECT_FALSE(TVideoCameraDS::DeleteFileA(profile.Path() + QStringLiteral("/none.bmp"), true));
+    EXPECT_FALSE(CameraSession::DiscardFile(profile.Path() + QStringLiteral("/none.bmp"), true));
     QDir(profile.Path()).mkdir(QStringLiteral("folder"));
-    EXPECT_FALSE(TVideoCameraDS::DeleteFileA(profile.Path() + QStringLiteral("/folder"), true));
+    EXPECT_FALSE(CameraSession::DiscardFile(profile.Path() + QStringLiteral("/folder"), true));
     EXPECT_TRUE(QFileInfo(profile.Path() + QStringLiteral("/folder")).isDir());
     if (oldData.isNull())
         qunsetenv("XDG_DATA_HOME");
