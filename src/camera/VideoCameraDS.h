@@ -57,7 +57,7 @@ public:
     // tables below then describe the result.
     bool SearchDevice() { return session_->SearchDevice(); }
     // Same as SearchDevice (the main window's entry point).
-    bool ReSerachDevice();
+    bool ReSerachDevice() { return SearchDevice(); }
     // Friendly names and MatchedDevices of the last search.
     void GetDeviceIndexName(std::array<QString, kMaxDevices>& names, std::array<int, kMaxDevices>& indices) const;
     // Captions of the Devices submenu (see CameraSession::DeviceMenuItems).

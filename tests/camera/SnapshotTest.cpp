@@ -126,7 +126,7 @@ TEST_F(SessionSnapshot, NoPictureWithoutAPreviewExceptFromTheRenderer) {
     for (const bool recording : {true, false}) {
         SCOPED_TRACE(recording ? "recording" : "shown picture");
         session->RecordingOrPlaying = recording;
-        EXPECT_FALSE(session->VideoSnapShot(target, recording ? 0 : 1));
+        EXPECT_FALSE(session->Snapshot(target, recording ? 0 : 1));
         EXPECT_TRUE(target == kept);
     }
     session->RecordingOrPlaying = false;
