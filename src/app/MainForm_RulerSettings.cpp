@@ -76,7 +76,7 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
         if (CalibrateWindow->isVisible()) CalibrateWindow->close();
     });
     const auto spans =
-        CalibrateWindow->Calibrate(VideoCameraDS1->GetIndexDevice(), VideoCameraDS1->FlipMode, format);
+        CalibrateWindow->Calibrate(VideoCameraDS1->GetIndexDevice(), VideoCameraDS1->Session().FlipMode, format);
     delete CalibrateWindow;
     CalibrateWindow = nullptr;
     g_RulerScaleControl = scale;

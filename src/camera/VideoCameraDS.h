@@ -133,12 +133,12 @@ public:
     void SetCompressorIndex(int index) { session_->CompressorIndex = index; }
     // Starts recording into fileName (only while connected). With a
     // compressor that has settings, its configuration dialog is shown first,
-    // before the preview stops; Cancel there starts nothing and sets
-    // RecordingCancelled (the main window then says nothing). False when not
+    // before the preview stops; Cancel there starts nothing and sets the
+    // session's RecordingCancelled (the main window then says nothing). False when not
     // connected, cancelled, a recording is being prepared, the file cannot
     // be written, the compressor is missing or the graph does not run; the
     // live preview then runs again (when it can) and the main window reports
-    // "CannotRecordVideo_MsgBox". LastRecordingError tells why.
+    // "CannotRecordVideo_MsgBox". The session's LastRecordingError tells why.
     bool VideoCaptureAvi(const QString& fileName);
     // Ends a recording: the file is completed (index written) and the live
     // preview rebuilt. False when not connected, the preview does not run
@@ -168,8 +168,8 @@ public:
     // ---- Player ------------------------------------------------------------
     // Plays an AVI file in the video widget (the live graph is stopped
     // first). False when a player is open or the file cannot be played (no
-    // picture in it, not an AVI, damaged); LiveView is then false and the
-    // player closed.
+    // picture in it, not an AVI, damaged); the player is then closed and the
+    // live picture back when a camera is connected.
     bool OpenPlayer(const QString& fileName);
     // Closes the player; false when none was open. Otherwise goes back to
     // the live preview when connected and returns whether it runs.
