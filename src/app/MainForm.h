@@ -502,6 +502,8 @@ private:
     void EnterLargeView(int mode);
     void LayOutEnlarged(int mode);
     int ToolBarBandFor(int clientWidth) const;  // rows the mode tool bars take above the picture
+    QRect NormalVideo() const;                  // the normal size's video, with the picture's aspect
+    void FitNormalVideo();                      // lays it out again when the picture's size changed
     void SetClientSize(const QSize& client);
     void CentreWindow();
     QRect AvailableArea() const;

@@ -81,6 +81,7 @@ void TMainForm::Initial_Image1Parameter() {
 }
 
 void TMainForm::UpdateActions() {
+    FitNormalVideo();
     ActionInputs in;
     in.CameraConnected = State.CameraConnected;
     in.DevicePresent = State.DevicePresent;

@@ -28,6 +28,7 @@ const char* const kModeBars[] = {"Compare_ToolBar",   "Cross_ToolBar",         "
                                  "DrawRuler_ToolBar", "DeviceControl_ToolBar", "SceneControl_ToolBar",
                                  "MideaPlay_ToolBar"};
 constexpr QPoint kNormalVideo(0, 64);
+constexpr QSize kNormalVideoSize(400, 300);
 constexpr QSize kNormalClient(800, 553);
 
 // Changing a window's flags hides it; it is shown again at once.
@@ -105,8 +106,9 @@ void TMainForm::NNormal_ScreenClick() {
     SetNormalState(this);
     SetClientSize(kNormalClient);
     CentreWindow();
-    VideoCameraDS1->ResizeVideoWindow(400, 300);
-    VideoCameraDS1->move(kNormalVideo);
+    const QRect video = NormalVideo();
+    VideoCameraDS1->ResizeVideoWindow(video.width(), video.height());
+    VideoCameraDS1->move(video.topLeft());
     LogoPanel->move(kNormalVideo);
     update();
     item->setChecked(true);
@@ -128,6 +130,22 @@ void TMainForm::NNormal_ScreenClick() {
     ResizeToggled = false;
     SuppressResize = false;
     RequestActionUpdate();
+}
+
+QRect TMainForm::NormalVideo() const {
+    const CameraSharedState& camera = CamState();
+    return FittedVideo(QRect(kNormalVideo, kNormalVideoSize), QSize(camera.VideoWidth, camera.VideoHeight));
+}
+
+void TMainForm::FitNormalVideo() {
+    // A new picture size (another format, a frozen or loaded picture, its
+    // release) reshapes the normal size's video; the measurement's layers
+    // follow the component's new size.
+    if (LargeView || WindowModeIndex != kSizeNormal) return;
+    const QRect video = NormalVideo();
+    if (VideoCameraDS1->geometry() == video) return;
+    VideoCameraDS1->ResizeVideoWindow(video.width(), video.height());
+    VideoCameraDS1->move(video.topLeft());
 }
 
 void TMainForm::ApplyFixedSize(int mode) {
@@ -285,8 +303,7 @@ void TMainForm::LayOutEnlarged(int mode) {
         VideoCameraDS1->move(video.topLeft());
         const int logoLeft = mode == kSizeFullScreen43 ? (client.width() - LogoPanel->width()) / 2
                                                        : (video.width() - LogoPanel->width()) / 2;
-        const int logoTop = (video.height() - LogoPanel->height()) / 2 + (mode == kSizeFullScreen ? video.top() : 0);
-        LogoPanel->move(logoLeft, logoTop);
+        LogoPanel->move(logoLeft, (video.height() - LogoPanel->height()) / 2 + video.top());
     }
     // Connect, Snapshot, Record, Play, the four flips, return, Exit.
     const std::array<QPoint, 10> slotPlaces = MainButtonSlots(client.width(), frameGeometry().width());

@@ -67,13 +67,33 @@ BandedLayout WithToolBarBand(const QSize& video, const QSize& client, int band, 
 }
 
 QRect FullScreenVideo(const QSize& client, bool fourThree, int band) {
-    if (!fourThree) {
-        const int top = kButtonRowHeight + band;
-        return QRect(0, top, client.width(), std::max(0, client.height() - top));
+    // Both start under the button row (and the tool bars' band): the row
+    // spans the picture's top otherwise, where its ruler's "0" and labels are.
+    const int top = kButtonRowHeight + band;
+    const int room = std::max(0, client.height() - top);
+    if (!fourThree) return QRect(0, top, client.width(), room);
+    // 4:3 gives up those rows and stays 4:3, centred across the window; an
+    // area too narrow for it makes it as wide as the window instead.
+    int height = room;
+    int width = int(float(height) * 1.33333f);
+    if (width > client.width()) {
+        width = client.width();
+        height = width * 3 / 4;
     }
-    const int height = client.height();
-    const int width = std::min(client.width(), int(float(height) * 1.33333f));
-    return QRect(int(float(client.width() - width) * 0.5f), 0, width, height);
+    return QRect(int(float(client.width() - width) * 0.5f), top, width, height);
+}
+
+QRect FittedVideo(const QRect& place, const QSize& picture) {
+    if (picture.isEmpty() || place.isEmpty()) return place;
+    // Whole pixels, rounded: 1280 x 720 in 400 x 300 is 400 x 225.
+    const qint64 pw = picture.width(), ph = picture.height();
+    int width = place.width();
+    int height = int((place.width() * ph + pw / 2) / pw);
+    if (height > place.height()) {
+        height = place.height();
+        width = int((place.height() * pw + ph / 2) / ph);
+    }
+    return QRect(place.x() + (place.width() - width) / 2, place.y() + (place.height() - height) / 2, width, height);
 }
 
 ResolutionChoice ChooseByResolution(const QSize& capture, const QSize& room) {

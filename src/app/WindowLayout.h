@@ -77,10 +77,16 @@ struct BandedLayout {
 };
 BandedLayout WithToolBarBand(const QSize& video, const QSize& client, int band, int roomHeight);
 
-// The video at full screen in a client area: under the button row over the
-// whole width (and under the tool bar band), or (4:3) as high as the client
-// area and centred.
+// The video at full screen in a client area, under the button row and the
+// tool bar band: over the whole width, or (4:3) as high as the rest of the
+// client area, 4:3 and centred.
 QRect FullScreenVideo(const QSize& client, bool fourThree, int band = 0);
+
+// The video of the normal size in its 400 x 300 place: the picture with its
+// own aspect (a 16:9 picture letterboxed, a 5:4 one pillarboxed), centred,
+// so its pixels stay square on the screen and the rulers' ticks equally
+// spaced; the whole place while the picture's size is not known.
+QRect FittedVideo(const QRect& place, const QSize& picture);
 
 // What By Resolution does with a capture of `capture` when the client area
 // can be at most `room`: Full Screen, 640*480, or a window of its own size.

@@ -63,6 +63,12 @@ int LabelPixels(int points) {
     return static_cast<int>(std::lround(PointsToPixels(points) * t_textScale));
 }
 
+namespace {
+// A tick's length at the current text scale: the ticks and the numbers under
+// them grow together, so a saved picture shown scaled looks as the screen did.
+int TickPixels(int length) { return static_cast<int>(std::lround(length * t_textScale)); }
+}  // namespace
+
 QFont LayerFont(int points, bool bold) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(LabelPixels(points));
@@ -188,7 +194,9 @@ void DrawHorizontalRuler(QPainter& p, const RulerSpec& s, int W, int H, double p
     const int cx = W / 2;
     const int y0 = s.horizontalPosition == 1 ? 0 : s.horizontalPosition == 2 ? H / 2 : H - 1;
     p.drawLine(0, y0, W, y0);
-    const Family families[] = {{px, kMajorTick, nH}, {px / 2, kHalfTick, 2 * nH}, {px / 10, kTenthTick, 10 * nH}};
+    const Family families[] = {{px, TickPixels(kMajorTick), nH},
+                               {px / 2, TickPixels(kHalfTick), 2 * nH},
+                               {px / 10, TickPixels(kTenthTick), 10 * nH}};
     for (const Family& f : families) {
         const double start = s.horizontalPosition == 1 ? 0 : s.horizontalPosition == 2 ? (H - f.length) / 2 : H;
         const int length = s.horizontalPosition == 3 ? -f.length : f.length;
@@ -210,7 +218,9 @@ void DrawVerticalRuler(QPainter& p, const RulerSpec& s, int W, int H, double py,
                    : s.verticalPosition == 2 ? (s.verticalOrigin == 2 ? W / 2 - 1 : W / 2)
                                              : W - 1;
     p.drawLine(x0, 0, x0, H);
-    const Family families[] = {{py, kMajorTick, nV}, {py / 2, kHalfTick, 2 * nV}, {py / 10, kTenthTick, 10 * nV}};
+    const Family families[] = {{py, TickPixels(kMajorTick), nV},
+                               {py / 2, TickPixels(kHalfTick), 2 * nV},
+                               {py / 10, TickPixels(kTenthTick), 10 * nV}};
     for (const Family& f : families) {
         const double start = s.verticalPosition == 1 ? 0 : s.verticalPosition == 2 ? (W - f.length) / 2 : W;
         const int length = s.verticalPosition == 3 ? -f.length : f.length;
@@ -228,7 +238,7 @@ void DrawVerticalRuler(QPainter& p, const RulerSpec& s, int W, int H, double py,
 
 void DrawHorizontalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W, int H, double px, double nH,
                           int unitKind) {
-    const int T = kMajorTick;
+    const int T = TickPixels(kMajorTick);
     const int cx = W / 2;
     const int row = s.horizontalPosition;
     const int numberY = row == 1 ? T + m.fh + m.th : row == 2 ? (H + T) / 2 + m.fh + m.th : H - T - m.th;
@@ -254,7 +264,7 @@ void DrawHorizontalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int
 
 void DrawVerticalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W, int H, double py, double nV,
                         int unitKind, int kH) {
-    const int T = kMajorTick;
+    const int T = TickPixels(kMajorTick);
     const int cy = H / 2;
     const int col = s.verticalPosition;
     const int numberX = col == 1 ? T : col == 2 ? (W + T) / 2 : W - T - m.d1;
@@ -279,7 +289,7 @@ void DrawVerticalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W
 }  // namespace
 
 void ReserveRulerBands(LabelPlaces& places, int horizontalPosition, int verticalPosition, const QSize& layer) {
-    const int W = layer.width(), H = layer.height(), T = kMajorTick;
+    const int W = layer.width(), H = layer.height(), T = TickPixels(kMajorTick);
     if (horizontalPosition == 1) places.Reserve(QRect(0, 0, W, T));
     if (horizontalPosition == 3) places.Reserve(QRect(0, H - T, W, T));
     if (verticalPosition == 1) places.Reserve(QRect(0, 0, T, H));

@@ -27,7 +27,8 @@ int PointsToPixels(int points);
 QFont LayerFont(int points, bool bold = true);
 
 // Text on a measured picture is scaled with its width (1 up to 640 pixels,
-// 3 at 1920), so the saved picture shown 640 wide reads as the screen did.
+// 3 at 1920), so the saved picture shown 640 wide reads as the screen did;
+// the rulers' tick lengths and the room they keep for their numbers follow.
 double TextScaleForWidth(int width_px);
 // Sets the text scale of the painters on this thread while it lives.
 class ScopedTextScale {

@@ -100,12 +100,36 @@ TEST(WindowLayout, FullScreenVideoStaysInsideTheClientArea) {
         QRect Video;
     } cases[] = {
         {{1280, 776}, false, {0, 60, 1280, 716}},  // the bottom row is not hidden
-        {{1280, 776}, true, {123, 0, 1034, 776}},  // 776 * 4 / 3, centred
-        {{800, 1000}, true, {0, 0, 800, 1000}},    // a tall area: as wide as it
+        {{1280, 776}, true, {163, 60, 954, 716}},  // under the buttons: 716 * 4 / 3, centred
+        {{1920, 1017}, true, {322, 60, 1275, 957}},
+        {{800, 1000}, true, {0, 60, 800, 600}},    // a tall area: as wide as it, still 4:3
         {{400, 40}, false, {0, 60, 400, 0}},
+        {{400, 40}, true, {200, 60, 0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FullScreenVideo(c.Client, c.FourThree), c.Video) << c.Client.width() << "x" << c.Client.height();
+    // 4:3 under the tool bars' band too.
+    EXPECT_EQ(FullScreenVideo({1024, 740}, true, 29), QRect(78, 89, 867, 651));
+}
+
+TEST(WindowLayout, TheNormalVideoKeepsThePicturesAspect) {
+    const QRect place(0, 64, 400, 300);
+    const struct {
+        QSize Picture;
+        QRect Video;
+    } cases[] = {
+        {{640, 480}, {0, 64, 400, 300}},
+        {{2592, 1944}, {0, 64, 400, 300}},
+        {{1280, 720}, {0, 101, 400, 225}},  // letterboxed
+        {{1920, 1080}, {0, 101, 400, 225}},
+        {{1280, 1024}, {12, 64, 375, 300}},  // pillarboxed
+        {{640, 512}, {12, 64, 375, 300}},
+        {{300, 900}, {150, 64, 100, 300}},
+        {{0, 0}, {0, 64, 400, 300}},  // no picture yet: the whole place
+        {{640, 0}, {0, 64, 400, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittedVideo(place, c.Picture), c.Video) << c.Picture.width() << "x" << c.Picture.height();
 }
 
 TEST(WindowLayout, ByResolutionFollowsTheCaptureAndTheRoomOnTheScreen) {

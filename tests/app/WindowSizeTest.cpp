@@ -15,9 +15,13 @@
 
 #include "AppTexts.h"
 #include "CameraState.h"
+#include "ComponentMouse.h"
+#include "Globalvar.h"
 #include "ImageView.h"
 #include "MainFormFixture.h"
 #include "VideoCameraDS.h"
+#include "VideoWindow.h"
+#include "WaitFor.h"
 #include "WindowLayout.h"
 
 namespace mivo::test {
@@ -150,8 +154,8 @@ TEST_F(WindowSizes, NoToolBarCoversThePictureAtAnySize) {
     } cases[] = {
         {kRight, "N640_480_Screen"},  {kRight, "N800_600_Screen"},  {kRight, "N1024_768_Screen"},
         {kRight, "N1280_800_Screen"}, {kRight, "N1280_960_Screen"}, {kRight, "NFull_Screen"},
-        {kLeft, "N640_480_Screen"},   {kLeft, "N1024_768_Screen"},  {kLeft, "NFull_Screen"},
-        {kLeft, "NBy_Resolution"},
+        {kRight, "NFull_Screen_4_3"}, {kLeft, "N640_480_Screen"},   {kLeft, "N1024_768_Screen"},
+        {kLeft, "NFull_Screen"},      {kLeft, "NFull_Screen_4_3"},  {kLeft, "NBy_Resolution"},
     };
     MainForm->VideoCameraDS1->Session().FormatWidth = 1024;
     MainForm->VideoCameraDS1->Session().FormatHeight = 768;
@@ -167,6 +171,12 @@ TEST_F(WindowSizes, NoToolBarCoversThePictureAtAnySize) {
         for (const char* bar : bars)
             EXPECT_FALSE(MainForm->ToolBar(QLatin1String(bar))->geometry().intersects(video))
                 << c.Item << " on screen " << c.Screen << ": " << bar;
+        // Nor does a button of the enlarged row.
+        for (const QWidget* button : MainForm->centralWidget()->findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(MainForm) || button->parentWidget() != MainForm->centralWidget()) continue;
+            EXPECT_FALSE(button->geometry().intersects(video))
+                << c.Item << " on screen " << c.Screen << ": " << button->objectName().toStdString();
+        }
     }
 }
 
@@ -190,8 +200,10 @@ TEST_F(WindowSizes, FullScreenFillsTheAreaWithTheWholeVideoInSight) {
 
     Choose("NFull_Screen_4_3");
     EXPECT_EQ(MainForm->WindowModeIndex, kSizeFullScreen43);
-    const int width = int(float(Client().height()) * 1.33333f);
-    EXPECT_EQ(Video(), QRect((Client().width() - width) / 2, 0, width, Client().height()));
+    // Under the button row, 4:3 and centred.
+    const int height = Client().height() - 60;
+    const int width = int(float(height) * 1.33333f);
+    EXPECT_EQ(Video(), QRect((Client().width() - width) / 2, 60, width, height));
 }
 
 TEST_F(WindowSizes, TheTitleBarsMaximiseEntersFullScreenAndRestoreComesBack) {
@@ -277,6 +289,84 @@ TEST_F(WindowSizes, ShortcutsChooseSizesButTheHiddenDeviceControlSizeStaysOff) {
     EXPECT_EQ(MainForm->WindowModeIndex, kSize800x600);
     QTest::keyClick(MainForm, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(MainForm->WindowModeIndex, kSizeNormal);
+}
+
+// ---- the normal size's video on the simulated camera ----------------------------------------
+
+class NormalSizeVideo : public MainFormFixture {
+protected:
+    NormalSizeVideo() : MainFormFixture(Camera::Plugged) {}
+    static TVideoCameraDS* Camera() { return MainForm->VideoCameraDS1; }
+    static void RunFormat(int width, int height) {
+        std::optional<VideoFormat> chosen;
+        for (const VideoFormat& f : Camera()->GetVideoFormats())
+            if (f.width == width && f.height == height && f.mediaType == QLatin1String("image/jpeg")) chosen = f;
+        ASSERT_TRUE(chosen) << width << "x" << height;
+        ASSERT_TRUE(Camera()->ApplyVideoFormat(*chosen));
+        ASSERT_TRUE(test::WaitFor([&] { return Camera()->GetStreamImage().size() == QSize(width, height); }));
+        Refresh();
+    }
+    // The 0.1 mm ticks of the rulers at the top and the left, in window pixels.
+    static std::pair<std::vector<int>, std::vector<int>> Ticks() {
+        const QImage& overlay = Camera()->VideoWindow->OverlayBitmap();
+        auto red = [&](int x, int y) { return (overlay.pixel(x, y) & 0xFFFFFF) == 0xFF0000; };
+        std::vector<int> across, down;
+        for (int x = 15; x < overlay.width(); ++x)
+            if (red(x, 3) && red(x, 7)) across.push_back(x);
+        for (int y = 15; y < overlay.height(); ++y)
+            if (red(3, y) && red(7, y)) down.push_back(y);
+        return {across, down};
+    }
+};
+
+// A 16:9 picture in the 400 x 300 view is letterboxed rather than squeezed
+// to 4:3: the rulers' ticks are as far apart on both axes, and lines drawn
+// with the mouse still read true.
+TEST_F(NormalSizeVideo, AWidePictureKeepsItsAspectAndTheMeasurementFollows) {
+    ShowConnected();
+    ASSERT_TRUE(State.CameraConnected);
+    ASSERT_TRUE(test::WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
+    RunFormat(640, 480);
+    EXPECT_EQ(Camera()->geometry(), QRect(0, 64, 400, 300));
+    RunFormat(1280, 720);
+    EXPECT_EQ(Camera()->geometry(), QRect(0, 101, 400, 225));
+
+    MainForm->ToolButton("ChangeModeTB_Draw")->click();
+    Refresh();
+    g_HideRuler = false;
+    g_RulerScaleControl.HorizontalPosition = 1;  // top
+    g_RulerScaleControl.VerticalPosition = 1;    // left
+    g_RulerScaleControl.HorizontalOrigin = 0;
+    g_RulerScaleControl.VerticalOrigin = 0;
+    MainForm->MenuItem("ST_Line")->trigger();
+    Refresh();
+    const auto [across, down] = Ticks();
+    EXPECT_EQ(Camera()->VideoWindow->OverlayBitmap().size(), QSize(400, 225));
+    ASSERT_GE(across.size(), 2u);
+    ASSERT_GE(down.size(), 2u);
+    EXPECT_NEAR(across[1] - across[0], down[1] - down[0], 1);
+
+    // Through the program's own mapping: 100 picture pixels both ways are
+    // 0.100 mm on the simulated micrometer at 1280 wide.
+    const double f = 1280.0 / Camera()->width();
+    ASSERT_DOUBLE_EQ(720.0 / Camera()->height(), f);
+    auto window = [&](double x, double y) { return QPointF(x / f - 0.5, y / f - 0.5); };
+    const struct {
+        QPointF From, To;
+    } lines[] = {{{700.5, 300.5}, {700.5, 400.5}}, {{300.5, 500.5}, {400.5, 500.5}}};
+    for (const auto& line : lines) {
+        test::DragMouse(Camera(), window(line.From.x(), line.From.y()), window(line.To.x(), line.To.y()));
+        Refresh();
+        EXPECT_NEAR(g_MeasureInfo.LineLength, 0.100, 0.0005 + f / 1000) << line.From.x();
+    }
+
+    // An enlarged size and back keeps the letterbox; the 4:3 format fills the view again.
+    MainForm->RunWindowSize(kSize800x600);
+    MainForm->RunWindowSize(kSizeNormal);
+    Refresh();
+    EXPECT_EQ(Camera()->geometry(), QRect(0, 101, 400, 225));
+    RunFormat(640, 480);
+    EXPECT_EQ(Camera()->geometry(), QRect(0, 64, 400, 300));
 }
 
 // ---- the image viewer --------------------------------------------------------------------

@@ -74,6 +74,50 @@ TEST(RulerPainter, CentredVerticalRulerShiftsItsBaseLineForTheBottomOrigin) {
     EXPECT_NE(BgrAt(top, 319, 5), kColor);
 }
 
+// The run of ruler colour from the layer's edge along a column (horizontal
+// ruler at the top) or a row (vertical ruler at the left).
+int RunFromEdge(const QImage& layer, bool alongColumn, int at) {
+    int n = 0;
+    const int end = alongColumn ? layer.height() : layer.width();
+    while (n < end && BgrAt(layer, alongColumn ? at : n, alongColumn ? n : at) == kColor) ++n;
+    return n;
+}
+
+// The first pixel of ruler colour past `from` in the band of rows (or
+// columns) of half width `half` around `at`: where the tick's number starts.
+int FirstBeyond(const QImage& layer, bool alongColumn, int at, int half, int from) {
+    const int end = alongColumn ? layer.height() : layer.width();
+    for (int n = from; n < end; ++n)
+        for (int d = -half; d <= half; ++d)
+            if (BgrAt(layer, alongColumn ? at + d : n, alongColumn ? n : at + d) == kColor) return n;
+    return -1;
+}
+
+// A saved picture is shown scaled down: its ticks and the numbers under them
+// grow with its text, so it looks as the screen did.
+TEST(RulerPainter, TicksAndTheirNumbersGrowWithTheTextOfASavedPicture) {
+    const struct {
+        QSize layer;
+        int scale;
+    } cases[] = {{{640, 480}, 1}, {{1280, 720}, 2}, {{1920, 1080}, 3}};
+    for (const auto& c : cases) {
+        for (const bool horizontal : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.layer.width() << (horizontal ? " horizontal" : " vertical"));
+            const ScopedTextScale textScale(TextScaleForWidth(c.layer.width()));
+            const QImage layer = Draw(horizontal ? Spec(5.6, 3.15, 1, 0) : Spec(5.6, 3.15, 0, 1), c.layer);
+            const double step = horizontal ? c.layer.width() / 5.6 : c.layer.height() / 3.15;
+            const int major = int(step), half = int(step / 2), tenth = int(step / 10);
+            EXPECT_EQ(RunFromEdge(layer, horizontal, major), 40 * c.scale - 1);  // the far end is left out
+            EXPECT_EQ(RunFromEdge(layer, horizontal, half), 20 * c.scale - 1);
+            EXPECT_EQ(RunFromEdge(layer, horizontal, tenth), 10 * c.scale - 1);
+            // The number "1" starts a little past its tick's end, not across it.
+            const int number = FirstBeyond(layer, horizontal, major, 6 * c.scale, 40 * c.scale + 1);
+            EXPECT_GT(number, 40 * c.scale);
+            EXPECT_LE(number, 40 * c.scale + 6 * c.scale);
+        }
+    }
+}
+
 TEST(RulerPainter, NothingIsDrawnWithoutPositionsOrSpans) {
     const QImage blank = NewLayer({640, 480});
     bool drawn = true;
