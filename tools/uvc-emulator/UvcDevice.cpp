@@ -145,6 +145,14 @@ gboolean UvcDevice::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpo
     const unsigned long request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
     UMockdevIoctlData* data = nullptr;
+    if (request == kClosingRequest) {
+        // The descriptor is being closed (the preload shim tells): its
+        // priority and buffers go now, as at a driver's release, not when
+        // umockdev gets round to dropping the client.
+        self->ForgetClient(client);
+        umockdev_ioctl_client_complete(client, 0, 0);
+        return TRUE;
+    }
     if (!Known(request)) {  // the driver does not look at the argument
         umockdev_ioctl_client_complete(client, -1, self->gone_ ? ENODEV : ENOTTY);
         return TRUE;
@@ -690,11 +698,15 @@ void UvcDevice::ScheduleFrame() {
 void UvcDevice::OnClientGone(gpointer p, GObject* client) {
     auto* self = static_cast<UvcDevice*>(p);
     std::scoped_lock lock(self->mutex_);
-    self->clients_.erase(reinterpret_cast<UMockdevIoctlClient*>(client));
-    if (self->owner_ != reinterpret_cast<UMockdevIoctlClient*>(client)) return;
-    self->StreamOff();
-    self->buffers_.clear();
-    self->owner_ = nullptr;
+    self->ForgetClient(reinterpret_cast<UMockdevIoctlClient*>(client));
+}
+
+void UvcDevice::ForgetClient(UMockdevIoctlClient* client) {
+    clients_.erase(client);
+    if (owner_ != client) return;
+    StreamOff();
+    buffers_.clear();
+    owner_ = nullptr;
 }
 
 gboolean UvcDevice::OnFrameDue(gpointer p) {
