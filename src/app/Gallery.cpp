@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -303,9 +304,15 @@ void TGalleryPanel::ListImage_TimerTimer() {
     const Tab& tab = Tabs[static_cast<std::size_t>(ActiveTab())];
     tab.NumLabel->setText(PageCounterText(tab.Record));
     if (hooks_.WatchScreenSize) hooks_.WatchScreenSize();
-    if (CamState().StillPending) {
+    // The receiver clears StillPending when it takes the picture. While a
+    // question or a dialog is open (the save question of an earlier press
+    // among them, unseen behind a minimised window) the picture waits: a
+    // question is never asked over itself, and a press made meanwhile is
+    // taken once the answer is given.
+    if (CamState().StillPending && !stillSignalled_ && QApplication::activeModalWidget() == nullptr) {
+        stillSignalled_ = true;
         emit StillTriggerDue();
-        CamState().StillPending = false;
+        stillSignalled_ = false;
     }
 }
 
