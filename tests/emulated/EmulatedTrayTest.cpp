@@ -1,6 +1,7 @@
 // camtray's Linux back ends on the emulated camera: the camera found in sysfs
 // and capturing while a program streams from it, and the property window's
-// controls written to the device (read back by v4l2-ctl).
+// controls, the zoom window's zoom and pan and the effects written to the
+// device (read back by v4l2-ctl).
 #include "CameraDevice.h"
 #include "V4l2Properties.h"
 #include "WaitFor.h"
