@@ -277,12 +277,14 @@ int UvcDevice::Handle(UMockdevIoctlClient* client, unsigned long request, UMockd
             return 0;
         }
         case VIDIOC_S_PRIORITY: {
+            // As the driver core: a descriptor below the highest priority
+            // may not change its own either, and only the three named
+            // priorities can be chosen.
+            if (int err = CheckPriority(client)) return err;
             const uint32_t p = *As<uint32_t>(d);
-            if (p > V4L2_PRIORITY_RECORD) return EINVAL;
-            const v4l2_priority wanted = p == V4L2_PRIORITY_UNSET ? V4L2_PRIORITY_DEFAULT : v4l2_priority(p);
-            for (const auto& [c, s] : clients_)
-                if (c != client && s.priority == V4L2_PRIORITY_RECORD && wanted == V4L2_PRIORITY_RECORD) return EBUSY;
-            state.priority = wanted;
+            if (p != V4L2_PRIORITY_BACKGROUND && p != V4L2_PRIORITY_INTERACTIVE && p != V4L2_PRIORITY_RECORD)
+                return EINVAL;
+            state.priority = v4l2_priority(p);
             return 0;
         }
         case VIDIOC_QUERYCTRL: return QueryCtrl(*As<v4l2_queryctrl>(d));
@@ -542,7 +544,10 @@ int UvcDevice::ExtCtrls(UMockdevIoctlClient* client, unsigned long request, UMoc
     std::vector<int32_t> values(ext->count);
     for (uint32_t i = 0; i < ext->count; ++i) {
         const Control* c = controls_.Find(items[i].id);
-        const bool inClass = c && (!V4L2_CTRL_ID2WHICH(which) || V4L2_CTRL_ID2WHICH(c->id) == which);
+        // A list asked for by class holds that class only; the current or
+        // default values may be asked for across classes.
+        const bool byClass = which != V4L2_CTRL_WHICH_CUR_VAL && !defaults;
+        const bool inClass = c && (!byClass || V4L2_CTRL_ID2WHICH(c->id) == which);
         int err = !c || !inClass ? EINVAL : 0;
         if (!err && c->type == V4L2_CTRL_TYPE_CTRL_CLASS) err = EACCES;
         if (!err) values[i] = defaults ? c->defaultValue : after.Value(c->id);
