@@ -5,15 +5,21 @@
 #include "MainFormFixture.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "CalibrateWindow.h"
+#include "MeasureRecords.h"
+#include "RulerDialogs.h"
 #include "Globalvar.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "MicrometerMarks.h"
 #include "VideoCameraDS.h"
+#include "VideoFormatDlg.h"
 #include "WaitFor.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -46,6 +52,17 @@ QString ReadBack(const char* control) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// The row of the micrometer's base line: the row with the most dark pixels.
+int BaseRow(const QImage& picture) {
+    int best = 0, bestCount = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < picture.width(); ++x) count += qGray(picture.pixel(x, y)) < 130;
+        if (count > bestCount) best = y, bestCount = count;
+    }
+    return best;
+}
+
 QStringList& Warnings() {
     static QStringList warnings;
     return warnings;
@@ -72,6 +89,7 @@ protected:
             QImage frame;
             return MainForm->VideoCameraDS1->VideoSnapShot(frame) && !frame.isNull();
         }));
+        Refresh();
     }
     static QToolButton* Button(const char* name) { return MainForm->ToolButton(QLatin1String(name)); }
     static void Click(const char* name) {
@@ -186,4 +204,80 @@ TEST_F(EmulatedMainForm, WithoutExposureTimeTheExposureButtonStaysDisabled) {
     EXPECT_FALSE(Button("VideoCtrlTB_Exposure")->isEnabled());
     EXPECT_TRUE(Button("VideoCtrlTB_Brightness")->isEnabled());
     EXPECT_TRUE(Button("VideoCtrlTB_Contrast")->isEnabled());
+}
+
+// The Video Format dialog switches between the camera's uncompressed and
+// MJPG formats and sizes; the live picture follows, measured on its frames:
+// the size, and the micrometer's 101 marks over 1 mm at 500 px per mm for a
+// 640-wide frame.
+TEST_F(EmulatedMainForm, VideoFormatDialogSwitchesFormatsAndThePictureFollows) {
+    ConnectCamera();
+    const struct {
+        const char* caption;
+        QSize size;
+    } choices[] = {{"MJPG 1280 x 1024, 30 fps", {1280, 1024}},
+                   {"YUY2 1280 x 720, 15 fps", {1280, 720}},
+                   {"MJPG 640 x 480, 30 fps", {640, 480}},
+                   {"YUY2 640 x 480, 30 fps", {640, 480}}};
+    for (const auto& c : choices) {
+        bool found = false;
+        QStringList offered;
+        TVideoFormatDlg::QueuedAnswer() = [&](TVideoFormatDlg& dlg) {
+            for (int i = 0; i < dlg.FormatList->count(); ++i) offered << dlg.FormatList->item(i)->text();
+            const auto items = dlg.FormatList->findItems(QLatin1String(c.caption), Qt::MatchExactly);
+            if (items.isEmpty()) return false;
+            dlg.FormatList->setCurrentItem(items.front());
+            found = true;
+            return true;
+        };
+        MainForm->MenuItem(QStringLiteral("VideoFormat"))->trigger();
+        TVideoFormatDlg::QueuedAnswer() = nullptr;
+        ASSERT_TRUE(found) << c.caption << " among " << offered.join(',').toStdString();
+        CameraEngine& engine = MainForm->VideoCameraDS1->Engine();
+        const auto now = engine.GrabbedFrames();
+        ASSERT_TRUE(WaitFor([&] { return engine.GrabbedFrames() >= now + 3 && engine.GrabFrame().size() == c.size; }))
+            << c.caption << ' ' << engine.GrabFrame().width();
+        const QImage frame = engine.GrabFrame();
+        const std::vector<double> marks = test::MarkCentres(frame, BaseRow(frame) - 5 * c.size.width() / 640);
+        ASSERT_EQ(marks.size(), 101u) << c.caption;
+        EXPECT_NEAR(marks.back() - marks.front(), 500.0 * c.size.width() / 640, 2.0) << c.caption;
+        EXPECT_TRUE(State.CameraConnected);
+    }
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+}
+
+// The camera is unplugged while the calibration window shows it (the window
+// has opened the camera itself, the main picture is stopped): the window
+// closes without a question, the main window says the camera is gone, and
+// plugging it in again lets Connect start it as before.
+TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndReplugReconnects) {
+    ConnectCamera();
+    bool windowLive = false, closed = false;
+    TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
+        windowLive = WaitFor([&] { return w.VideoCameraDS1->GraphConnected && !w.CoverPanel->isVisible(); });
+        EXPECT_EQ(SendToCamera(QStringLiteral("unplug")), QStringLiteral("ok"));
+        closed = WaitFor([&] { return !w.isVisible(); });
+    };
+    g_RulerScaleControl.DetectedWidthCM = 52;  // no question about the monitor's width
+    TMessageBoxDlg::QueueAnswer(kMsgOk);       // a message box would be answered, not wait
+    SetRulerDlg->show();
+    SetRulerDlg->SemiAutomaticBtn->click();
+    TCalibrateWindow::TestDriver = nullptr;
+    EXPECT_TRUE(windowLive);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(g_RulerScaleControl.Calibrating);
+    EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    SetRulerDlg->hide();
+    Refresh();
+    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceNotToFound_Lab"]);
+    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+
+    ASSERT_EQ(SendToCamera(QStringLiteral("replug")), QStringLiteral("ok"));
+    EXPECT_TRUE(WaitFor([] {
+        Refresh();
+        return State.DevicePresent;
+    }));
+    TMessageBoxDlg::ResetSeam();
+    ConnectCamera();
 }
