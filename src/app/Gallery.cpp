@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -302,9 +303,15 @@ void TGalleryPanel::ListImage_TimerTimer() {
     const Tab& tab = Tabs[static_cast<std::size_t>(ActiveTab())];
     tab.NumLabel->setText(PageCounterText(tab.Record));
     if (hooks_.WatchScreenSize) hooks_.WatchScreenSize();
-    if (hooks_.StillPending && hooks_.StillPending()) {
+    // The receiver clears StillPending when it takes the picture. While a
+    // question or a dialog is open (the save question of an earlier press
+    // among them, unseen behind a minimised window) the picture waits: a
+    // question is never asked over itself, and a press made meanwhile is
+    // taken once the answer is given.
+    if (hooks_.StillPending && hooks_.StillPending() && !stillSignalled_ && QApplication::activeModalWidget() == nullptr) {
+        stillSignalled_ = true;
         emit StillTriggerDue();
-        hooks_.StillPending() = false;
+        stillSignalled_ = false;
     }
 }
 

@@ -189,8 +189,9 @@ signals:
     void FileDeleted(const QString& path);
     // The user selected a tab (not ActivateTab).
     void ActiveTabChanged(int kind);
-    // The camera's StillPending was found set: run the snapshot step now. It
-    // is cleared after the signal returns, so the step still sees it set.
+    // The camera's StillPending was found set, and no question or dialog is
+    // open: take the button's picture. The receiver clears StillPending
+    // once it takes it; until then the signal comes again on later ticks.
     void StillTriggerDue();
 
 protected:
@@ -208,6 +209,7 @@ private:
     TSelectImageDirectorDlg* directorDlg_ = nullptr;
     bool activating_ = false;
     bool sheetsGone_ = false;
+    bool stillSignalled_ = false;  // StillTriggerDue is being handled
 };
 
 }  // namespace mivo

@@ -84,6 +84,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // C21: the JPG tab is the gallery's page at start.
     ConnectGallery();
     Gallery->FileList(kListJpg);
+    SetUpStallNotice();
 
     // C25
     MenuItems.value(QStringLiteral("NDash5"))->setVisible(false);

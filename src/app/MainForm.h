@@ -41,6 +41,8 @@ class QPlainTextEdit;
 
 namespace mivo {
 
+class FrameStallWatch;
+
 class TVideoCameraDS;
 class TGalleryPanel;
 
@@ -122,6 +124,11 @@ public:
     int SnapshotFromRenderer = 0;  // the comparison's setting: 1 takes the shown picture
     void StillButtonPressed();
     QImage PendingStill;  // the camera button's picture, until the gallery timer takes it
+    // A camera that stops sending frames while its stream stays open: a
+    // notice over the picture until frames come again (MainForm_Stall.cpp).
+    void SetUpStallNotice();
+    QLabel* StallNotice = nullptr;
+    FrameStallWatch* StallWatch = nullptr;
     // Video
     void StopRecording();
     void RecordingStopped();

@@ -99,8 +99,12 @@ void TMainForm::SubDevicesClick(QAction* item) {
 }
 
 void TMainForm::PreviewLost() {
-    // The stream stopped by itself; an unplug also arrives as a device event.
-    if (State.CameraConnected) DisconnectRoutine();
+    // The stream stopped by itself; an unplug also arrives as a device event
+    // (and then says the camera is gone). Otherwise the camera failed (a
+    // read error): the logo says so, without a question to answer.
+    if (!State.CameraConnected) return;
+    DisconnectRoutine();
+    DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("CameraStopped_Lab")]);
 }
 
 void TMainForm::DeviceArrival() { ArrivalPending = true; }

@@ -3,6 +3,7 @@
 // deleting the linked file.
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "CameraState.h"
 #include "CaptureNames.h"
 #include "FileDialogs.h"
 #include "Gallery.h"
@@ -159,10 +160,12 @@ void TMainForm::ConnectGallery() {
     connect(Gallery, &TGalleryPanel::StopPlayerRequested, this, &TMainForm::ExitMediaPlayer);
     connect(Gallery, &TGalleryPanel::FileDeleted, this, &TMainForm::MainPictureFileDeleted);
     connect(Gallery, &TGalleryPanel::StillTriggerDue, this, [this] {
+        // Taken: the button is free for the next press, also while this
+        // picture's save question is open.
+        ClearStillPending();
         SnapshotByUser = true;
         SnapshotStep();
         SnapshotByUser = false;
-        ClearStillPending();
     });
     const struct {
         const char* item;

@@ -183,12 +183,21 @@ void V4l2Properties::Set(PropSet set, int id, int value) {
     case prop::kPanUp:
     case prop::kPanDown: {
         const bool pan = id == prop::kPanLeft || id == prop::kPanRight;
-        const unsigned cid = pan ? V4L2_CID_PAN_RELATIVE : V4L2_CID_TILT_RELATIVE;
-        const auto q = Query(fd, cid);
-        if (!q) return;
         // Positive moves right (pan) or up (tilt).
         const int sign = id == prop::kPanRight || id == prop::kPanUp ? 1 : -1;
-        SetCtrl(fd, cid, sign * std::max(1, q->step) * std::max(1, value));
+        const unsigned relative = pan ? V4L2_CID_PAN_RELATIVE : V4L2_CID_TILT_RELATIVE;
+        if (const auto q = Query(fd, relative)) {
+            SetCtrl(fd, relative, sign * std::max(1, q->step) * std::max(1, value));
+            return;
+        }
+        // Many UVC cameras report only the absolute position: it is moved by
+        // as many of its steps, and stops at its ends.
+        const unsigned absolute = pan ? V4L2_CID_PAN_ABSOLUTE : V4L2_CID_TILT_ABSOLUTE;
+        const auto q = Query(fd, absolute);
+        const std::optional<int> now = q ? GetCtrl(fd, absolute) : std::nullopt;
+        if (!now) return;
+        const long long moved = *now + static_cast<long long>(sign) * std::max(1, q->step) * std::max(1, value);
+        SetCtrl(fd, absolute, static_cast<int>(std::clamp<long long>(moved, q->minimum, q->maximum)));
         return;
     }
     default: return;

@@ -8,7 +8,9 @@
 //   B 8 zoom level  -> V4L2_CID_ZOOM_ABSOLUTE scaled to 0..86;
 //   B 11 zoom mode  -> 0 or 1, kept here (1 while the zoom is in use);
 //   B 1/3/5/7 pan   -> V4L2_CID_PAN_RELATIVE / TILT_RELATIVE, in the
-//                      control's own steps;
+//                      control's own steps, or by as many steps of
+//                      V4L2_CID_PAN_ABSOLUTE / TILT_ABSOLUTE on a camera
+//                      that reports only the position;
 //   B 18 orientation-> V4L2_CID_HFLIP (bit 1), V4L2_CID_VFLIP (bit 2).
 // Everything else (face tracking, still sizes, the still trigger) is refused.
 // The node is opened for each operation, or once while held.

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -470,13 +471,46 @@ TEST_F(GalleryPanelTest, TimerWatchesTheScreenAndFinishesAButtonSnapshot) {
     panel_->ListImage_TimerTimer();
     EXPECT_EQ(due, 1);
     EXPECT_TRUE(pendingDuringSignal);
-    EXPECT_FALSE(stillPending_);
     EXPECT_EQ(screenChecks_, 2);
+    // A picture its receiver did not take stays pending and is due again
+    // on the next tick.
+    EXPECT_TRUE(stillPending_);
+    panel_->ListImage_TimerTimer();
+    EXPECT_EQ(due, 2);
 
     // The running timer does the same on its own.
-    stillPending_ = true;
     panel_->ListImage_Timer->start();
-    EXPECT_TRUE(test::WaitFor([&] { return due == 2; }, 5000));
+    EXPECT_TRUE(test::WaitFor([&] { return due == 3; }, 5000));
+    stillPending_ = false;
+}
+
+// The button's picture is not signalled while a question is open or while
+// its own signal is still being handled (a handler whose question runs the
+// event loop): a question is never asked over itself. It stays pending and
+// comes once the question is answered.
+TEST_F(GalleryPanelTest, AButtonPictureWaitsWhileAQuestionIsOpen) {
+    panel_->ListImage_Timer->stop();
+    int due = 0, nested = 0;
+    bool handling = false;
+    QObject::connect(panel_, &TGalleryPanel::StillTriggerDue, panel_, [&] {
+        ++due;
+        nested += handling;
+        handling = true;
+        panel_->ListImage_TimerTimer();  // a tick while the handler's question is open
+        handling = false;
+        stillPending_ = false;
+    });
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    stillPending_ = true;
+    panel_->ListImage_TimerTimer();
+    EXPECT_EQ(due, 0);
+    question.hide();
+    panel_->ListImage_TimerTimer();
+    EXPECT_EQ(due, 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(stillPending_);
 }
 
 TEST_F(GalleryPanelTest, TextsComeFromTheLanguageFile) {

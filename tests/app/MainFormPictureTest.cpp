@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -185,6 +187,51 @@ TEST_F(MainFormPicture, SpaceAndTheSnapshotButtonAskBeforeReplacingAnUnsavedSnap
     // equal the kept one's when no new frame came in between.)
     EXPECT_TRUE(MainForm->PictureState.File().isEmpty());
     EXPECT_TRUE(MainForm->PictureChanged());
+}
+
+// The camera button pressed again while the save question of its first
+// picture is open (the window minimised, so the user does not see the
+// question and presses once more). The question is never asked over itself,
+// and the second press is not lost: once the first question is answered,
+// the second picture comes, asking about the first one.
+TEST_F(MainFormPicture, ASecondButtonPressWhileTheSaveQuestionIsOpenComesAfterTheAnswer) {
+    ConnectCamera();
+    AutoSave(false);
+    ShowUnsavedPicture(Picture(qRgb(1, 2, 3)));
+    MainForm->showMinimized();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        warnings << m;
+    });
+    // Each real question is answered with Cancel; while the first is open,
+    // the button is pressed again and the gallery timer runs a few times.
+    int asked = 0;
+    QImage second;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (!MessageBoxDlg->isVisible()) return;
+        if (++asked == 1) {
+            const qint64 first = MainForm->VideoCameraDS1->StillButtonPicture.cacheKey();
+            PressSimulatedSnapshotButton(cameraId);
+            test::WaitFor([&] { return MainForm->VideoCameraDS1->StillButtonPicture.cacheKey() != first; }, 2000);
+            second = MainForm->VideoCameraDS1->StillButtonPicture;
+            QTest::qWait(1600);
+        }
+        MessageBoxDlg->CancelBtn->click();
+    });
+    answerer.start(50);
+    ASSERT_TRUE(PressSimulatedSnapshotButton(cameraId));
+    EXPECT_TRUE(test::WaitFor([&] { return asked == 2 && !MessageBoxDlg->isVisible(); }, 8000))
+        << asked << warnings.join(QLatin1Char('\n')).toStdString();
+    answerer.stop();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(warnings.join('\n').contains("Recursive")) << warnings.join('\n').toStdString();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(MainForm->MainPicture().convertToFormat(QImage::Format_RGB32), second.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(MainForm->PictureChanged());
+    QTest::qWait(1100);  // nothing more comes
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(MainFormPicture, TheCloseBoxAsksToSaveAndCancelKeepsTheWindowOpen) {

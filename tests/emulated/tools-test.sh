@@ -31,10 +31,7 @@ timeout 10 v4l2-ctl -d /dev/video0 -c auto_exposure=3 || fail "automatic exposur
 #                          descriptor (umockdev 0.17 aborts at 50)
 #   VIDIOC_DQEVENT         select() never reports an exception (POLLPRI) on an
 #                          emulated node, so control events are not signalled
-#   VIDIOC_G/S_PRIORITY    a priority is let go only when umockdev finalises the
-#                          closed descriptor's client, later than a close()
-#   G/S/TRY_EXT_CTRLS      one check of the control lists is not met yet
-expected_failures='unlimited opens|VIDIOC_\(UN\)SUBSCRIBE_EVENT/DQEVENT|VIDIOC_G/S_PRIORITY|VIDIOC_G/S/TRY_EXT_CTRLS'
+expected_failures='unlimited opens|VIDIOC_\(UN\)SUBSCRIBE_EVENT/DQEVENT'
 report="$(timeout 60 v4l2-compliance -d /dev/video0 2>&1)"
 echo "$report" | tail -n 3
 unexpected="$(grep -E ': FAIL' <<<"$report" | grep -vE "$expected_failures")"

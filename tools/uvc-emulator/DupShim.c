@@ -5,7 +5,11 @@
  *  - dup() of a video node's descriptor opens the node again, which gives the
  *    copy its own connection to the emulated camera (the camera keeps its
  *    state per device, not per descriptor, so the copy behaves the same);
- *  - opening more than kMaxOpen video nodes at once fails with EMFILE. */
+ *  - opening more than kMaxOpen video nodes at once fails with EMFILE;
+ *  - closing a video node's descriptor tells the camera first (a request
+ *    numbered as kClosingRequest in UvcDevice.h): umockdev lets go of the
+ *    descriptor's connection only some time after close(), and a driver
+ *    drops the descriptor's priority and buffers at once. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -14,6 +18,7 @@
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 enum { kMaxFd = 4096, kMaxOpen = 40 };
@@ -85,6 +90,17 @@ int __open_2(const char* path, int flags) { return open(path, flags); }
 int __open64_2(const char* path, int flags) { return open64(path, flags); }
 
 int close(int fd) {
+    int video = 0;
+    if (fd >= 0 && fd < kMaxFd) {
+        pthread_mutex_lock(&g_lock);
+        video = g_paths[fd] != NULL;
+        pthread_mutex_unlock(&g_lock);
+    }
+    if (video) {
+        const int saved = errno;
+        ioctl(fd, _IO('V', 0xE5));  /* kClosingRequest */
+        errno = saved;
+    }
     Forget(fd);
     return NEXT(close)(fd);
 }

@@ -41,10 +41,20 @@ ControlSet::ControlSet() {
          4600, 0},
         {V4L2_CID_SHARPNESS, "Sharpness", V4L2_CTRL_TYPE_INTEGER, 0, 6, 1, 3, 0},
         {V4L2_CID_BACKLIGHT_COMPENSATION, "Backlight Compensation", V4L2_CTRL_TYPE_INTEGER, 0, 2, 1, 1, 0},
+        // The colour effects of a camera with effects (a vendor extension
+        // unit mapped onto the standard menu); items it lacks are gaps.
+        {V4L2_CID_COLORFX, "Color Effects", V4L2_CTRL_TYPE_MENU, 0, 4, 1, 0, 0,
+         {{0, "None"}, {1, "Black & White"}, {2, "Sepia"}, {3, "Negative"}, {4, "Emboss"}}},
         {V4L2_CID_CAMERA_CLASS, "Camera Controls", V4L2_CTRL_TYPE_CTRL_CLASS, 0, 0, 0, 0, kClassFlags},
         {V4L2_CID_EXPOSURE_AUTO, "Auto Exposure", V4L2_CTRL_TYPE_MENU, 0, 3, 1, 3, V4L2_CTRL_FLAG_UPDATE,
          {{1, "Manual Mode"}, {3, "Aperture Priority Mode"}}},
         {V4L2_CID_EXPOSURE_ABSOLUTE, "Exposure Time, Absolute", V4L2_CTRL_TYPE_INTEGER, 3, 2047, 1, 250, 0},
+        // A camera with an optical zoom and a pan/tilt stage reports them as
+        // absolute positions only: pan and tilt in arc seconds, one step a
+        // degree.
+        {V4L2_CID_PAN_ABSOLUTE, "Pan, Absolute", V4L2_CTRL_TYPE_INTEGER, -36000, 36000, 3600, 0, 0},
+        {V4L2_CID_TILT_ABSOLUTE, "Tilt, Absolute", V4L2_CTRL_TYPE_INTEGER, -36000, 36000, 3600, 0, 0},
+        {V4L2_CID_ZOOM_ABSOLUTE, "Zoom, Absolute", V4L2_CTRL_TYPE_INTEGER, 100, 400, 1, 100, 0},
     };
     Reset();
 }

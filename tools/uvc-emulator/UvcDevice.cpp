@@ -145,6 +145,14 @@ gboolean UvcDevice::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpo
     const unsigned long request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
     UMockdevIoctlData* data = nullptr;
+    if (request == kClosingRequest) {
+        // The descriptor is being closed (the preload shim tells): its
+        // priority and buffers go now, as at a driver's release, not when
+        // umockdev gets round to dropping the client.
+        self->ForgetClient(client);
+        umockdev_ioctl_client_complete(client, 0, 0);
+        return TRUE;
+    }
     if (!Known(request)) {  // the driver does not look at the argument
         umockdev_ioctl_client_complete(client, -1, self->gone_ ? ENODEV : ENOTTY);
         return TRUE;
@@ -269,12 +277,14 @@ int UvcDevice::Handle(UMockdevIoctlClient* client, unsigned long request, UMockd
             return 0;
         }
         case VIDIOC_S_PRIORITY: {
+            // As the driver core: a descriptor below the highest priority
+            // may not change its own either, and only the three named
+            // priorities can be chosen.
+            if (int err = CheckPriority(client)) return err;
             const uint32_t p = *As<uint32_t>(d);
-            if (p > V4L2_PRIORITY_RECORD) return EINVAL;
-            const v4l2_priority wanted = p == V4L2_PRIORITY_UNSET ? V4L2_PRIORITY_DEFAULT : v4l2_priority(p);
-            for (const auto& [c, s] : clients_)
-                if (c != client && s.priority == V4L2_PRIORITY_RECORD && wanted == V4L2_PRIORITY_RECORD) return EBUSY;
-            state.priority = wanted;
+            if (p != V4L2_PRIORITY_BACKGROUND && p != V4L2_PRIORITY_INTERACTIVE && p != V4L2_PRIORITY_RECORD)
+                return EINVAL;
+            state.priority = v4l2_priority(p);
             return 0;
         }
         case VIDIOC_QUERYCTRL: return QueryCtrl(*As<v4l2_queryctrl>(d));
@@ -534,7 +544,10 @@ int UvcDevice::ExtCtrls(UMockdevIoctlClient* client, unsigned long request, UMoc
     std::vector<int32_t> values(ext->count);
     for (uint32_t i = 0; i < ext->count; ++i) {
         const Control* c = controls_.Find(items[i].id);
-        const bool inClass = c && (!V4L2_CTRL_ID2WHICH(which) || V4L2_CTRL_ID2WHICH(c->id) == which);
+        // A list asked for by class holds that class only; the current or
+        // default values may be asked for across classes.
+        const bool byClass = which != V4L2_CTRL_WHICH_CUR_VAL && !defaults;
+        const bool inClass = c && (!byClass || V4L2_CTRL_ID2WHICH(c->id) == which);
         int err = !c || !inClass ? EINVAL : 0;
         if (!err && c->type == V4L2_CTRL_TYPE_CTRL_CLASS) err = EACCES;
         if (!err) values[i] = defaults ? c->defaultValue : after.Value(c->id);
@@ -690,11 +703,15 @@ void UvcDevice::ScheduleFrame() {
 void UvcDevice::OnClientGone(gpointer p, GObject* client) {
     auto* self = static_cast<UvcDevice*>(p);
     std::scoped_lock lock(self->mutex_);
-    self->clients_.erase(reinterpret_cast<UMockdevIoctlClient*>(client));
-    if (self->owner_ != reinterpret_cast<UMockdevIoctlClient*>(client)) return;
-    self->StreamOff();
-    self->buffers_.clear();
-    self->owner_ = nullptr;
+    self->ForgetClient(reinterpret_cast<UMockdevIoctlClient*>(client));
+}
+
+void UvcDevice::ForgetClient(UMockdevIoctlClient* client) {
+    clients_.erase(client);
+    if (owner_ != client) return;
+    StreamOff();
+    buffers_.clear();
+    owner_ = nullptr;
 }
 
 gboolean UvcDevice::OnFrameDue(gpointer p) {

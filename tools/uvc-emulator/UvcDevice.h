@@ -24,6 +24,10 @@
 
 namespace uvcemu {
 
+// Sent by the preload shim (DupShim.c) on a video descriptor just before it
+// is closed; no driver answers this number.
+inline constexpr unsigned long kClosingRequest = _IO('V', 0xE5);
+
 class UvcDevice {
 public:
     // backingFile: the regular file behind the capture node in the testbed.
@@ -76,6 +80,9 @@ private:
     // 0.17 never emits client-vanished): what it held is let go, as the
     // kernel does on close.
     static void OnClientGone(gpointer self, GObject* client);
+    // A closed descriptor's priority, subscriptions and buffers go (the
+    // caller holds mutex_).
+    void ForgetClient(UMockdevIoctlClient* client);
 
     int Handle(UMockdevIoctlClient* client, unsigned long request, UMockdevIoctlData* arg, bool& completeLater);
     int HandleMeta(unsigned long request, UMockdevIoctlData* arg);
