@@ -193,8 +193,8 @@ void TMainForm::ApplyFullScreen(int mode) {
 
 void TMainForm::NBy_ResolutionClick() {
     QAction* item = MenuItem(QStringLiteral("NBy_Resolution"));
-    CameraSharedState& camera = CamState();
-    if (WindowModeIndex == kSizeByResolution && !camera.ResizePending) {
+    const CameraSharedState& camera = CamState();
+    if (WindowModeIndex == kSizeByResolution && !Measure().ResizePending) {
         item->setChecked(true);
         return;
     }
@@ -203,7 +203,7 @@ void TMainForm::NBy_ResolutionClick() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize room = AvailableArea().size() - frame - QSize(0, menuHeight);
     const ResolutionChoice choice = ChooseByResolution({camera.FormatWidth, camera.FormatHeight}, room);
-    camera.ResizePending = false;
+    Measure().ResizePending = false;
     if (choice.Mode == kSizeFullScreen)
         NFull_ScreenClick();
     else if (choice.Mode == kSize640x480)

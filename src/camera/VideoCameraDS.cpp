@@ -227,8 +227,8 @@ bool TVideoCameraDS::BuildPreviewGraph() {
         engine_->SourcePath() != Tables.DevicePathList[Tables.SelectedDevice])
         return false;
     GetResolution();
-    CamState().BuiltVideoWidth = CamState().VideoWidth;
-    CamState().BuiltVideoHeight = CamState().VideoHeight;
+    CamState().BuiltVideoWidth = measure_.VideoWidth;
+    CamState().BuiltVideoHeight = measure_.VideoHeight;
     return true;
 }
 
@@ -238,8 +238,8 @@ bool TVideoCameraDS::StartPreview() {
     const std::optional<VideoFormat> preview = PreviewFormat(formats, engine_->SourceFormat());
     if (!preview || !engine_->SetSourceFormat(*preview)) return false;
     auto& s = CamState();
-    s.VideoWidth = s.LiveVideoWidth = s.BuiltVideoWidth = s.FormatWidth = preview->width;
-    s.VideoHeight = s.LiveVideoHeight = s.BuiltVideoHeight = s.FormatHeight = preview->height;
+    measure_.VideoWidth = s.LiveVideoWidth = s.BuiltVideoWidth = s.FormatWidth = preview->width;
+    measure_.VideoHeight = s.LiveVideoHeight = s.BuiltVideoHeight = s.FormatHeight = preview->height;
     QString reason;
     if (!engine_->Start(&reason)) return false;
     s.PreviewRunning = true;
@@ -261,12 +261,12 @@ bool TVideoCameraDS::StopGraph() {
 bool TVideoCameraDS::BuilderGraph() {
     if (!GetResolution()) return false;
     auto& s = CamState();
-    if (s.VideoWidth != s.BuiltVideoWidth) {
+    if (measure_.VideoWidth != s.BuiltVideoWidth) {
         ClearData();
-        s.BuiltVideoWidth = s.VideoWidth;
-        s.BuiltVideoHeight = s.VideoHeight;
-        s.ScaleRedrawPending = true;
-        s.ResizePending = true;
+        s.BuiltVideoWidth = measure_.VideoWidth;
+        s.BuiltVideoHeight = measure_.VideoHeight;
+        measure_.ScaleRedrawPending = true;
+        measure_.ResizePending = true;
     }
     return true;
 }
@@ -279,9 +279,9 @@ bool TVideoCameraDS::StartGraph() {
     RecordingOrPlaying = false;
     SetFlipMode(FlipMode);
     // A new picture size needs new rulers, but only where they are shown.
-    if (CamState().ScaleRedrawPending) {
+    if (measure_.ScaleRedrawPending) {
         if (RulerToolBarVisible && RulerToolBarVisible()) StartDrawScale(2);
-        CamState().ScaleRedrawPending = false;
+        measure_.ScaleRedrawPending = false;
     }
     GraphKind = 0;
     ProbeCompressorsSoon();
@@ -292,8 +292,8 @@ bool TVideoCameraDS::GetResolution() {
     const std::optional<VideoFormat> f = engine_->SourceFormat();
     if (!engine_->HasSource() || !f) return false;
     auto& s = CamState();
-    s.VideoWidth = s.LiveVideoWidth = s.FormatWidth = f->width;
-    s.VideoHeight = s.LiveVideoHeight = s.FormatHeight = f->height;
+    measure_.VideoWidth = s.LiveVideoWidth = s.FormatWidth = f->width;
+    measure_.VideoHeight = s.LiveVideoHeight = s.FormatHeight = f->height;
     return true;
 }
 
@@ -323,9 +323,8 @@ bool TVideoCameraDS::VideoFormatDlg() {
 }
 
 void TVideoCameraDS::ResizeVideoWindow(int width, int height) {
-    auto& s = CamState();
-    s.PreviousWidth = this->width();
-    s.PreviousHeight = this->height();
+    measure_.PreviousWidth = this->width();
+    measure_.PreviousHeight = this->height();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize avail = screen ? screen->size() : QSize(width, height);
     if (avail.width() < width || avail.height() < height) {
@@ -391,8 +390,7 @@ bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
     }
     StillImage->SetPicture(picture);
     stillIsShownFrame_ = !fromFile;
-    CamState().VideoWidth = picture.width();
-    CamState().VideoHeight = picture.height();
+    measure_.SetPicture(picture.size());
     Frozen = true;
     StillImage->show();
     MeasureImage->show();
@@ -416,9 +414,7 @@ bool TVideoCameraDS::FilterGraph_Play() {
     RulerImage->setParent(this);
     MeasureImage->setParent(this);
     LayoutLayers();
-    auto& s = CamState();
-    s.VideoWidth = s.LiveVideoWidth;
-    s.VideoHeight = s.LiveVideoHeight;
+    measure_.SetPicture({CamState().LiveVideoWidth, CamState().LiveVideoHeight});
     Frozen = false;
     if (engine_->State() != GraphState::Running) engine_->Resume();
     ClearData();

@@ -8,6 +8,7 @@
 #include "Compressors.h"
 #include "DiskSpaceWatch.h"
 #include "DeviceList.h"
+#include "MeasureContext.h"
 #include "MeasureHistory.h"
 #include "MeasureRender.h"
 #include "ReferencePicture.h"
@@ -204,6 +205,11 @@ public:
     QSlider* PlayerTrackBar = nullptr;
 
     // ---- Measurement hooks ----------------------------------------------------
+    // This component's measurement: its scale set, shape, labels and picture
+    // size. The owner reads and sets it through here; no other component
+    // shares it.
+    MeasureContext& Measure() { return measure_; }
+    const MeasureContext& Measure() const { return measure_; }
     // Clears the measurement: the points of the current shape and a
     // half-built shape are dropped, the overlay is cleared, the shape layer
     // emptied (and MeasureBackground in overlap mode) and the rulers drawn
@@ -253,8 +259,8 @@ public:
     // The finished shapes of the overlap mode; the last shape otherwise.
     MeasureHistory History;
     std::optional<dsRedoUndoList> LoneShape;
-    bool CanUndo() const { return OverlapMode && g_ClickCount == 0 && History.CanUndo(); }
-    bool CanRedo() const { return OverlapMode && g_ClickCount == 0 && History.CanRedo(); }
+    bool CanUndo() const { return OverlapMode && measure_.clickCount == 0 && History.CanUndo(); }
+    bool CanRedo() const { return OverlapMode && measure_.clickCount == 0 && History.CanRedo(); }
     void UndoList();
     void RedoList();
     // Draws the rulers and every shown shape afresh on the shape layer (and
@@ -507,6 +513,7 @@ private:
     QPointer<TVideoSourceDlg> sourceDlg_;     // while the Video Source dialog shows
 
     std::unique_ptr<CameraEngine> engine_;
+    MeasureContext measure_;
     bool alignedToParent_ = false;
     bool measureBaseValid_ = false;  // MeasureBackground holds the rulers and the shown shapes
     // The live frame the last shape was finished on (turned as shown): a

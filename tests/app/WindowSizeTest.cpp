@@ -260,7 +260,7 @@ TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
     CamState().FormatHeight = 600;
     Choose("NBy_Resolution");
     EXPECT_EQ(Video(), QRect(0, 89, 1024, 768));
-    CamState().ResizePending = true;
+    MainForm->Measure().ResizePending = true;
     Choose("NBy_Resolution");
     EXPECT_EQ(Video(), QRect(0, 89, 800, 600));
     EXPECT_EQ(Client(), QSize(800, 689));
