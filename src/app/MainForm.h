@@ -77,6 +77,7 @@ public:
     // The main camera component's measurement: the active scale set, the
     // shape, the labels and the picture's size.
     MeasureContext& Measure();
+    const MeasureContext& Measure() const;
     // The scale sets, loaded at start-up; the ruler settings edit them.
     ScaleList ScaleSets;
     QWidget* CoverPanel = nullptr;

@@ -27,6 +27,7 @@
 namespace mivo {
 
 MeasureContext& TMainForm::Measure() { return VideoCameraDS1->Measure(); }
+const MeasureContext& TMainForm::Measure() const { return VideoCameraDS1->Measure(); }
 
 namespace {
 

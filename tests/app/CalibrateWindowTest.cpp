@@ -173,6 +173,7 @@ TEST_F(CalibrateWindowFlow, TheWindowsMeasurementStaysOutOfTheMainOne) {
     // The window shows the rulers where the dialog puts them, not where the
     // active set has them.
     const int place = scaleBefore.HorizontalPosition == 3 ? 1 : 3;
+    main.scale.DetectedWidthCM = 52;  // no question about the monitor's width
     SetRulerDlg->show();
     SetRulerDlg->HorizontalPos_RG->Item(place)->click();
     Calibrate([&](TCalibrateWindow& w) {
