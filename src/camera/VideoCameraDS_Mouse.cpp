@@ -115,12 +115,14 @@ void TVideoCameraDS::dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const Q
     const QPointF point = ComponentToPicture(at, size(), measure_.Picture());
     const ClickView view = ClickViewOf(measure_.Picture(), size(), DrawingSurfaceSize(),
                                        measure_.scale.Calibrating ? CalibrationAxis : 0);
-    if (MoveTo(measure_.draw, measure_.clickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand) return;
+    if (MoveTo(measure_.draw, measure_.clickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand)
+        return;
     CalibrationLineDrawn();
     // Two layers in turn: the one shown last is still held by the layer and
     // the overlay, the other one is free to be drawn into.
     QImage& layer = rubberLayers_[rubberTurn_ ^= 1];
-    RubberBand(layer, MeasureBackground, ShapeOf(measure_.draw, measure_.info), MeasureView(false), measure_.clickCount);
+    RubberBand(layer, MeasureBackground, ShapeOf(measure_.draw, measure_.info), MeasureView(false),
+               measure_.clickCount);
     PresentMeasureLayer(layer);
 }
 

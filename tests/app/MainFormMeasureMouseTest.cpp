@@ -407,7 +407,8 @@ TEST_F(MainFormMeasureMouse, MeasuringAt1280x720ReadsTrueOnBothAxes) {
     }
 
     // A calibration: 500 picture pixels typed as 0.05 mm.
-    SetCalibration(MainForm->Measure().scale, SpansFromCalibration(500, 0.05, {1280, 720}, 1280).pixelsPerMM, {1280, 720});
+    SetCalibration(MainForm->Measure().scale, SpansFromCalibration(500, 0.05, {1280, 720}, 1280).pixelsPerMM,
+                   {1280, 720});
     Drag(window(100.5, 600.5), window(600.5, 600.5));
     EXPECT_NEAR(MainForm->Measure().info.LineLength, 0.050, 0.05e-3 + 0.05 / 500 * fx);
     if (!shots.isEmpty()) {
