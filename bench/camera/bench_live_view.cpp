@@ -18,7 +18,6 @@
 // with no compressor: written per delivered >= 0.99, its CPU per frame printed
 // against the live view alone.
 #include "CameraBench.h"
-#include "CameraState.h"
 #include "CompressorDlg.h"
 #include "GstHandles.h"
 #include "SimulatedCamera.h"

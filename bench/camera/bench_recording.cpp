@@ -8,7 +8,6 @@
 // held, and the frames it never produced are not counted as delivered, so
 // written per delivered alone would hide a recording that cannot keep up.
 #include "CameraBench.h"
-#include "CameraState.h"
 #include "Compressors.h"
 #include "CompressorDlg.h"
 #include "SimulatedCamera.h"

@@ -28,11 +28,13 @@ namespace {
 // first set becomes the active one.
 void LoadScaleSets() {
     QStringList errors;
-    g_ScaleList = LoadScaleList(ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
-                                MainForm->Folders.ScaleWorkingFile, &errors);
+    ScaleList& sets = MainForm->ScaleSets;
+    sets = LoadScaleList(ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"), MainForm->Folders.ScaleWorkingFile,
+                         &errors);
     // The set chosen last time, and the label settings.
-    g_ScaleList.Apply(RememberedScaleSet(MainForm->Folders.SettingsFile, g_ScaleList), g_RulerScaleControl, &errors);
-    ReadMeasureChoices(MainForm->Folders.SettingsFile, g_MeasureInfo);
+    MeasureContext& measure = MainForm->Measure();
+    sets.Apply(RememberedScaleSet(MainForm->Folders.SettingsFile, sets), measure.scale, &errors);
+    ReadMeasureChoices(MainForm->Folders.SettingsFile, measure.info);
     MainForm->VideoCameraDS1->DataSaveToTemp();
     if (errors.isEmpty()) return;
     // The message box is created after this step.
@@ -48,10 +50,11 @@ void CreateAppWindows() {
     AboutMivoDlg = new TAboutMivoDlg(MainForm);
     ImageViewForm = new TImageViewForm(MainForm, MainForm->Folders.ViewerWorkFile);
     LoadScaleSets();
-    SetRulerDlg = new TSetRulerDlg(g_ScaleList, ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
+    SetRulerDlg = new TSetRulerDlg(MainForm->ScaleSets, MainForm->Measure().scale,
+                                   ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
                                    MainForm->Folders.ScaleWorkingFile, MainForm);
     SetRulerDlg->RunCalibration = [](const RulerForm& places) { return MainForm->RunCalibration(places); };
-    ShowMeasureInfoDlg = new TShowMeasureInfoDlg(MainForm);
+    ShowMeasureInfoDlg = new TShowMeasureInfoDlg(MainForm->Measure().info, MainForm);
     ShowMeasureInfoDlg->SettingsChanged = [] { MainForm->MeasureInfoChanged(); };
     MessageBoxDlg = new TMessageBoxDlg(MainForm);
 }

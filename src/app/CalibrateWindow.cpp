@@ -2,7 +2,6 @@
 
 #include "AppTexts.h"
 #include "AppWindows.h"
-#include "CameraState.h"
 #include "Centring.h"
 #include "MeasureRecords.h"
 #include "MessageBox.h"
@@ -87,7 +86,16 @@ void TCalibrateWindow::CalibrateDlg_InfoSet() {
                            {Text("RG_NoneAxis_CW"), Text("RG_HorizontalAxis_CW"), Text("RG_VerticalAxis_CW")});
 }
 
-std::optional<Spans> TCalibrateWindow::Calibrate(int device, int flipMode, const std::optional<VideoFormat>& format) {
+MeasureContext& TCalibrateWindow::Measure() { return VideoCameraDS1->Measure(); }
+
+std::optional<Spans> TCalibrateWindow::Calibrate(int device, int flipMode, const MeasureContext& from,
+                                                 const std::optional<VideoFormat>& format) {
+    MeasureContext& m = Measure();
+    m.scale = from.scale;
+    m.draw = from.draw;
+    m.info = from.info;
+    m.hideRuler = from.hideRuler;
+    m.clickCount = 0;
     device_ = device;
     flipMode_ = flipMode;
     format_ = format;
@@ -128,21 +136,22 @@ void TCalibrateWindow::FormActivate() {
     const auto current = VideoCameraDS1->CurrentVideoFormat();
     if (format_ && current && !(*format_ == *current)) VideoCameraDS1->ApplyVideoFormat(*format_);
     FitPictureShape();
+    MeasureContext& m = Measure();
     if (!calibrating_) {
         calibrating_ = true;
-        g_RulerScaleControl.Calibrating = true;
-        g_DrawData.CalibrationPixels = 0;
+        m.scale.Calibrating = true;
+        m.draw.CalibrationPixels = 0;
     }
     ShowRulerToggle();
     VideoCameraDS1->OverlapMode = false;
-    g_DrawData.CalibrationLength = CSpinEdit_RealLength->value() * 0.01;
-    g_DrawData.NoStyle = false;
-    g_DrawData.ShapeType = kShapeLine;
-    g_HideRuler = !CB_DisplayRuler->isChecked();
-    g_DrawData.HideRulerCopy = g_HideRuler;
+    m.draw.CalibrationLength = CSpinEdit_RealLength->value() * 0.01;
+    m.draw.NoStyle = false;
+    m.draw.ShapeType = kShapeLine;
+    m.hideRuler = !CB_DisplayRuler->isChecked();
+    m.draw.HideRulerCopy = m.hideRuler;
     VideoCameraDS1->StartDrawScale(2);
     CalibrateDlg_InfoSet();
-    setWindowTitle(windowTitle() + QStringLiteral(" [") + g_RulerScaleControl.ScaleName + QLatin1Char(']'));
+    setWindowTitle(windowTitle() + QStringLiteral(" [") + m.scale.ScaleName + QLatin1Char(']'));
     VideoCameraDS1->SetCursor(Qt::CrossCursor);
     RG_FixedAxis->SetItemIndex(0);
     VideoCameraDS1->CalibrationAxis = 0;
@@ -152,7 +161,7 @@ void TCalibrateWindow::FormActivate() {
 // The picture keeps its shape: a 16:9 format is shown 640 x 360, not
 // stretched to 4:3 (the rulers and the line follow the picture).
 void TCalibrateWindow::FitPictureShape() {
-    const QSize picture(CamState().VideoWidth, CamState().VideoHeight);
+    const QSize picture = Measure().Picture();
     if (picture.isEmpty()) return;
     const QSize shown = picture.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio);
     VideoCameraDS1->setGeometry((kPictureWidth - shown.width()) / 2, (kPictureHeight - shown.height()) / 2,
@@ -163,8 +172,8 @@ void TCalibrateWindow::FormClose() {
     CoverPanel->show();
     if (calibrating_) {
         calibrating_ = false;
-        g_RulerScaleControl.Calibrating = false;
-        g_DrawData.CalibrationPixels = 0;
+        Measure().scale.Calibrating = false;
+        Measure().draw.CalibrationPixels = 0;
     }
     VideoCameraDS1->ClearData();
     VideoCameraDS1->SetCursor(Qt::ArrowCursor);
@@ -191,15 +200,16 @@ void TCalibrateWindow::Btn_QuitDlgClick() { done(QDialog::Accepted); }
 
 void TCalibrateWindow::CSpinEdit_RealLengthChange() {
     const int value = CSpinEdit_RealLength->value();
-    g_DrawData.CalibrationLength = value * 0.01;
+    Measure().draw.CalibrationLength = value * 0.01;
     ST_Length->setText(QString::asprintf("%0.2f", value * 0.01) + QStringLiteral(" mm"));
     CalibrationLineChanged();
     RedrawLine();
 }
 
 void TCalibrateWindow::CB_DisplayRulerClick() {
-    g_HideRuler = !CB_DisplayRuler->isChecked();
-    g_DrawData.HideRulerCopy = g_HideRuler;
+    MeasureContext& m = Measure();
+    m.hideRuler = !CB_DisplayRuler->isChecked();
+    m.draw.HideRulerCopy = m.hideRuler;
     RedrawLine();
 }
 
@@ -212,26 +222,26 @@ void TCalibrateWindow::RedrawLine() {
 }
 
 void TCalibrateWindow::CalibrationLineChanged() {
-    const QSize picture(CamState().VideoWidth, CamState().VideoHeight);
-    const Spans spans = SpansFromCalibration(g_DrawData.CalibrationPixels, g_DrawData.CalibrationLength, picture,
+    MeasureContext& m = Measure();
+    const Spans spans = SpansFromCalibration(m.draw.CalibrationPixels, m.draw.CalibrationLength, m.Picture(),
                                              VideoCameraDS1->DrawingSurfaceSize().width());
     // A line of no length, a length of 0 or spans a set cannot hold give
     // nothing: the last usable result stays. The window's rulers show the
     // calibration at full precision.
     if (spans.horizontal > 0) {
         result_ = spans;
-        SetCalibration(g_RulerScaleControl, spans.pixelsPerMM, spans.picture);
+        SetCalibration(m.scale, spans.pixelsPerMM, spans.picture);
     }
     UpdateDisplay();
 }
 
 void TCalibrateWindow::UpdateDisplay() {
-    ST_Distance->setText(QString::asprintf("%0.2f", g_DrawData.CalibrationPixels));
+    ST_Distance->setText(QString::asprintf("%0.2f", Measure().draw.CalibrationPixels));
     ShowRulerToggle();
 }
 
 void TCalibrateWindow::ShowRulerToggle() {
-    const RulerScaleControl& s = g_RulerScaleControl;
+    const RulerScaleControl& s = Measure().scale;
     CB_DisplayRuler->setEnabled((s.HorizontalPosition != 0 || s.VerticalPosition != 0) && s.HorizontalMM != 0 &&
                                 s.VerticalMM != 0);
 }

@@ -3,6 +3,7 @@
 // line over an object of known length and types that length; the spans of
 // the whole picture follow from them. Opened from the ruler settings.
 #include "CameraEngine.h"
+#include "MeasureContext.h"
 #include "ScaleMath.h"
 
 #include <QDialog>
@@ -30,8 +31,11 @@ public:
     // Shows the window modally and returns the spans measured, nothing when
     // the window closed without a usable line. `device` is the camera to
     // use, `flipMode` the main picture's orientation and `format` the
-    // main picture's format (the calibration is made at it).
-    std::optional<Spans> Calibrate(int device, int flipMode, const std::optional<VideoFormat>& format = {});
+    // main picture's format (the calibration is made at it). The window
+    // measures with its own copy of `from` (the scale set in the places to
+    // show, the pen and the label settings); `from` itself is not touched.
+    std::optional<Spans> Calibrate(int device, int flipMode, const MeasureContext& from,
+                                   const std::optional<VideoFormat>& format = {});
 
     // The line or the length changed: the spans are computed again and shown.
     // The component draws the line it changed itself.
@@ -58,6 +62,8 @@ public:
     void RG_FixedAxisClick();
 
     bool Calibrating() const { return calibrating_; }
+    // The window's own measurement (its component's).
+    MeasureContext& Measure();
     const std::optional<Spans>& Result() const { return result_; }
 
     // Test seam: instead of waiting modally, Calibrate runs this with the

@@ -41,7 +41,6 @@ void CentreOnScreen(QWidget* w, int width, int height) {
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     ResetSharedState();  // C11: the records start zeroed
-    ResetMeasureRecords();
     CommonData.SelectedThumb = QImage(128, 96, QImage::Format_BGR888);
 
     // C1: the form's controls.

@@ -7,10 +7,12 @@
 #include "Globalvar.h"
 #include "HeldKeys.h"
 #include "MainPictureState.h"
+#include "MeasureContext.h"
 #include "PictureView.h"
 #include "TextBox.h"
 #include "MonitorSize.h"
 #include "RulerSettings.h"
+#include "ScaleFile.h"
 #include "ScaleMath.h"
 #include "ImageFilters.h"
 #include "TextRecords.h"
@@ -74,6 +76,12 @@ public:
 
     // --- controls, by their names ---
     TVideoCameraDS* VideoCameraDS1 = nullptr;
+    // The main camera component's measurement: the active scale set, the
+    // shape, the labels and the picture's size.
+    MeasureContext& Measure();
+    const MeasureContext& Measure() const;
+    // The scale sets, loaded at start-up; the ruler settings edit them.
+    ScaleList ScaleSets;
     QWidget* CoverPanel = nullptr;
     QWidget* LogoPanel = nullptr;
     QLabel* LogoImage = nullptr;

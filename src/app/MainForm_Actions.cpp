@@ -6,7 +6,6 @@
 #include "ImageView.h"
 #include "MainForm.h"
 #include "MeasureRecords.h"
-#include "CameraState.h"
 #include "ScaleMath.h"
 #include "PictureFit.h"
 #include "VideoCameraDS.h"
@@ -154,7 +153,7 @@ void TMainForm::UpdateActions() {
     const bool measuring = ToolBar(QStringLiteral("DrawRuler_ToolBar"))->isVisibleTo(this) &&
                            (State.CameraConnected || VideoCameraDS1->Frozen);
     if (measuring)
-        scale->setText(ActiveSetCaption(g_RulerScaleControl, QSize(CamState().VideoWidth, CamState().VideoHeight),
+        scale->setText(ActiveSetCaption(Measure().scale, Measure().Picture(),
                                         Texts().LabelCaptionData[QStringLiteral("CalibratedAt_Lab")]));
     scale->setVisible(measuring && !scale->text().isEmpty());
 }

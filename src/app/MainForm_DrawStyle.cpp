@@ -79,9 +79,9 @@ void TMainForm::ST_3PointsFilletClick() { DrawStyleSelect(8); }
 void TMainForm::ST_4PointsAngleClick() { DrawStyleSelect(9); }
 
 void TMainForm::DrawStyleSelect(int menuIndex) {
-    const StyleChoice choice = ChooseShapeStyle(menuIndex, g_DrawData, g_ClickCount);
+    const StyleChoice choice = ChooseShapeStyle(menuIndex, Measure().draw, Measure().clickCount);
     ToolButton(QStringLiteral("DrawRulerTB_DrawStyle"))
-        ->setIcon(DrawRulerImages.value(StyleImageIndex(g_DrawData.MenuIndex)));
+        ->setIcon(DrawRulerImages.value(StyleImageIndex(Measure().draw.MenuIndex)));
     VideoCameraDS1->SetCursor(choice.CrossCursor ? Qt::CrossCursor : Qt::ArrowCursor);
     if (choice.ClearMeasurement)
         VideoCameraDS1->ClearData();

@@ -3,7 +3,6 @@
 // deleting the linked file.
 #include "AppTexts.h"
 #include "AppWindows.h"
-#include "CameraState.h"
 #include "CaptureNames.h"
 #include "FileDialogs.h"
 #include "Gallery.h"

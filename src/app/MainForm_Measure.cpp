@@ -26,6 +26,9 @@
 
 namespace mivo {
 
+MeasureContext& TMainForm::Measure() { return VideoCameraDS1->Measure(); }
+const MeasureContext& TMainForm::Measure() const { return VideoCameraDS1->Measure(); }
+
 namespace {
 
 // A white cell with a red line of the entry's style and width across it.
@@ -84,15 +87,15 @@ void TMainForm::ConnectMeasureToolBar() {
 }
 
 bool TMainForm::MeasureFrozen() const {
-    return g_DrawData.PictureLocked[0];
+    return Measure().draw.PictureLocked[0];
 }
 
 // ---- Freezing ---------------------------------------------------------------
 
 void TMainForm::ReleaseMeasurePicture() {
-    g_HideRuler = false;
+    Measure().hideRuler = false;
     if (VideoCameraDS1->Frozen) VideoCameraDS1->FilterGraph_Play();  // clears the measurement too
-    g_DrawData.PictureLocked[0] = g_DrawData.PictureLocked[1] = false;
+    Measure().draw.PictureLocked[0] = Measure().draw.PictureLocked[1] = false;
     RequestActionUpdate();
 }
 
@@ -124,7 +127,7 @@ void TMainForm::DrawRulerTB_LockFrameClick() {
         RequestActionUpdate();
         return;
     }
-    g_DrawData.PictureLocked[0] = g_DrawData.PictureLocked[1] = true;
+    Measure().draw.PictureLocked[0] = Measure().draw.PictureLocked[1] = true;
     RunPendingMessages();
     RequestActionUpdate();
 }
@@ -153,7 +156,7 @@ void TMainForm::DrawRulerTB_LoadImageClick() {
         RequestActionUpdate();
         return;
     }
-    g_DrawData.PictureLocked[0] = g_DrawData.PictureLocked[1] = true;
+    Measure().draw.PictureLocked[0] = Measure().draw.PictureLocked[1] = true;
     RequestActionUpdate();
 }
 
@@ -178,16 +181,16 @@ void TMainForm::DrawRulerTB_RedoClick() {
 void TMainForm::DrawRulerTB_PenStyleChange(int entry) {
     if (entry < 0 || entry >= int(std::size(kPenEntries))) return;
     const PenChoice choice = PenOfEntry(entry);
-    g_DrawData.PenWidth = choice.width;
-    g_DrawData.PenStyle = choice.style;
+    Measure().draw.PenWidth = choice.width;
+    Measure().draw.PenStyle = choice.style;
     VideoCameraDS1->DataSaveToTemp();
 }
 
 void TMainForm::DrawRulerTB_SetColorClick() {
     // LineColDlg_Center: white shows as white and stays visible on the layer.
-    const auto color = ColorDialogs::PickLayerColor(this, g_DrawData.PenColor);
+    const auto color = ColorDialogs::PickLayerColor(this, Measure().draw.PenColor);
     if (!color) return;
-    g_DrawData.PenColor = *color;
+    Measure().draw.PenColor = *color;
     VideoCameraDS1->DataSaveToTemp();
 }
 
@@ -215,7 +218,7 @@ void TMainForm::Save_ImageFileWithScale() {
     ShowMainPicture();
     Image1->setToolTip(QString());
     ImaProToolBtn_Reset();
-    MeasureSave = ScaleSpans{g_RulerScaleControl.VerticalLength, g_RulerScaleControl.HorizontalLength};
+    MeasureSave = ScaleSpans{Measure().scale.VerticalLength, Measure().scale.HorizontalLength};
     Save_ImageFile(MainPicture());
     MeasureSave.reset();
     RequestActionUpdate();

@@ -1,6 +1,5 @@
 // The main menu and the row of ten main buttons.
 #include "AppTexts.h"
-#include "CameraState.h"
 #include "MainForm.h"
 #include "Pictures.h"
 #include "VideoCameraDS.h"
@@ -142,7 +141,7 @@ void TMainForm::BuildMenu() {
     connect(MenuItems.value(QStringLiteral("VideoFormat")), &QAction::triggered, this, [this] {
         VideoCameraDS1->VideoFormatDlg();
         // A new capture size gives By Resolution a new window.
-        if (WindowModeIndex == kSizeByResolution && CamState().ResizePending) NBy_ResolutionClick();
+        if (WindowModeIndex == kSizeByResolution && Measure().ResizePending) NBy_ResolutionClick();
         RequestActionUpdate();
     });
     connect(MenuItems.value(QStringLiteral("VideoSource")), &QAction::triggered, this,

@@ -210,7 +210,7 @@ void TMainForm::ChangeModeTB_VideoCtrlClick() {
 
 void TMainForm::ChangeModeTB_DrawClick() {
     ChangeModeTB_ChangeReset(kModeDraw);
-    if (!g_DrawData.NoStyle) {
+    if (!Measure().draw.NoStyle) {
         // The chosen style goes on where it was left, over fresh rulers.
         VideoCameraDS1->SetCursor(Qt::CrossCursor);
         DrawRulersAfresh();

@@ -18,8 +18,8 @@ void TMainForm::DisplayWithDeviceInfo() {
     const DetectedSize size = s ? mivo::DisplayWithDeviceInfo(Monitors, s->model(), s->serialNumber(),
                                                                s->geometry().width())
                                 : DetectedSize{};
-    g_RulerScaleControl.DetectedWidthCM = size.WidthCM;
-    g_RulerScaleControl.DetectedHeightCM = size.HeightCM;
+    Measure().scale.DetectedWidthCM = size.WidthCM;
+    Measure().scale.DetectedHeightCM = size.HeightCM;
 }
 
 void TMainForm::MonitorScreenChanged() {

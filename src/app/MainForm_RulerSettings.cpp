@@ -2,7 +2,6 @@
 // each shape's label shows.
 #include "AppWindows.h"
 #include "CalibrateWindow.h"
-#include "CameraState.h"
 #include "MainForm.h"
 #include "MeasureRecords.h"
 #include "MeasureSettings.h"
@@ -23,20 +22,20 @@ void TMainForm::DrawRulerTB_SetScaleClick() {
     RequestActionUpdate();
     if (accepted != QDialog::Accepted) return;
     VideoCameraDS1->CaclculateScreenSize();
-    g_HideRuler = false;
+    Measure().hideRuler = false;
     DrawRulersAfresh();
 }
 
 // The active set and the label settings are there again after a restart.
 void TMainForm::RememberMeasureChoices() {
     QString error;
-    if (!WriteMeasureChoices(Folders.SettingsFile, g_RulerScaleControl, g_MeasureInfo, &error))
+    if (!WriteMeasureChoices(Folders.SettingsFile, Measure().scale, Measure().info, &error))
         ShowErrorText(error);
 }
 
 void TMainForm::MeasureInfoChanged() {
     RememberMeasureChoices();
-    VideoCameraDS1->MeasureInfoBackup = g_MeasureInfo;
+    VideoCameraDS1->MeasureInfoBackup = Measure().info;
     if (VideoCameraDS1->Session().GraphConnected || VideoCameraDS1->Frozen) VideoCameraDS1->DrawUndoRedo();
 }
 
@@ -46,9 +45,9 @@ void TMainForm::DrawRulerTB_SetShowInfoClick() {
 }
 
 // The calibration window opens the camera itself: the main picture stops
-// while it is open and runs again afterwards. What the window changes in the
-// measurement records for its own drawing is put back, so the active set
-// changes only when the user saves the measured spans.
+// while it is open and runs again afterwards. The window measures on its own
+// component with a copy of the active set in the dialog's places; the main
+// measurement changes only when the ruler dialog saves the spans returned.
 std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
     if (!State.DevicePresent) return std::nullopt;
     const bool reconnect = State.CameraConnected;
@@ -56,14 +55,11 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
     // the main picture returns to it afterwards.
     const std::optional<VideoFormat> format = VideoCameraDS1->CurrentVideoFormat();
     if (reconnect) Connect_BtnClick();
-    const RulerScaleControl scale = g_RulerScaleControl;
-    const DrawData draw = g_DrawData;
-    const bool hideRuler = g_HideRuler;
-    const bool overlap = VideoCameraDS1->OverlapMode;
-    g_RulerScaleControl.HorizontalPosition = places.HorizontalPosition;
-    g_RulerScaleControl.VerticalPosition = places.VerticalPosition;
-    g_RulerScaleControl.HorizontalOrigin = places.HorizontalOrigin;
-    g_RulerScaleControl.VerticalOrigin = places.VerticalOrigin;
+    MeasureContext start = Measure();
+    start.scale.HorizontalPosition = places.HorizontalPosition;
+    start.scale.VerticalPosition = places.VerticalPosition;
+    start.scale.HorizontalOrigin = places.HorizontalOrigin;
+    start.scale.VerticalOrigin = places.VerticalOrigin;
     // Over the ruler dialog, which stays on top.
     CalibrateWindow = new TCalibrateWindow(SetRulerDlg);
     // The window's own engine hears of an unplugged camera; the main one may
@@ -76,20 +72,16 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
         if (CalibrateWindow->isVisible()) CalibrateWindow->close();
     });
     const auto spans =
-        CalibrateWindow->Calibrate(VideoCameraDS1->GetIndexDevice(), VideoCameraDS1->Session().FlipMode, format);
+        CalibrateWindow->Calibrate(VideoCameraDS1->GetIndexDevice(), VideoCameraDS1->Session().FlipMode, start, format);
     delete CalibrateWindow;
     CalibrateWindow = nullptr;
-    g_RulerScaleControl = scale;
-    g_DrawData = draw;
-    g_HideRuler = hideRuler;
-    VideoCameraDS1->OverlapMode = overlap;
     if (unplugged && State.DevicePresent) DeviceGone();
     if (reconnect && !unplugged && State.DevicePresent) {
         Connect_BtnClick();
         const auto now = VideoCameraDS1->CurrentVideoFormat();
         if (format && now && !(*format == *now) && VideoCameraDS1->ApplyVideoFormat(*format)) {
             // As after the Video Format dialog: a new size gives By Resolution a new window.
-            if (WindowModeIndex == kSizeByResolution && CamState().ResizePending) NBy_ResolutionClick();
+            if (WindowModeIndex == kSizeByResolution && Measure().ResizePending) NBy_ResolutionClick();
         }
     }
     return spans;

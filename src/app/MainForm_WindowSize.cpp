@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include "AppWindows.h"
-#include "CameraState.h"
 #include "ImageView.h"
 #include "MainForm.h"
 #include "VideoCameraDS.h"
@@ -133,8 +132,7 @@ void TMainForm::NNormal_ScreenClick() {
 }
 
 QRect TMainForm::NormalVideo() const {
-    const CameraSharedState& camera = CamState();
-    return FittedVideo(QRect(kNormalVideo, kNormalVideoSize), QSize(camera.VideoWidth, camera.VideoHeight));
+    return FittedVideo(QRect(kNormalVideo, kNormalVideoSize), Measure().Picture());
 }
 
 void TMainForm::FitNormalVideo() {
@@ -211,8 +209,7 @@ void TMainForm::ApplyFullScreen(int mode) {
 
 void TMainForm::NBy_ResolutionClick() {
     QAction* item = MenuItem(QStringLiteral("NBy_Resolution"));
-    CameraSharedState& camera = CamState();
-    if (WindowModeIndex == kSizeByResolution && !camera.ResizePending) {
+    if (WindowModeIndex == kSizeByResolution && !Measure().ResizePending) {
         item->setChecked(true);
         return;
     }
@@ -222,7 +219,7 @@ void TMainForm::NBy_ResolutionClick() {
     const QSize room = AvailableArea().size() - frame - QSize(0, menuHeight);
     const CameraSession& session = VideoCameraDS1->Session();
     const ResolutionChoice choice = ChooseByResolution({session.FormatWidth, session.FormatHeight}, room);
-    camera.ResizePending = false;
+    Measure().ResizePending = false;
     if (choice.Mode == kSizeFullScreen)
         NFull_ScreenClick();
     else if (choice.Mode == kSize640x480)

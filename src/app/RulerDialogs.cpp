@@ -125,9 +125,11 @@ std::optional<QString> TNewScaleNameDlg::AskName(const QString& current, bool re
 
 // --- the ruler settings ------------------------------------------------------
 
-TSetRulerDlg::TSetRulerDlg(ScaleList& list, QString defaultPath, QString workingPath, QWidget* parent)
+TSetRulerDlg::TSetRulerDlg(ScaleList& list, RulerScaleControl& scale, QString defaultPath, QString workingPath,
+                           QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
       list_(list),
+      scale_(scale),
       defaultPath_(std::move(defaultPath)),
       workingPath_(std::move(workingPath)) {
     setObjectName(QStringLiteral("SetRulerDlg"));
@@ -141,7 +143,7 @@ TSetRulerDlg::TSetRulerDlg(ScaleList& list, QString defaultPath, QString working
     NewScaleNameDlg = new TNewScaleNameDlg(this);
     ConnectHandlers();
     RulerScaleDlg_InfoSet();
-    RebuildChooser(std::max(0, g_RulerScaleControl.ScaleNumber - 1));
+    RebuildChooser(std::max(0, scale_.ScaleNumber - 1));
 }
 
 void TSetRulerDlg::BuildSetControls() {
@@ -279,10 +281,10 @@ void TSetRulerDlg::FormShow() {
     RulerScaleDlg_InfoSet();
     HorizontalEdited = VerticalEdited = false;
     SemiAutomaticBtn->setEnabled(static_cast<bool>(RunCalibration));
-    const int selected = g_RulerScaleControl.ScaleNumber - 1;
+    const int selected = scale_.ScaleNumber - 1;
     if (selected >= 0 && selected < ScaleFile_CB->count()) {
         ScaleFile_CB->setCurrentIndex(selected);
-        ShowForm(FormFromScale(g_RulerScaleControl));
+        ShowForm(FormFromScale(scale_));
     }
     DeleteBtn->setEnabled(ScaleFile_CB->currentIndex() >= 2);
     RenameBtn->setEnabled(ScaleFile_CB->currentIndex() >= 2);
@@ -294,7 +296,7 @@ void TSetRulerDlg::FormShow() {
 // says nothing new.
 void TSetRulerDlg::AskForMonitorWidthOnce() {
     if (widthAsked_ || !isVisible()) return;
-    if (g_RulerScaleControl.MonitorWidthCM != 0 || g_RulerScaleControl.DetectedWidthCM != 0) return;
+    if (scale_.MonitorWidthCM != 0 || scale_.DetectedWidthCM != 0) return;
     widthAsked_ = true;
     MessageBoxDlg->Show(Texts().MessgeBoxData[QStringLiteral("KeyInHorizontalValue_MsgBox")],
                             Texts().MessgeBoxData[QStringLiteral("AttentionTitle_MsgBox")], kMsgOkOnly,
@@ -335,7 +337,7 @@ void TSetRulerDlg::ShowForm(const RulerForm& f) {
     ShowColor(f.RulerColor);
     AutoDetect_RB->setChecked(f.MonitorWidthMode == 0);
     ManualAdjust_RB->setChecked(f.MonitorWidthMode == 1);
-    AutoDetect_RB->setEnabled(g_RulerScaleControl.DetectedWidthCM > 0 || f.MonitorWidthMode == 0);
+    AutoDetect_RB->setEnabled(scale_.DetectedWidthCM > 0 || f.MonitorWidthMode == 0);
     mdh_CSE->setEnabled(f.MonitorWidthMode == 1);
     Unit_CB->setCurrentIndex(f.MonitorWidthUnit);
     typedWidthCM_ = f.MonitorWidthEditCM;
@@ -362,7 +364,7 @@ void TSetRulerDlg::ShowSpanLabel(QLabel* label, int span) {
 void TSetRulerDlg::ShowMonitorWidths(bool unitChanged) {
     const int unit = Unit_CB->currentIndex();
     if (!unitChanged) typedWidthCM_ = TypedWidthFromField(mdh_CSE->value(), unit);
-    const MonitorWidthText t = MonitorWidthLabels(g_RulerScaleControl.DetectedWidthCM, typedWidthCM_, unit);
+    const MonitorWidthText t = MonitorWidthLabels(scale_.DetectedWidthCM, typedWidthCM_, unit);
     amdh_Label->setText(t.Detected);
     mmdh_Label->setText(t.Typed);
     if (unitChanged) {
@@ -382,7 +384,7 @@ bool TSetRulerDlg::ChangeTest() {
         LoadedDefaults = false;
     }
     if (LoadedDefaults) return false;
-    return FormDiffers(FormFromControls(), g_RulerScaleControl);
+    return FormDiffers(FormFromControls(), scale_);
 }
 
 void TSetRulerDlg::UpdateSave() { SaveBtn->setEnabled(listUnsaved_ || ChangeTest()); }
@@ -405,15 +407,15 @@ void TSetRulerDlg::RebuildChooser(int select) {
 }
 
 void TSetRulerDlg::SelectEntry(int k) {
-    list_.Apply(k, g_RulerScaleControl);
-    ShowForm(FormFromScale(g_RulerScaleControl));
+    list_.Apply(k, scale_);
+    ShowForm(FormFromScale(scale_));
 }
 
 void TSetRulerDlg::ScaleFile_CBChange() {
     const int k = ScaleFile_CB->currentIndex();
     DeleteBtn->setEnabled(k >= 2);
     RenameBtn->setEnabled(k >= 2);
-    if (k >= 0 && k != g_RulerScaleControl.ScaleNumber - 1) SelectEntry(k);
+    if (k >= 0 && k != scale_.ScaleNumber - 1) SelectEntry(k);
     UpdateSave();
 }
 
@@ -491,14 +493,14 @@ void TSetRulerDlg::mdh_CSEChange() {
 }
 
 void TSetRulerDlg::NewBtnClick() {
-    const auto name = NewScaleNameDlg->AskName(g_RulerScaleControl.ScaleName, false);
+    const auto name = NewScaleNameDlg->AskName(scale_.ScaleName, false);
     if (!name) return;
     const RulerForm fresh = NewSetForm(shownColor_, MagnificationDisplayMode_RG->ItemIndex(),
-                                       g_RulerScaleControl.DetectedWidthCM);
+                                       scale_.DetectedWidthCM);
     const int count = list_.SetCount();
-    g_RulerScaleControl.ScaleName = *name;
-    CommitForm(fresh, count, g_RulerScaleControl);
-    list_.Append(g_RulerScaleControl);
+    scale_.ScaleName = *name;
+    CommitForm(fresh, count, scale_);
+    list_.Append(scale_);
     RebuildChooser(count);
     ShowForm(fresh);
     SaveList();
@@ -512,7 +514,7 @@ void TSetRulerDlg::RenameBtnClick() {
     if (k < 2) return;
     const auto name = NewScaleNameDlg->AskName(list_.Name(k), true);
     if (!name) return;
-    g_RulerScaleControl.ScaleName = *name;
+    scale_.ScaleName = *name;
     list_.Rename(k, *name);
     ScaleFile_CB->setItemText(k, *name);
     SaveList();
@@ -533,8 +535,8 @@ void TSetRulerDlg::DeleteBtnClick() {
 
 void TSetRulerDlg::CommitAndSave() {
     const int k = ScaleFile_CB->currentIndex();
-    CommitForm(FormFromControls(), k, g_RulerScaleControl);
-    list_.Rewrite(k, g_RulerScaleControl);
+    CommitForm(FormFromControls(), k, scale_);
+    list_.Rewrite(k, scale_);
     SaveList();
 }
 
@@ -621,7 +623,7 @@ void TSetRulerDlg::CancelBtnClick() {
 
 // --- measurement information ---------------------------------------------------
 
-TShowMeasureInfoDlg::TShowMeasureInfoDlg(QWidget* parent) : QDialog(parent) {
+TShowMeasureInfoDlg::TShowMeasureInfoDlg(MeasureInfo& info, QWidget* parent) : QDialog(parent), info_(info) {
     setObjectName(QStringLiteral("ShowMeasureInfoDlg"));
     setFixedSize(288, 265);
     LineInfo_GB = new TRadioGroup(QStringLiteral("LineInfo_GB"), 1, 2, this);
@@ -685,7 +687,7 @@ void TShowMeasureInfoDlg::showEvent(QShowEvent* event) {
 
 void TShowMeasureInfoDlg::FormShow() {
     ShowMeasureInfoDlg_InfoSet();
-    const MeasureInfo& m = g_MeasureInfo;
+    const MeasureInfo& m = info_;
     pending_ = {m.LineInfo, m.CircleInfo, m.RectInfo, m.Decimals, m.ShowUnit, m.TextColor};
     ShowPending();
 }
@@ -715,7 +717,7 @@ void TShowMeasureInfoDlg::ChoiceColor_BtnClick() {
 }
 
 void TShowMeasureInfoDlg::OKBtnClick() {
-    MeasureInfo& m = g_MeasureInfo;
+    MeasureInfo& m = info_;
     m.LineInfo = pending_.LineInfo;
     m.CircleInfo = pending_.CircleInfo;
     m.RectInfo = pending_.RectInfo;

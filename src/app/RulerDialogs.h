@@ -59,8 +59,10 @@ class TSetRulerDlg : public QDialog {
     Q_OBJECT
 public:
     // Edits `list`, whose sets come from workingPath (or from defaultPath
-    // while "Ruler Default" is checked), and the active set.
-    TSetRulerDlg(ScaleList& list, QString defaultPath, QString workingPath, QWidget* parent);
+    // while "Ruler Default" is checked), and the active set `scale` (the
+    // main camera component's).
+    TSetRulerDlg(ScaleList& list, RulerScaleControl& scale, QString defaultPath, QString workingPath,
+                 QWidget* parent);
 
     void RulerScaleDlg_InfoSet();
     void FormShow();
@@ -131,6 +133,7 @@ private:
     void AskForMonitorWidthOnce();
 
     ScaleList& list_;
+    RulerScaleControl& scale_;
     QString defaultPath_;
     QString workingPath_;
     unsigned shownColor_ = kRed;
@@ -154,7 +157,8 @@ private:
 class TShowMeasureInfoDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TShowMeasureInfoDlg(QWidget* parent);
+    // Shows and, on OK, sets the label settings of `info`.
+    TShowMeasureInfoDlg(MeasureInfo& info, QWidget* parent);
     void ShowMeasureInfoDlg_InfoSet();
     void FormShow();
 
@@ -186,6 +190,7 @@ private:
         bool ShowUnit = false;
         unsigned TextColor = 0;
     } pending_;
+    MeasureInfo& info_;
 };
 
 }  // namespace mivo

@@ -2,7 +2,6 @@
 #include "CameraSession.h"
 
 #include "AviFrameReader.h"  // the player's reader, owned here
-#include "CameraState.h"
 #include "CompressorProbe.h"
 #include "ControlWriter.h"
 #include "DiskSpaceWatch.h"
@@ -124,8 +123,8 @@ bool CameraSession::BuildPreviewGraph() {
         engine_->SourcePath() != Tables.DevicePathList[Tables.SelectedDevice])
         return false;
     GetResolution();
-    BuiltVideoWidth = CamState().VideoWidth;
-    BuiltVideoHeight = CamState().VideoHeight;
+    BuiltVideoWidth = measure_->VideoWidth;
+    BuiltVideoHeight = measure_->VideoHeight;
     return true;
 }
 
@@ -134,7 +133,7 @@ bool CameraSession::StartPreview() {
     if (formats.isEmpty()) return false;
     const std::optional<VideoFormat> preview = PreviewFormat(formats, engine_->SourceFormat());
     if (!preview || !engine_->SetSourceFormat(*preview)) return false;
-    auto& s = CamState();
+    MeasureContext& s = *measure_;
     s.VideoWidth = LiveVideoWidth = BuiltVideoWidth = FormatWidth = preview->width;
     s.VideoHeight = LiveVideoHeight = BuiltVideoHeight = FormatHeight = preview->height;
     QString reason;
@@ -157,7 +156,7 @@ bool CameraSession::StopGraph() {
 
 bool CameraSession::BuilderGraph() {
     if (!GetResolution()) return false;
-    auto& s = CamState();
+    MeasureContext& s = *measure_;
     if (s.VideoWidth != BuiltVideoWidth) {
         emit PictureSizeChanged();
         BuiltVideoWidth = s.VideoWidth;
@@ -185,7 +184,7 @@ bool CameraSession::RestartPreview() { return StopGraph() && BuilderGraph() && S
 bool CameraSession::GetResolution() {
     const std::optional<VideoFormat> f = engine_->SourceFormat();
     if (!engine_->HasSource() || !f) return false;
-    auto& s = CamState();
+    MeasureContext& s = *measure_;
     s.VideoWidth = LiveVideoWidth = FormatWidth = f->width;
     s.VideoHeight = LiveVideoHeight = FormatHeight = f->height;
     return true;

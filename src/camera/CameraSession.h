@@ -9,6 +9,7 @@
 #include "CameraProperties.h"
 #include "Compressors.h"
 #include "DeviceList.h"
+#include "MeasureContext.h"
 
 #include <QImage>
 #include <QList>
@@ -42,6 +43,11 @@ public:
 
     CameraEngine& Engine() { return *engine_; }
     const CameraEngine& Engine() const { return *engine_; }
+    // The measurement of the component this session serves: the live format
+    // is the picture measured until a still replaces it, and a new picture
+    // size asks for new rulers. A session on its own keeps one itself.
+    void SetMeasure(MeasureContext* measure) { measure_ = measure ? measure : &ownMeasure_; }
+    const MeasureContext& Measure() const { return *measure_; }
     // Starts following the devices (once the owner listens to the signals).
     void StartDeviceMonitor() { engine_->StartDeviceMonitor(); }
 
@@ -218,6 +224,8 @@ signals:
     void ControlsClosing();
 
 private:
+    MeasureContext ownMeasure_;
+    MeasureContext* measure_ = &ownMeasure_;
     void OnDeviceRemoved(const CaptureDevice& device);
     void OnStreamFailed(const QString& reason);
     void OnSnapshotButton();

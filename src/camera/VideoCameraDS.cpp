@@ -1,6 +1,5 @@
 #include "VideoCameraDS.h"
 
-#include "CameraState.h"
 #include "CompressorDlg.h"
 #include "OverlayMix.h"
 #include "StillPicture.h"
@@ -30,6 +29,7 @@ TVideoCameraDS::TVideoCameraDS(QWidget* parent) : TVideoCameraDS(parent, CreateG
 TVideoCameraDS::TVideoCameraDS(QWidget* parent, std::unique_ptr<CameraEngine> engine)
     : QWidget(parent), session_(new CameraSession(std::move(engine), this)) {
     setObjectName(QStringLiteral("VideoCameraDS1"));
+    session_->SetMeasure(&measure_);
     VideoWindow = new TVideoWindow(this);
     StillImage = new TStretchImage(VideoWindow);
     StillImage->setObjectName(QStringLiteral("StillImage"));
@@ -144,9 +144,9 @@ void TVideoCameraDS::FollowSession() {
 void TVideoCameraDS::OnGraphStarted(bool rebuilt) {
     SetFlipMode(session_->FlipMode);
     // A new picture size needs new rulers, but only where they are shown.
-    if (rebuilt && CamState().ScaleRedrawPending) {
+    if (rebuilt && measure_.ScaleRedrawPending) {
         if (RulerToolBarVisible && RulerToolBarVisible()) StartDrawScale(2);
-        CamState().ScaleRedrawPending = false;
+        measure_.ScaleRedrawPending = false;
     }
 }
 
@@ -196,9 +196,8 @@ bool TVideoCameraDS::VideoFormatDlg() {
 }
 
 void TVideoCameraDS::ResizeVideoWindow(int width, int height) {
-    auto& s = CamState();
-    s.PreviousWidth = this->width();
-    s.PreviousHeight = this->height();
+    measure_.PreviousWidth = this->width();
+    measure_.PreviousHeight = this->height();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize avail = screen ? screen->size() : QSize(width, height);
     if (avail.width() < width || avail.height() < height) {
@@ -258,8 +257,7 @@ bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
     }
     StillImage->SetPicture(picture);
     stillIsShownFrame_ = !fromFile;
-    CamState().VideoWidth = picture.width();
-    CamState().VideoHeight = picture.height();
+    measure_.SetPicture(picture.size());
     Frozen = true;
     StillImage->show();
     MeasureImage->show();
@@ -283,9 +281,7 @@ bool TVideoCameraDS::FilterGraph_Play() {
     RulerImage->setParent(this);
     MeasureImage->setParent(this);
     LayoutLayers();
-    auto& s = CamState();
-    s.VideoWidth = session_->LiveVideoWidth;
-    s.VideoHeight = session_->LiveVideoHeight;
+    measure_.SetPicture({session_->LiveVideoWidth, session_->LiveVideoHeight});
     Frozen = false;
     CameraEngine& engine = session_->Engine();
     if (engine.State() != GraphState::Running) engine.Resume();

@@ -6,6 +6,7 @@
 // of that kind call into it and add what the widget shows.
 // Everything here runs on the user-interface thread.
 #include "CameraSession.h"
+#include "MeasureContext.h"
 #include "MeasureHistory.h"
 #include "MeasureRender.h"
 #include "ReferencePicture.h"
@@ -189,6 +190,11 @@ public:
     QSlider* PlayerTrackBar = nullptr;
 
     // ---- Measurement hooks ----------------------------------------------------
+    // This component's measurement: its scale set, shape, labels and picture
+    // size. The owner reads and sets it through here; no other component
+    // shares it.
+    MeasureContext& Measure() { return measure_; }
+    const MeasureContext& Measure() const { return measure_; }
     // Clears the measurement: the points of the current shape and a
     // half-built shape are dropped, the overlay is cleared, the shape layer
     // emptied (and MeasureBackground in overlap mode) and the rulers drawn
@@ -238,8 +244,8 @@ public:
     // The finished shapes of the overlap mode; the last shape otherwise.
     MeasureHistory History;
     std::optional<dsRedoUndoList> LoneShape;
-    bool CanUndo() const { return OverlapMode && g_ClickCount == 0 && History.CanUndo(); }
-    bool CanRedo() const { return OverlapMode && g_ClickCount == 0 && History.CanRedo(); }
+    bool CanUndo() const { return OverlapMode && measure_.clickCount == 0 && History.CanUndo(); }
+    bool CanRedo() const { return OverlapMode && measure_.clickCount == 0 && History.CanRedo(); }
     void UndoList();
     void RedoList();
     // Draws the rulers and every shown shape afresh on the shape layer (and
@@ -440,6 +446,7 @@ private:
     QPointer<TVideoSourceDlg> sourceDlg_;  // while the Video Source dialog shows
 
     CameraSession* session_ = nullptr;  // a child of this widget
+    MeasureContext measure_;
     bool alignedToParent_ = false;
     bool measureBaseValid_ = false;  // MeasureBackground holds the rulers and the shown shapes
     // The live frame the last shape was finished on (turned as shown): a

@@ -1,7 +1,6 @@
 // The measurement layers of the camera component: the ruler layer and the
 // shape layer, rebuilt by StartDrawScale and painted by the measurement
 // library with the active scale set.
-#include "CameraState.h"
 #include "MeasureClicks.h"
 #include "MeasureRecords.h"
 #include "RulerPainter.h"
@@ -15,13 +14,12 @@
 namespace mivo {
 
 QSize TVideoCameraDS::DrawingSurfaceSize() const {
-    const auto& s = CamState();
-    return SurfaceSize(size(), QSize(s.VideoWidth, s.VideoHeight));
+    return SurfaceSize(size(), measure_.Picture());
 }
 
 void TVideoCameraDS::CaclculateScreenSize() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    mivo::CaclculateScreenSize(g_RulerScaleControl, s ? s->geometry().width() : 0);
+    mivo::CaclculateScreenSize(measure_.scale, s ? s->geometry().width() : 0);
 }
 
 void TVideoCameraDS::ResetImage(TStretchImage* layer, bool keep) {
@@ -47,11 +45,11 @@ void TVideoCameraDS::StartDrawScale(int mode) {
             measureBaseValid_ = false;
             ResetImage(RulerImage, false);
             QImage layer = RulerImage->Picture();
-            const RulerScaleControl& scale = g_RulerScaleControl;
-            const QSize picture(CamState().VideoWidth, CamState().VideoHeight);
+            const RulerScaleControl& scale = measure_.scale;
+            const QSize picture = measure_.Picture();
             const QString magnification =
                 DrawScale(layer, RulerSpecOf(ScaleForPicture(scale, picture)), MagnificationOf(scale, false, width()),
-                          g_HideRuler, g_DrawData.RulerDrawn);
+                          measure_.hideRuler, measure_.draw.RulerDrawn);
             RulerImage->SetPicture(layer);
             if (live) SetOverlay(layer, 1.0f);
             if (!magnification.isEmpty()) {
@@ -65,13 +63,13 @@ void TVideoCameraDS::StartDrawScale(int mode) {
         case 5: ResetImage(RulerImage, false); break;
         default: break;
     }
-    g_DrawData.PictureSaved = false;
+    measure_.draw.PictureSaved = false;
 }
 
 void TVideoCameraDS::ClearData() {
-    DrawData& draw = g_DrawData;
+    DrawData& draw = measure_.draw;
     draw.X1 = draw.Y1 = draw.X2 = draw.Y2 = draw.X3 = draw.Y3 = draw.X4 = draw.Y4 = 0;
-    DropShape(draw, g_ClickCount);
+    DropShape(draw, measure_.clickCount);
     VMRBitmap_Clear();
     LoneShape.reset();
     measuredFrame_ = QImage();

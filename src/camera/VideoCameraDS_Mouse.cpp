@@ -5,7 +5,6 @@
 // points are kept in picture pixels and mapped to each layer when drawn.
 #include <QMouseEvent>
 
-#include "CameraState.h"
 #include "MeasureClicks.h"
 #include "MeasureRecords.h"
 #include "OverlayMix.h"
@@ -43,22 +42,14 @@ void TVideoCameraDS::dsShowHintSet(bool on) {
     ShowHint = on;
 }
 
-namespace {
-
-QSize PictureSize() {
-    return {CamState().VideoWidth, CamState().VideoHeight};
-}
-
-}  // namespace
-
 LayerView TVideoCameraDS::MeasureView(bool saving) const {
     LayerView view;
-    view.picture = PictureSize();
-    view.scale = g_RulerScaleControl;
-    view.hideRuler = g_HideRuler;
+    view.picture = measure_.Picture();
+    view.scale = measure_.scale;
+    view.hideRuler = measure_.hideRuler;
     view.saving = saving;
     view.clientWidth = width();
-    if (g_RulerScaleControl.Calibrating) view.calibrationLength_mm = g_DrawData.CalibrationLength;
+    if (measure_.scale.Calibrating) view.calibrationLength_mm = measure_.draw.CalibrationLength;
     return view;
 }
 
@@ -80,10 +71,9 @@ namespace {
 
 // The view of the click machine: the picture, a window pixel and the
 // coarsest surface pixel in picture pixels.
-ClickView ClickViewOf(const QSize& client, const QSize& surface, int calibrationAxis) {
-    const QSize picture = PictureSize();
+ClickView ClickViewOf(const QSize& picture, const QSize& client, const QSize& surface, int fixedAxis) {
     ClickView v;
-    v.fixedAxis = g_RulerScaleControl.Calibrating ? calibrationAxis : 0;
+    v.fixedAxis = fixedAxis;
     v.picture = QSizeF(picture);
     v.windowPixel = QSizeF(double(picture.width()) / client.width(), double(picture.height()) / client.height());
     v.coarsestPixel = QSizeF(std::max(v.windowPixel.width(), double(picture.width()) / surface.width()),
@@ -94,11 +84,10 @@ ClickView ClickViewOf(const QSize& client, const QSize& surface, int calibration
 }  // namespace
 
 void TVideoCameraDS::dsVideoWindowMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, const QPointF& at) {
-    auto& s = CamState();
-    s.PreviousWidth = width();
-    s.PreviousHeight = height();
+    measure_.PreviousWidth = width();
+    measure_.PreviousHeight = height();
     // While calibrating, the right button stops and resumes the picture.
-    if (g_RulerScaleControl.Calibrating && button == Qt::RightButton) {
+    if (measure_.scale.Calibrating && button == Qt::RightButton) {
         if (CalibrationPaused)
             FilterGraph_Play();
         else
@@ -109,9 +98,9 @@ void TVideoCameraDS::dsVideoWindowMouseDown(Qt::MouseButton button, Qt::Keyboard
     if (MeasuringActive && !MeasuringActive()) return;
     // Without a picture there is nothing to measure on.
     const bool picture = Frozen || Engine().State() == GraphState::Running;
-    if (!picture || PictureSize().isEmpty() || size().isEmpty()) return;
-    const QPointF point = ComponentToPicture(at, size(), PictureSize());
-    if (PressAt(g_DrawData, g_ClickCount, point, button == Qt::LeftButton) == ClickStep::Ignored) return;
+    if (!picture || measure_.Picture().isEmpty() || size().isEmpty()) return;
+    const QPointF point = ComponentToPicture(at, size(), measure_.Picture());
+    if (PressAt(measure_.draw, measure_.clickCount, point, button == Qt::LeftButton) == ClickStep::Ignored) return;
     // The layer under the rubber band: the rulers and the finished shapes.
     if (!measureBaseValid_ || MeasureBackground.size() != DrawingSurfaceSize()) {
         MeasureBackground = NewLayer(DrawingSurfaceSize());
@@ -122,39 +111,43 @@ void TVideoCameraDS::dsVideoWindowMouseDown(Qt::MouseButton button, Qt::Keyboard
 }
 
 void TVideoCameraDS::dsVideoWindowMouseMove(Qt::KeyboardModifiers shift, const QPointF& at) {
-    if (!g_DrawData.Dragging || g_DrawData.NoStyle || size().isEmpty() || PictureSize().isEmpty()) return;
-    const QPointF point = ComponentToPicture(at, size(), PictureSize());
-    const ClickView view = ClickViewOf(size(), DrawingSurfaceSize(), CalibrationAxis);
-    if (MoveTo(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand) return;
+    if (!measure_.draw.Dragging || measure_.draw.NoStyle || size().isEmpty() || measure_.Picture().isEmpty()) return;
+    const QPointF point = ComponentToPicture(at, size(), measure_.Picture());
+    const ClickView view = ClickViewOf(measure_.Picture(), size(), DrawingSurfaceSize(),
+                                       measure_.scale.Calibrating ? CalibrationAxis : 0);
+    if (MoveTo(measure_.draw, measure_.clickCount, point, shift & Qt::ShiftModifier, view) != ClickStep::RubberBand)
+        return;
     CalibrationLineDrawn();
     // Two layers in turn: the one shown last is still held by the layer and
     // the overlay, the other one is free to be drawn into.
     QImage& layer = rubberLayers_[rubberTurn_ ^= 1];
-    RubberBand(layer, MeasureBackground, ShapeOf(g_DrawData, g_MeasureInfo), MeasureView(false), g_ClickCount);
+    RubberBand(layer, MeasureBackground, ShapeOf(measure_.draw, measure_.info), MeasureView(false),
+               measure_.clickCount);
     PresentMeasureLayer(layer);
 }
 
 void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, const QPointF& at) {
-    if (!g_DrawData.Dragging || g_DrawData.NoStyle || size().isEmpty() || PictureSize().isEmpty()) return;
-    const QPointF point = ComponentToPicture(at, size(), PictureSize());
-    const ClickView view = ClickViewOf(size(), DrawingSurfaceSize(), CalibrationAxis);
-    const ClickStep step = ReleaseAt(g_DrawData, g_ClickCount, point, shift & Qt::ShiftModifier, view);
+    if (!measure_.draw.Dragging || measure_.draw.NoStyle || size().isEmpty() || measure_.Picture().isEmpty()) return;
+    const QPointF point = ComponentToPicture(at, size(), measure_.Picture());
+    const ClickView view = ClickViewOf(measure_.Picture(), size(), DrawingSurfaceSize(),
+                                       measure_.scale.Calibrating ? CalibrationAxis : 0);
+    const ClickStep step = ReleaseAt(measure_.draw, measure_.clickCount, point, shift & Qt::ShiftModifier, view);
     if (step == ClickStep::Ignored || step == ClickStep::NoExtent) return;
     if (step == ClickStep::Finished) CalibrationLineDrawn();
     const LayerView layerView = MeasureView(false);
     if (step == ClickStep::Open) {
         // The placed first segment, without a label, until the shape is done.
-        dsRedoUndoList segment = ShapeOf(g_DrawData, g_MeasureInfo);
+        dsRedoUndoList segment = ShapeOf(measure_.draw, measure_.info);
         segment.ShapeType = kShapeLine;
         segment.LineInfo = 0;
-        segment.X1 = g_DrawData.X3, segment.Y1 = g_DrawData.Y3;
-        segment.X2 = g_DrawData.X4, segment.Y2 = g_DrawData.Y4;
+        segment.X1 = measure_.draw.X3, segment.Y1 = measure_.draw.Y3;
+        segment.X2 = measure_.draw.X4, segment.Y2 = measure_.draw.Y4;
         QImage layer = MeasureBackground.copy();
         DrawRecordedShape(layer, segment, layerView);
         PresentMeasureLayer(layer);
         return;
     }
-    const dsRedoUndoList shape = ShapeOf(g_DrawData, g_MeasureInfo);
+    const dsRedoUndoList shape = ShapeOf(measure_.draw, measure_.info);
     if (OverlapMode) {
         History.Record(shape);
         DrawRecordedShape(MeasureBackground, shape, layerView);
@@ -166,7 +159,7 @@ void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers
         PresentMeasureLayer(layer);
     }
     KeepMeasuredFrame();
-    g_MeasureInfo = MeasureShape(shape, PictureSize(), g_RulerScaleControl,
+    measure_.info = MeasureShape(shape, measure_.Picture(), measure_.scale,
                                  layerView.calibrationLength_mm);  // the values shown
     DataSaveToTemp();
 }
@@ -177,9 +170,9 @@ void TVideoCameraDS::KeepMeasuredFrame() {
 }
 
 void TVideoCameraDS::CalibrationLineDrawn() {
-    if (!g_RulerScaleControl.Calibrating || g_DrawData.ShapeType != kShapeLine) return;
-    g_DrawData.CalibrationPixels =
-        CalibrationLinePixels(g_DrawData, QSizeF(PictureSize()), DrawingSurfaceSize().width());
+    if (!measure_.scale.Calibrating || measure_.draw.ShapeType != kShapeLine) return;
+    measure_.draw.CalibrationPixels =
+        CalibrationLinePixels(measure_.draw, QSizeF(measure_.Picture()), DrawingSurfaceSize().width());
     emit CalibrationLineMoved();
     // The new line gives new spans: the rulers under it are drawn again.
     MeasureBackground = NewLayer(DrawingSurfaceSize());
@@ -189,12 +182,12 @@ void TVideoCameraDS::CalibrationLineDrawn() {
 // ---- History ----------------------------------------------------------------
 
 void TVideoCameraDS::UndoList() {
-    if (!OverlapMode || g_ClickCount != 0 || !History.Undo()) return;
+    if (!OverlapMode || measure_.clickCount != 0 || !History.Undo()) return;
     DrawUndoRedo();
 }
 
 void TVideoCameraDS::RedoList() {
-    if (!OverlapMode || g_ClickCount != 0 || !History.Redo()) return;
+    if (!OverlapMode || measure_.clickCount != 0 || !History.Redo()) return;
     DrawUndoRedo();
 }
 
@@ -220,13 +213,13 @@ void TVideoCameraDS::ChangeWindows() {
 }
 
 void TVideoCameraDS::DataSaveToTemp() {
-    DrawDataBackup = g_DrawData;
-    MeasureInfoBackup = g_MeasureInfo;
+    DrawDataBackup = measure_.draw;
+    MeasureInfoBackup = measure_.info;
 }
 
 void TVideoCameraDS::DataFormTempRead() {
-    g_DrawData = DrawDataBackup;
-    g_MeasureInfo = MeasureInfoBackup;
+    measure_.draw = DrawDataBackup;
+    measure_.info = MeasureInfoBackup;
 }
 
 // ---- Output -----------------------------------------------------------------
@@ -234,7 +227,7 @@ void TVideoCameraDS::DataFormTempRead() {
 QImage TVideoCameraDS::SaveDrawImage() {
     QImage picture;
     const bool measuredLive = !ShownShapes().empty() && !measuredFrame_.isNull() &&
-                              measuredFrame_.size() == QSize(CamState().VideoWidth, CamState().VideoHeight);
+                              measuredFrame_.size() == measure_.Picture();
     if (Frozen)
         picture = StillImage->Picture();
     else if (measuredLive)

@@ -1,8 +1,8 @@
 #pragma once
-// The shared records of the measurement subsystem: the active scale set
-// (RulerScaleControl), the shape being drawn (DrawData), the measurement
-// settings and results (MeasureInfo) and the HideRuler flag. They exist once
-// in the program (the globals at the end) and are user-interface-thread state.
+// The records of the measurement subsystem: the active scale set
+// (RulerScaleControl), the shape being drawn (DrawData) and the measurement
+// settings and results (MeasureInfo). A camera component holds its own
+// (MeasureContext.h).
 // Real values are kept as doubles in memory; the scale files keep their own
 // text forms (spans in whole hundredths of a millimetre).
 #include <QString>
@@ -69,7 +69,7 @@ enum ShapeType : int {
     kShapeFillet3 = 9,
 };
 
-// The program's shape (g_DrawData) has its points in picture pixels; the
+// The shape being drawn has its points in picture pixels; the
 // painter takes copies mapped to the layer it draws on. A point at the centre
 // of pixel (i, j) is (i + 0.5, j + 0.5).
 struct DrawData {
@@ -114,17 +114,5 @@ struct MeasureInfo {
     double RectArea = 0;
     double Angle = 0;
 };
-
-// The program's one copy of each record.
-extern RulerScaleControl g_RulerScaleControl;
-extern DrawData g_DrawData;
-extern MeasureInfo g_MeasureInfo;
-extern bool g_HideRuler;
-// Completed clicks of a multi-point shape: 0 before the first, 1 after it.
-extern int g_ClickCount;
-
-// Puts every record above back to its initial state (the main window does
-// this when it is created).
-void ResetMeasureRecords();
 
 }  // namespace mivo

@@ -118,8 +118,6 @@ ScaleList ReadDefaults(const QString& defaultPath, QStringList* errors) {
 
 }  // namespace
 
-ScaleList g_ScaleList;
-
 QString ScaleList::Name(int k) const {
     if (k < 0 || k >= SetCount()) return {};
     return lines[k * kLinesPerSet];

@@ -93,7 +93,4 @@ ScaleList LoadScaleList(const QString& defaultPath, const QString& workingPath, 
 // working file.
 ScaleList ResetScaleList(const QString& defaultPath, const QString& workingPath, QStringList* errors = nullptr);
 
-// The program's scale list, loaded at start-up; the ruler settings edit it.
-extern ScaleList g_ScaleList;
-
 }  // namespace mivo

@@ -5,20 +5,6 @@
 
 namespace mivo {
 
-RulerScaleControl g_RulerScaleControl;
-DrawData g_DrawData;
-MeasureInfo g_MeasureInfo;
-bool g_HideRuler = false;
-int g_ClickCount = 0;
-
-void ResetMeasureRecords() {
-    g_RulerScaleControl = RulerScaleControl{};
-    g_DrawData = DrawData{};
-    g_MeasureInfo = MeasureInfo{};
-    g_HideRuler = false;
-    g_ClickCount = 0;
-}
-
 QSize SurfaceSize(const QSize& client, const QSize& video) {
     return client.width() < video.width() ? client : video;
 }

@@ -1,7 +1,6 @@
 #include "FileBytes.h"
 #include "AppWindows.h"
 #include "CalibrateWindow.h"
-#include "CameraState.h"
 #include "ComponentMouse.h"
 #include "MainFormFixture.h"
 #include "MeasureRecords.h"
@@ -43,10 +42,10 @@ protected:
         TCalibrateWindow::TestDriver = [this, draw](TCalibrateWindow& w) {
             mainWasStopped = !MainForm->VideoCameraDS1->Session().GraphConnected;
             windowConnected = w.VideoCameraDS1->Session().GraphConnected && !w.CoverPanel->isVisible();
-            calibratingWhileOpen = g_RulerScaleControl.Calibrating;
+            calibratingWhileOpen = w.Measure().scale.Calibrating;
             draw(w);
         };
-        g_RulerScaleControl.DetectedWidthCM = 52;  // no question about the monitor's width
+        MainForm->Measure().scale.DetectedWidthCM = 52;  // no question about the monitor's width
         SetRulerDlg->show();
         SetRulerDlg->SemiAutomaticBtn->click();
     }
@@ -88,8 +87,8 @@ void DrawLine(TCalibrateWindow& w, const QPointF& from, const QPointF& to,
 // The 1.28 mm wide picture gives spans of 128 and 96 hundredths whichever
 // marks the line joins, so long as the typed length matches them.
 TEST_F(CalibrateWindowFlow, ALineDraggedOverTheMarksCalibratesTheSet) {
-    SetSpans(g_RulerScaleControl, 500, 400);  // a set calibrated for another objective
-    const RulerScaleControl before = g_RulerScaleControl;
+    SetSpans(MainForm->Measure().scale, 500, 400);  // a set calibrated for another objective
+    const RulerScaleControl before = MainForm->Measure().scale;
     const QByteArray fileBefore = ReadAll(MainForm->Folders.ScaleWorkingFile);
     struct Case {
         int first, last;  // marks, 0.01 mm apart
@@ -119,34 +118,34 @@ TEST_F(CalibrateWindowFlow, ALineDraggedOverTheMarksCalibratesTheSet) {
     EXPECT_TRUE(mainWasStopped);  // one camera, one pipeline
     EXPECT_TRUE(windowConnected);
     EXPECT_TRUE(calibratingWhileOpen);
-    EXPECT_FALSE(g_RulerScaleControl.Calibrating);
+    EXPECT_FALSE(MainForm->Measure().scale.Calibrating);
     EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
     EXPECT_EQ(SetRulerDlg->vCSpinEdit->value(), 96);
     EXPECT_TRUE(SetRulerDlg->SaveBtn->isEnabled());
     // Until the user saves, the active set and its file are as they were.
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, before.HorizontalLength);
-    EXPECT_EQ(g_RulerScaleControl.HorizontalPosition, before.HorizontalPosition);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, before.HorizontalLength);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalPosition, before.HorizontalPosition);
     EXPECT_EQ(ReadAll(MainForm->Folders.ScaleWorkingFile), fileBefore);
     EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->Session().GraphConnected; }));
     SetRulerDlg->SaveBtn->click();
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 128);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 128);
     ScaleList onDisk;
     ASSERT_TRUE(ReadScaleFile(MainForm->Folders.ScaleWorkingFile, onDisk));
     RulerScaleControl read;
-    onDisk.Apply(static_cast<int>(onDisk.Names().indexOf(g_RulerScaleControl.ScaleName)), read);
+    onDisk.Apply(static_cast<int>(onDisk.Names().indexOf(MainForm->Measure().scale.ScaleName)), read);
     EXPECT_EQ(read.HorizontalLength, 128);
     EXPECT_EQ(read.VerticalLength, 96);
-    EXPECT_NEAR(g_RulerScaleControl.HorizontalMM, 1.28, 1.28e-3);
-    EXPECT_NEAR(g_RulerScaleControl.VerticalMM, 0.96, 0.96e-3);
+    EXPECT_NEAR(MainForm->Measure().scale.HorizontalMM, 1.28, 1.28e-3);
+    EXPECT_NEAR(MainForm->Measure().scale.VerticalMM, 0.96, 0.96e-3);
     // Measured with the new set, 500 of the 640 pixels are 1 mm again.
     dsRedoUndoList line;
     line.ShapeType = kShapeLine;
     line.X1 = 70, line.Y1 = 100, line.X2 = 570, line.Y2 = 100;
-    EXPECT_NEAR(MeasureShape(line, QSize(640, 480), g_RulerScaleControl).LineLength, 1.0, 1e-3);
+    EXPECT_NEAR(MeasureShape(line, QSize(640, 480), MainForm->Measure().scale).LineLength, 1.0, 1e-3);
 }
 
 TEST_F(CalibrateWindowFlow, CancelAfterCalibratingLeavesTheSetAndItsFile) {
-    const RulerScaleControl before = g_RulerScaleControl;
+    const RulerScaleControl before = MainForm->Measure().scale;
     const QByteArray fileBefore = ReadAll(MainForm->Folders.ScaleWorkingFile);
     Calibrate([](TCalibrateWindow& w) {
         const std::vector<double> marks = Marks(w);
@@ -154,9 +153,65 @@ TEST_F(CalibrateWindowFlow, CancelAfterCalibratingLeavesTheSetAndItsFile) {
     });
     EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
     SetRulerDlg->CancelBtn->click();
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, before.HorizontalLength);
-    EXPECT_EQ(g_RulerScaleControl.VerticalLength, before.VerticalLength);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, before.HorizontalLength);
+    EXPECT_EQ(MainForm->Measure().scale.VerticalLength, before.VerticalLength);
     EXPECT_EQ(ReadAll(MainForm->Folders.ScaleWorkingFile), fileBefore);
+}
+
+// The window measures on its own component: its press, its line and the set
+// it calibrates stay out of the main picture's measurement, which is as it
+// was once the calibration is cancelled.
+TEST_F(CalibrateWindowFlow, TheWindowsMeasurementStaysOutOfTheMainOne) {
+    MeasureContext& main = MainForm->Measure();
+    SetSpans(main.scale, 500, 400);
+    main.draw.NoStyle = false;
+    main.draw.ShapeType = kShapeEllipse;
+    main.draw.PenColor = 0x00AA00;
+    main.info.LineLength = 0.5;  // the last shape's length
+    main.hideRuler = true;
+    const RulerScaleControl scaleBefore = main.scale;
+    // The window shows the rulers where the dialog puts them, not where the
+    // active set has them.
+    const int place = scaleBefore.HorizontalPosition == 3 ? 1 : 3;
+    main.scale.DetectedWidthCM = 52;  // no question about the monitor's width
+    SetRulerDlg->show();
+    SetRulerDlg->HorizontalPos_RG->Item(place)->click();
+    Calibrate([&](TCalibrateWindow& w) {
+        const MeasureContext& own = w.Measure();
+        EXPECT_EQ(own.scale.HorizontalPosition, place);
+        const std::vector<double> marks = Marks(w);
+        SendMouse(w.VideoCameraDS1, QEvent::MouseButtonPress, At(marks[0], 100.5));
+        EXPECT_TRUE(own.draw.Dragging);
+        EXPECT_FALSE(main.draw.Dragging);
+        SendMouse(w.VideoCameraDS1, QEvent::MouseButtonRelease, At(marks[0], 100.5));
+        DrawLine(w, At(marks[0], 100.5), At(marks[100], 100.5));
+        EXPECT_EQ(own.draw.ShapeType, kShapeLine);
+        EXPECT_GT(own.draw.CalibrationPixels, 0);
+        EXPECT_GT(own.scale.PixelsPerMM, 0);
+        EXPECT_FALSE(main.scale.Calibrating);
+        EXPECT_EQ(main.scale.PixelsPerMM, 0);
+        EXPECT_EQ(main.scale.HorizontalLength, 500);
+        EXPECT_EQ(main.scale.HorizontalPosition, scaleBefore.HorizontalPosition);
+        EXPECT_EQ(main.draw.ShapeType, kShapeEllipse);
+        EXPECT_EQ(main.draw.CalibrationPixels, 0);
+        EXPECT_EQ(main.draw.X2, 0);
+        EXPECT_TRUE(main.hideRuler);
+    });
+    EXPECT_TRUE(calibratingWhileOpen);
+    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
+    SetRulerDlg->CancelBtn->click();
+    EXPECT_EQ(main.scale.HorizontalLength, scaleBefore.HorizontalLength);
+    EXPECT_EQ(main.scale.VerticalLength, scaleBefore.VerticalLength);
+    EXPECT_EQ(main.scale.PixelsPerMM, 0);
+    EXPECT_EQ(main.scale.HorizontalPosition, scaleBefore.HorizontalPosition);
+    EXPECT_FALSE(main.scale.Calibrating);
+    EXPECT_EQ(main.draw.ShapeType, kShapeEllipse);
+    EXPECT_FALSE(main.draw.NoStyle);
+    EXPECT_EQ(main.draw.PenColor, 0x00AA00u);
+    EXPECT_EQ(main.draw.CalibrationPixels, 0);
+    EXPECT_EQ(main.info.LineLength, 0.5);
+    EXPECT_TRUE(main.hideRuler);
+    EXPECT_EQ(main.clickCount, 0);
 }
 
 // Shift snaps the line to the nearer axis; the fixed axis holds it without
@@ -173,12 +228,12 @@ TEST_F(CalibrateWindowFlow, SnappedLinesAreMeasuredAsDrawn) {
         w.RG_FixedAxis->Item(2)->click();  // vertical fixed
         DrawLine(w, At(300.5, 50.5), At(340.5, 250.5));
         EXPECT_EQ(w.ST_Distance->text(), "200.00");
-        EXPECT_EQ(g_DrawData.X2, g_DrawData.X1);
+        EXPECT_EQ(w.Measure().draw.X2, w.Measure().draw.X1);
     });
 }
 
 TEST_F(CalibrateWindowFlow, LinesAndLengthsThatGiveNoSpansAreNotTaken) {
-    g_RulerScaleControl.DetectedWidthCM = 52;
+    MainForm->Measure().scale.DetectedWidthCM = 52;
     SetRulerDlg->show();
     SetRulerDlg->hCSpinEdit->setValue(333);
     Calibrate([](TCalibrateWindow& w) {
@@ -204,7 +259,7 @@ TEST_F(CalibrateWindowFlow, EscapeStopsCalibrating) {
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
         EXPECT_FALSE(w.VideoCameraDS1->Session().GraphConnected);
-        EXPECT_FALSE(g_RulerScaleControl.Calibrating);
+        EXPECT_FALSE(w.Measure().scale.Calibrating);
     });
     EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
 }
@@ -213,7 +268,7 @@ TEST_F(CalibrateWindowFlow, UnpluggingClosesTheWindow) {
     Calibrate([this](TCalibrateWindow& w) {
         UnplugAllSimulatedCameras();
         EXPECT_TRUE(WaitFor([&w] { return !w.isVisible(); }));
-        EXPECT_FALSE(g_RulerScaleControl.Calibrating);
+        EXPECT_FALSE(w.Measure().scale.Calibrating);
     });
     EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }));
     EXPECT_FALSE(MainForm->VideoCameraDS1->Session().GraphConnected);
@@ -235,13 +290,13 @@ TEST_F(CalibrateWindowFlow, TheCalibrationIsMadeAtTheMainPicturesFormatAtFullPre
     QString distance;
     TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
         shown = w.VideoCameraDS1->size();
-        picture = QSize(CamState().VideoWidth, CamState().VideoHeight);
+        picture = w.Measure().Picture();
         w.CSpinEdit_RealLength->setValue(5);  // 0.05 mm
         // 250 window pixels are 500 picture pixels.
         DrawLine(w, QPointF(20, 100), QPointF(270, 100));
         distance = w.ST_Distance->text();
     };
-    g_RulerScaleControl.DetectedWidthCM = 52;
+    MainForm->Measure().scale.DetectedWidthCM = 52;
     SetRulerDlg->show();
     SetRulerDlg->SemiAutomaticBtn->click();
     EXPECT_EQ(shown, QSize(640, 360));
@@ -250,12 +305,12 @@ TEST_F(CalibrateWindowFlow, TheCalibrationIsMadeAtTheMainPicturesFormatAtFullPre
     EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 13);
     EXPECT_EQ(SetRulerDlg->vCSpinEdit->value(), 7);
     SetRulerDlg->SaveBtn->click();
-    EXPECT_EQ(g_RulerScaleControl.CalibratedWidth, 1280);
+    EXPECT_EQ(MainForm->Measure().scale.CalibratedWidth, 1280);
     for (const QPointF end : {QPointF(541, 201), QPointF(41, 701)}) {
         dsRedoUndoList line;
         line.ShapeType = kShapeLine;
         line.X1 = 41, line.Y1 = 201, line.X2 = end.x(), line.Y2 = end.y();
-        EXPECT_NEAR(MeasureShape(line, QSize(1280, 720), g_RulerScaleControl).LineLength, 0.05, 0.05e-3);
+        EXPECT_NEAR(MeasureShape(line, QSize(1280, 720), MainForm->Measure().scale).LineLength, 0.05, 0.05e-3);
     }
     ASSERT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->Session().GraphConnected; }));
     const auto after = MainForm->VideoCameraDS1->CurrentVideoFormat();

@@ -16,7 +16,6 @@
 #include <cmath>
 
 #include "AppTexts.h"
-#include "CameraState.h"
 #include "ColorDialogs.h"
 #include "ComponentMouse.h"
 #include "FileDialogs.h"
@@ -58,8 +57,8 @@ protected:
         ASSERT_TRUE(State.CameraConnected);
         ASSERT_TRUE(WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
         Click("ChangeModeTB_Draw");
-        g_DrawData.PenColor = kPen;
-        g_HideRuler = true;  // the rulers stay out of the pixels looked at
+        MainForm->Measure().draw.PenColor = kPen;
+        MainForm->Measure().hideRuler = true;  // the rulers stay out of the pixels looked at
     }
     static TVideoCameraDS* Camera() { return MainForm->VideoCameraDS1; }
     static void Click(const char* button) {
@@ -89,8 +88,8 @@ TEST_F(MainFormMeasureMouse, OneMillimetreMeasuredOnTheLivePicture) {
     // 400 x 300 shows the 640 x 480 picture of 1.28 mm: 1 mm is 312.5 window pixels.
     const QPointF from(40.25, 150.25), to(352.75, 150.25);
     Drag(from, to);
-    EXPECT_NEAR(g_MeasureInfo.LineLength, 1.0, 1e-9);
-    EXPECT_FALSE(g_DrawData.Dragging);
+    EXPECT_NEAR(MainForm->Measure().info.LineLength, 1.0, 1e-9);
+    EXPECT_FALSE(MainForm->Measure().draw.Dragging);
     // On the overlay, over the live picture, the line lies where the mouse went.
     const QImage overlay = Overlay();
     ASSERT_EQ(overlay.size(), QSize(400, 300));
@@ -99,13 +98,13 @@ TEST_F(MainFormMeasureMouse, OneMillimetreMeasuredOnTheLivePicture) {
     EXPECT_FALSE(IsPen(overlay, 200, 148));
     // Dragged past the window's edge, the line stops at the picture's edge.
     Drag(QPointF(200, 20), QPointF(520.3, -40));
-    EXPECT_EQ(g_DrawData.X2, 640);
-    EXPECT_EQ(g_DrawData.Y2, 0);
+    EXPECT_EQ(MainForm->Measure().draw.X2, 640);
+    EXPECT_EQ(MainForm->Measure().draw.Y2, 0);
     EXPECT_TRUE(IsPen(Overlay(), 399, 0) || IsPen(Overlay(), 398, 0) || IsPen(Overlay(), 399, 1));
     // A press and release on one pixel draws nothing and keeps the last shape.
     Mouse(QEvent::MouseButtonPress, QPointF(100.1, 100.1));
     Mouse(QEvent::MouseButtonRelease, QPointF(100.4, 100.3));
-    EXPECT_FALSE(g_DrawData.Dragging);
+    EXPECT_FALSE(MainForm->Measure().draw.Dragging);
     // The edge line is still shown: it crosses column 300 near row 10.
     EXPECT_TRUE(IsPen(Overlay(), 300, 9) || IsPen(Overlay(), 300, 10) || IsPen(Overlay(), 300, 11));
 }
@@ -113,19 +112,19 @@ TEST_F(MainFormMeasureMouse, OneMillimetreMeasuredOnTheLivePicture) {
 TEST_F(MainFormMeasureMouse, RightClicksAndPressesWithoutAPictureDoNothing) {
     Choose("ST_Line");
     Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
-    EXPECT_FALSE(g_DrawData.Dragging);
+    EXPECT_FALSE(MainForm->Measure().draw.Dragging);
     EXPECT_FALSE(Camera()->Frozen);
     // While calibrating it stops and resumes the picture.
-    g_RulerScaleControl.Calibrating = true;
+    MainForm->Measure().scale.Calibrating = true;
     Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
     EXPECT_TRUE(Camera()->Frozen);
     Mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton);
     EXPECT_FALSE(Camera()->Frozen);
-    g_RulerScaleControl.Calibrating = false;
+    MainForm->Measure().scale.Calibrating = false;
     MainForm->Connect_BtnClick();  // disconnects: no picture
     Refresh();
     Mouse(QEvent::MouseButtonPress, QPointF(10, 10));
-    EXPECT_FALSE(g_DrawData.Dragging);
+    EXPECT_FALSE(MainForm->Measure().draw.Dragging);
 }
 
 TEST_F(MainFormMeasureMouse, FrozenShapesSurviveUndoRedoAndResizingAndAreSavedOnTheMarks) {
@@ -145,7 +144,7 @@ TEST_F(MainFormMeasureMouse, FrozenShapesSurviveUndoRedoAndResizingAndAreSavedOn
     const double y = row + 0.5 - 20;  // above the marks, so the line is not lost in them
     auto window = [](double px, double py) { return QPointF(px / 1.6 - 0.5, py / 1.6 - 0.5); };
     Drag(window(first, y), window(last, y));
-    EXPECT_NEAR(g_MeasureInfo.LineLength, 1.0, 0.01);
+    EXPECT_NEAR(MainForm->Measure().info.LineLength, 1.0, 0.01);
     Choose("ST_Rectangle");
     Drag(window(first, 300), window(last, 400));
     Choose("ST_2PointsCircle");
@@ -171,7 +170,7 @@ TEST_F(MainFormMeasureMouse, FrozenShapesSurviveUndoRedoAndResizingAndAreSavedOn
     // A colour chosen after the last shape stays chosen through the save.
     ColorDialogs::QueueAnswer(0x0000FFu);
     Click("DrawRulerTB_SetColor");
-    const unsigned chosen = g_DrawData.PenColor;
+    const unsigned chosen = MainForm->Measure().draw.PenColor;
     EXPECT_EQ(chosen, 0x0000FFu);
 
     QTemporaryDir dir;
@@ -179,8 +178,8 @@ TEST_F(MainFormMeasureMouse, FrozenShapesSurviveUndoRedoAndResizingAndAreSavedOn
     FileDialogs::QueueAnswer({file, 1});
     Click("DrawRulerTB_SaveImage");
     ASSERT_TRUE(QFile::exists(file));
-    EXPECT_EQ(g_DrawData.PenColor, chosen);
-    EXPECT_EQ(g_ClickCount, 0);
+    EXPECT_EQ(MainForm->Measure().draw.PenColor, chosen);
+    EXPECT_EQ(MainForm->Measure().clickCount, 0);
     // Linked to its file and not changed.
     EXPECT_EQ(MainForm->PictureState.File(), file);
     EXPECT_FALSE(MainForm->PictureChanged());
@@ -203,13 +202,13 @@ TEST_F(MainFormMeasureMouse, LabelsFollowTheScaleSetAfterItChanges) {
     Click("DrawRulerTB_LockFrame");
     Choose("ST_Line");
     Drag(QPointF(40, 100), QPointF(352.5, 100));
-    EXPECT_NEAR(g_MeasureInfo.LineLength, 1.0, 0.01);
+    EXPECT_NEAR(MainForm->Measure().info.LineLength, 1.0, 0.01);
     const QImage before = Camera()->SaveDrawImage();
-    SetSpans(g_RulerScaleControl, 256, 192);  // twice the span: twice the length
+    SetSpans(MainForm->Measure().scale, 256, 192);  // twice the span: twice the length
     MainForm->DrawRulersAfresh();
     const QImage after = Camera()->SaveDrawImage();
     EXPECT_NE(before, after);  // the label changed with the set
-    const MeasureInfo m = MeasureShape(*Camera()->LoneShape, QSize(640, 480), g_RulerScaleControl);
+    const MeasureInfo m = MeasureShape(*Camera()->LoneShape, QSize(640, 480), MainForm->Measure().scale);
     EXPECT_NEAR(m.LineLength, 2.0, 0.02);
 }
 
@@ -217,7 +216,7 @@ TEST_F(MainFormMeasureMouse, AThreePointCircleFollowsTheMouseWithoutTheButtonOve
     Click("DrawRulerTB_LockFrame");
     Choose("ST_3PointsCircle");
     Drag(QPointF(100, 200), QPointF(190, 200));
-    ASSERT_EQ(g_ClickCount, 1);
+    ASSERT_EQ(MainForm->Measure().clickCount, 1);
     const QImage placed = Camera()->MeasureImage->Picture();
     Hover(QPointF(170, 260));
     const QImage following = Camera()->MeasureImage->Picture();
@@ -225,8 +224,8 @@ TEST_F(MainFormMeasureMouse, AThreePointCircleFollowsTheMouseWithoutTheButtonOve
     EXPECT_TRUE(IsPen(following, 180, 230) || IsPen(following, 181, 230) || IsPen(following, 179, 230));
     Mouse(QEvent::MouseButtonPress, QPointF(170, 260));
     Mouse(QEvent::MouseButtonRelease, QPointF(170, 260));
-    EXPECT_EQ(g_ClickCount, 0);
-    EXPECT_GT(g_MeasureInfo.Circumference, 0);
+    EXPECT_EQ(MainForm->Measure().clickCount, 0);
+    EXPECT_GT(MainForm->Measure().info.Circumference, 0);
 }
 
 TEST_F(MainFormMeasureMouse, UndoWaitsWhileAShapeIsHalfBuiltAndUnpluggingClearsADrag) {
@@ -236,15 +235,15 @@ TEST_F(MainFormMeasureMouse, UndoWaitsWhileAShapeIsHalfBuiltAndUnpluggingClearsA
     EXPECT_TRUE(MainForm->ToolButton("DrawRulerTB_Undo")->isEnabled());
     Choose("ST_3PointsAngle");
     Drag(QPointF(20, 50), QPointF(200, 50));  // the first arm
-    EXPECT_EQ(g_ClickCount, 1);
+    EXPECT_EQ(MainForm->Measure().clickCount, 1);
     EXPECT_FALSE(MainForm->ToolButton("DrawRulerTB_Undo")->isEnabled());
     // A three-point angle follows the mouse without the button: unplugged now.
-    EXPECT_TRUE(g_DrawData.Dragging);
+    EXPECT_TRUE(MainForm->Measure().draw.Dragging);
     UnplugSimulatedCamera(cameraId);
     ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
     Refresh();
-    EXPECT_FALSE(g_DrawData.Dragging);
-    EXPECT_EQ(g_ClickCount, 0);
+    EXPECT_FALSE(MainForm->Measure().draw.Dragging);
+    EXPECT_EQ(MainForm->Measure().clickCount, 0);
     EXPECT_FALSE(Camera()->History.CanUndo());
 }
 
@@ -303,7 +302,7 @@ TEST_F(MainFormMeasureMouse, EveryFlipModeFreezesAndSavesThePictureAsShown) {
         Camera()->SetFlipMode(mode);
         Click("DrawRulerTB_LockFrame");
         ASSERT_TRUE(Camera()->Frozen);
-        g_HideRuler = true;  // releasing showed them again
+        MainForm->Measure().hideRuler = true;  // releasing showed them again
         QImage grabbed;
         ASSERT_TRUE(Camera()->VideoSnapShot(grabbed, 0));  // the paused frame, turned as shown
         EXPECT_EQ(Camera()->StillImage->Picture().convertToFormat(QImage::Format_RGB32),
@@ -340,7 +339,7 @@ TEST_F(MainFormMeasureMouse, TheSavedLivePictureIsTheFrameTheShapesWereDrawnOn) 
     // 400 x 300 shows 640 x 480: a window position w points at (w + 0.5) * 1.6.
     auto window = [](double x, double y) { return QPointF(x / 1.6 - 0.5, y / 1.6 - 0.5); };
     Drag(window(marks[0], row + 0.4), window(marks[50], row + 0.4));
-    const int drawnRow = static_cast<int>(g_DrawData.Y1);
+    const int drawnRow = static_cast<int>(MainForm->Measure().draw.Y1);
     // Wait until the stage has moved mark 0 by at least two pixels.
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -375,11 +374,11 @@ TEST_F(MainFormMeasureMouse, MeasuringAt1280x720ReadsTrueOnBothAxes) {
     Refresh();
     ASSERT_TRUE(WaitFor([] { return Camera()->GetStreamImage().size() == QSize(1280, 720); }));
     const QSize client = Camera()->size();
-    g_HideRuler = false;
-    g_RulerScaleControl.HorizontalPosition = 1;  // top
-    g_RulerScaleControl.VerticalPosition = 1;    // left
-    g_RulerScaleControl.HorizontalOrigin = 0;
-    g_RulerScaleControl.VerticalOrigin = 0;
+    MainForm->Measure().hideRuler = false;
+    MainForm->Measure().scale.HorizontalPosition = 1;  // top
+    MainForm->Measure().scale.VerticalPosition = 1;    // left
+    MainForm->Measure().scale.HorizontalOrigin = 0;
+    MainForm->Measure().scale.VerticalOrigin = 0;
     Choose("ST_Line");
     const double fx = 1280.0 / client.width(), fy = 720.0 / client.height();
     auto window = [&](double x, double y) { return QPointF(x / fx - 0.5, y / fy - 0.5); };
@@ -387,8 +386,8 @@ TEST_F(MainFormMeasureMouse, MeasuringAt1280x720ReadsTrueOnBothAxes) {
     // Ten divisions are 100 picture pixels (1000 per mm): drawn upright.
     Drag(window(700.5, 300.5), window(700.5, 400.5));
     // Within a window pixel's share of the line.
-    EXPECT_NEAR(g_MeasureInfo.LineLength, 0.100, 0.0005 + fy / 1000);
-    const double upright = g_MeasureInfo.LineLength;
+    EXPECT_NEAR(MainForm->Measure().info.LineLength, 0.100, 0.0005 + fy / 1000);
+    const double upright = MainForm->Measure().info.LineLength;
 
     // The rulers' 0.1 mm ticks, on the layer at the window's size.
     const QImage overlay = Overlay();
@@ -408,9 +407,10 @@ TEST_F(MainFormMeasureMouse, MeasuringAt1280x720ReadsTrueOnBothAxes) {
     }
 
     // A calibration: 500 picture pixels typed as 0.05 mm.
-    SetCalibration(g_RulerScaleControl, SpansFromCalibration(500, 0.05, {1280, 720}, 1280).pixelsPerMM, {1280, 720});
+    SetCalibration(MainForm->Measure().scale, SpansFromCalibration(500, 0.05, {1280, 720}, 1280).pixelsPerMM,
+                   {1280, 720});
     Drag(window(100.5, 600.5), window(600.5, 600.5));
-    EXPECT_NEAR(g_MeasureInfo.LineLength, 0.050, 0.05e-3 + 0.05 / 500 * fx);
+    EXPECT_NEAR(MainForm->Measure().info.LineLength, 0.050, 0.05e-3 + 0.05 / 500 * fx);
     if (!shots.isEmpty()) {
         MainForm->grab().save(shots + QStringLiteral("/window_calibrated.png"));
         Camera()->SaveDrawImage().save(shots + QStringLiteral("/measured_calibrated.png"));
@@ -420,7 +420,7 @@ TEST_F(MainFormMeasureMouse, MeasuringAt1280x720ReadsTrueOnBothAxes) {
                              .arg(client.width())
                              .arg(client.height())
                              .arg(upright, 0, 'f', 4)
-                             .arg(g_MeasureInfo.LineLength, 0, 'f', 4)
+                             .arg(MainForm->Measure().info.LineLength, 0, 'f', 4)
                              .toUtf8());
     }
 }

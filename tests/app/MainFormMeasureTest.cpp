@@ -3,7 +3,6 @@
 #include "MainFormFixture.h"
 #include "AppTexts.h"
 #include "AppWindows.h"
-#include "CameraState.h"
 #include "Globalvar.h"
 #include "MainForm.h"
 #include "MeasureRecords.h"
@@ -77,7 +76,7 @@ TEST_F(MainFormMeasure, AStyleInTheDrawModeLaysTheRulersOfTheFirstSetOverTheLive
     EXPECT_TRUE(Overlay().isNull());  // no style yet: nothing to measure with
     EXPECT_EQ(Cursor(), Qt::ArrowCursor);
 
-    g_RulerScaleControl.ScreenMMPerPixel = 0.25;  // a monitor whose width is known
+    MainForm->Measure().scale.ScreenMMPerPixel = 0.25;  // a monitor whose width is known
     Choose("ST_Line");
     const QImage overlay = Overlay();
     // The 400 x 300 window is narrower than the 640 x 480 picture: the rulers
@@ -100,10 +99,10 @@ TEST_F(MainFormMeasure, AStyleInTheDrawModeLaysTheRulersOfTheFirstSetOverTheLive
     // Exactly the rulers of the active set, labels and magnification included.
     QImage expected = NewLayer(QSize(400, 300));
     bool drawn = false;
-    const QString magnification = DrawScale(expected, RulerSpecOf(g_RulerScaleControl),
-                                            MagnificationOf(g_RulerScaleControl, false, 400), false, drawn);
+    const QString magnification = DrawScale(expected, RulerSpecOf(MainForm->Measure().scale),
+                                            MagnificationOf(MainForm->Measure().scale, false, 400), false, drawn);
     EXPECT_EQ(overlay, expected);
-    EXPECT_TRUE(g_DrawData.RulerDrawn);
+    EXPECT_TRUE(MainForm->Measure().draw.RulerDrawn);
     EXPECT_TRUE(MainForm->MenuItem("Mag_Show")->isVisible());
     EXPECT_EQ(MainForm->MenuItem("Mag_Show")->text(), magnification);
     EXPECT_EQ(Cursor(), Qt::CrossCursor);
@@ -113,7 +112,7 @@ TEST_F(MainFormMeasure, AStyleInTheDrawModeLaysTheRulersOfTheFirstSetOverTheLive
 // shows no placeholder for it. While measuring it names the active set, and
 // the format a calibration was made at when the picture has another.
 TEST_F(MainFormMeasure, TheMenuBarNamesTheActiveSetAndNoUnknownMagnification) {
-    g_RulerScaleControl.ScreenMMPerPixel = 0;
+    MainForm->Measure().scale.ScreenMMPerPixel = 0;
     EXPECT_FALSE(MainForm->MenuItem("Scale_Show")->isVisible());
     Mode("ChangeModeTB_Draw");
     Choose("ST_Line");
@@ -122,7 +121,7 @@ TEST_F(MainFormMeasure, TheMenuBarNamesTheActiveSetAndNoUnknownMagnification) {
     QAction* scale = MainForm->MenuItem("Scale_Show");
     EXPECT_TRUE(scale->isVisible());
     EXPECT_EQ(scale->text(), "Default H Magnification");
-    SetCalibration(g_RulerScaleControl, 500, QSize(320, 240));
+    SetCalibration(MainForm->Measure().scale, 500, QSize(320, 240));
     MainForm->RequestActionUpdate();
     Refresh();
     EXPECT_EQ(scale->text(), "Default H Magnification (calibrated at 320 x 240)");
@@ -152,12 +151,12 @@ TEST_F(MainFormMeasure, EveryStyleSetsItsShapeTypePictureAndCursor) {
         QAction* item = MainForm->MenuItem(s.item);
         const int index = int(menu.indexOf(item));
         ASSERT_GE(index, 0);
-        g_ClickCount = 1;
+        MainForm->Measure().clickCount = 1;
         item->trigger();
-        EXPECT_EQ(g_DrawData.ShapeType, s.type);
-        EXPECT_EQ(g_DrawData.MenuIndex, index);
-        EXPECT_EQ(g_DrawData.NoStyle, s.type == 0);
-        EXPECT_EQ(g_ClickCount, 0);
+        EXPECT_EQ(MainForm->Measure().draw.ShapeType, s.type);
+        EXPECT_EQ(MainForm->Measure().draw.MenuIndex, index);
+        EXPECT_EQ(MainForm->Measure().draw.NoStyle, s.type == 0);
+        EXPECT_EQ(MainForm->Measure().clickCount, 0);
         EXPECT_EQ(button->icon().cacheKey(), MainForm->DrawRulerImages.value(index + 11).cacheKey());
         EXPECT_EQ(Cursor(), s.type == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
     }
@@ -168,15 +167,15 @@ TEST_F(MainFormMeasure, NoneClearsTheMeasurementAndOtherModesClearTheRulers) {
     Mode("ChangeModeTB_Draw");
     Choose("ST_Rectangle");
     ASSERT_FALSE(Overlay().isNull());
-    g_DrawData.X1 = 10;
-    g_DrawData.Y2 = 20;
-    g_ClickCount = 1;
+    MainForm->Measure().draw.X1 = 10;
+    MainForm->Measure().draw.Y2 = 20;
+    MainForm->Measure().clickCount = 1;
 
     Choose("ST_None");
-    EXPECT_TRUE(g_DrawData.NoStyle);
-    EXPECT_EQ(g_DrawData.X1, 0);
-    EXPECT_EQ(g_DrawData.Y2, 0);
-    EXPECT_EQ(g_ClickCount, 0);
+    EXPECT_TRUE(MainForm->Measure().draw.NoStyle);
+    EXPECT_EQ(MainForm->Measure().draw.X1, 0);
+    EXPECT_EQ(MainForm->Measure().draw.Y2, 0);
+    EXPECT_EQ(MainForm->Measure().clickCount, 0);
     EXPECT_TRUE(Red(Overlay(), 200, 0));  // a cleared measurement keeps its rulers
     EXPECT_EQ(Cursor(), Qt::ArrowCursor);
 
@@ -188,7 +187,7 @@ TEST_F(MainFormMeasure, NoneClearsTheMeasurementAndOtherModesClearTheRulers) {
 
     // Back in the Draw mode the chosen style goes on over fresh rulers.
     Mode("ChangeModeTB_Draw");
-    EXPECT_EQ(g_DrawData.ShapeType, kShapeEllipse);
+    EXPECT_EQ(MainForm->Measure().draw.ShapeType, kShapeEllipse);
     EXPECT_TRUE(Red(Overlay(), 200, 0));
     EXPECT_EQ(Cursor(), Qt::CrossCursor);
 
@@ -213,10 +212,10 @@ TEST_F(MainFormMeasure, ARestartedPictureOfANewSizeRedrawsTheRulersOnlyInTheDraw
         TVideoCameraDS* camera = MainForm->VideoCameraDS1;
         camera->VMRBitmap_Clear();
         ASSERT_TRUE(camera->StopGraph());
-        CamState().ScaleRedrawPending = true;
+        MainForm->Measure().ScaleRedrawPending = true;
         ASSERT_TRUE(camera->StartGraph());
         EXPECT_EQ(!Overlay().isNull(), c.rulers);
-        EXPECT_FALSE(CamState().ScaleRedrawPending);
+        EXPECT_FALSE(MainForm->Measure().ScaleRedrawPending);
     }
 }
 
@@ -281,18 +280,18 @@ protected:
 TEST_F(MainFormScaleStart, TheFirstSetIsActiveAndTheWorkingFileMade) {
     Start();
     EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
-    EXPECT_EQ(g_RulerScaleControl.ScaleName, "Default H Magnification");
-    EXPECT_EQ(g_RulerScaleControl.ScaleNumber, 1);
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 128);
-    EXPECT_EQ(g_RulerScaleControl.VerticalLength, 96);
-    EXPECT_DOUBLE_EQ(g_RulerScaleControl.HorizontalMM, 1.28);
-    EXPECT_TRUE(g_RulerScaleControl.ShowMagnification);
+    EXPECT_EQ(MainForm->Measure().scale.ScaleName, "Default H Magnification");
+    EXPECT_EQ(MainForm->Measure().scale.ScaleNumber, 1);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 128);
+    EXPECT_EQ(MainForm->Measure().scale.VerticalLength, 96);
+    EXPECT_DOUBLE_EQ(MainForm->Measure().scale.HorizontalMM, 1.28);
+    EXPECT_TRUE(MainForm->Measure().scale.ShowMagnification);
     QFile shipped(QCoreApplication::applicationDirPath() + "/Sys/DefScaleData.ini");
     QFile working(WorkingFile());
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     ASSERT_TRUE(working.open(QIODevice::ReadOnly));
     EXPECT_EQ(working.readAll(), shipped.readAll());
-    EXPECT_EQ(g_ScaleList.SetCount(), 2);
+    EXPECT_EQ(MainForm->ScaleSets.SetCount(), 2);
 }
 
 // The set chosen in the ruler settings (also when they are cancelled) and the
@@ -300,35 +299,34 @@ TEST_F(MainFormScaleStart, TheFirstSetIsActiveAndTheWorkingFileMade) {
 TEST_F(MainFormScaleStart, TheChosenSetAndTheLabelSettingsAreRemembered) {
     WriteFile(WorkingFile(), Set("Default H Magnification", 128, 96) + Set("Low", 640, 480) + Set("Mine", 300, 200));
     Start();
-    EXPECT_EQ(g_RulerScaleControl.ScaleName, "Default H Magnification");
+    EXPECT_EQ(MainForm->Measure().scale.ScaleName, "Default H Magnification");
     QTimer::singleShot(0, [] {
         SetRulerDlg->ScaleFile_CB->setCurrentIndex(2);  // as the user picks it
         emit SetRulerDlg->ScaleFile_CB->activated(2);
         SetRulerDlg->CancelBtn->click();
     });
     MainForm->DrawRulerTB_SetScaleClick();
-    EXPECT_EQ(g_RulerScaleControl.ScaleName, "Mine");
-    g_MeasureInfo.Decimals = 5;
-    g_MeasureInfo.CircleInfo = 4;
+    EXPECT_EQ(MainForm->Measure().scale.ScaleName, "Mine");
+    MainForm->Measure().info.Decimals = 5;
+    MainForm->Measure().info.CircleInfo = 4;
     MainForm->MeasureInfoChanged();
-    TearDown();
-    g_MeasureInfo = MeasureInfo{};
+    TearDown();  // the next window starts with label settings of its own
     Start();
     EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
-    EXPECT_EQ(g_RulerScaleControl.ScaleName, "Mine");
-    EXPECT_EQ(g_RulerScaleControl.ScaleNumber, 3);
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 300);
-    EXPECT_EQ(g_MeasureInfo.Decimals, 5);
-    EXPECT_EQ(g_MeasureInfo.CircleInfo, 4);
+    EXPECT_EQ(MainForm->Measure().scale.ScaleName, "Mine");
+    EXPECT_EQ(MainForm->Measure().scale.ScaleNumber, 3);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 300);
+    EXPECT_EQ(MainForm->Measure().info.Decimals, 5);
+    EXPECT_EQ(MainForm->Measure().info.CircleInfo, 4);
 }
 
 TEST_F(MainFormScaleStart, TheUsersWorkingFileIsKept) {
     WriteFile(WorkingFile(), Set("Default H Magnification", 500, 400) + Set("Mine", 300, 200));
     Start();
     EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 500);
-    EXPECT_EQ(g_RulerScaleControl.VerticalLength, 400);
-    EXPECT_EQ(g_ScaleList.Names(), QStringList({"Default H Magnification", "Mine"}));
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 500);
+    EXPECT_EQ(MainForm->Measure().scale.VerticalLength, 400);
+    EXPECT_EQ(MainForm->ScaleSets.Names(), QStringList({"Default H Magnification", "Mine"}));
 }
 
 TEST_F(MainFormScaleStart, FileErrorsAreShownNamingTheFile) {
@@ -352,8 +350,8 @@ TEST_F(MainFormScaleStart, FileErrorsAreShownNamingTheFile) {
         EXPECT_TRUE(shown.Text.contains(c.named)) << shown.Text.toStdString();
         EXPECT_EQ(shown.Icon, kIconError);
         // The program goes on with the built-in first set.
-        EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 128);
-        EXPECT_EQ(g_RulerScaleControl.VerticalLength, 96);
+        EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 128);
+        EXPECT_EQ(MainForm->Measure().scale.VerticalLength, 96);
         TearDown();
     }
 }

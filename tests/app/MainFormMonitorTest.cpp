@@ -22,19 +22,19 @@ TEST_F(MainFormMonitor, ConnectingUsesTheDetectedMonitorWidth) {
     drm.Add("card0-HDMI-A-1", "connected", MakeEdid({52, 29, "OFFICE 24", {}, 0}));
     MainForm->MonitorFolder = drm.Path();
     MainForm->EnumMonitorDevices();
-    EXPECT_EQ(g_RulerScaleControl.DetectedWidthCM, 52);
-    g_RulerScaleControl.MonitorWidthMode = 0;
+    EXPECT_EQ(MainForm->Measure().scale.DetectedWidthCM, 52);
+    MainForm->Measure().scale.MonitorWidthMode = 0;
     MainForm->Connect_BtnClick();
     ASSERT_TRUE(MainForm->VideoCameraDS1->Session().GraphConnected);
     const int screenWidth = MainForm->VideoCameraDS1->screen()->geometry().width();
-    EXPECT_DOUBLE_EQ(g_RulerScaleControl.ScreenMMPerPixel, 520.0 / screenWidth);
+    EXPECT_DOUBLE_EQ(MainForm->Measure().scale.ScreenMMPerPixel, 520.0 / screenWidth);
 }
 
 TEST_F(MainFormMonitor, WithoutConnectorsTheWidthIsNotKnown) {
     MainForm->MonitorFolder = QStringLiteral("/nonexistent/drm");
     MainForm->EnumMonitorDevices();
-    EXPECT_EQ(g_RulerScaleControl.DetectedWidthCM, 0);
-    g_RulerScaleControl.MonitorWidthMode = 0;
+    EXPECT_EQ(MainForm->Measure().scale.DetectedWidthCM, 0);
+    MainForm->Measure().scale.MonitorWidthMode = 0;
     MainForm->Connect_BtnClick();
-    EXPECT_EQ(g_RulerScaleControl.ScreenMMPerPixel, 0);
+    EXPECT_EQ(MainForm->Measure().scale.ScreenMMPerPixel, 0);
 }

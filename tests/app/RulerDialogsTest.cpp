@@ -28,7 +28,7 @@ protected:
         MainFormFixture::SetUp();
         TNewScaleNameDlg::ResetSeam();
         ColorDialogs::ResetSeam();
-        g_RulerScaleControl.DetectedWidthCM = 52;  // no question about the monitor width
+        MainForm->Measure().scale.DetectedWidthCM = 52;  // no question about the monitor width
         dlg = SetRulerDlg;
         dlg->show();
         QCoreApplication::processEvents();
@@ -66,8 +66,8 @@ TEST_F(RulerDialogs, TheFirstTwoSetsCanBeNeitherDeletedNorRenamed) {
 TEST_F(RulerDialogs, ANewSetStartsWithoutSpansAndIsSavedAtOnce) {
     AddSet("10x objective");
     EXPECT_EQ(dlg->ScaleFile_CB->currentText(), "10x objective");
-    EXPECT_EQ(g_RulerScaleControl.ScaleNumber, 3);
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 0);
+    EXPECT_EQ(MainForm->Measure().scale.ScaleNumber, 3);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 0);
     EXPECT_EQ(dlg->hCSpinEdit->value(), 0);
     EXPECT_EQ(dlg->hLabel_mm->text(), "0.00 mm");
     ScaleList onDisk;
@@ -91,7 +91,7 @@ TEST_F(RulerDialogs, NamesTheFileCannotHoldAreAskedAgain) {
 
     TNewScaleNameDlg::QueueAnswer(std::nullopt);  // Cancel adds nothing
     dlg->NewBtn->click();
-    EXPECT_EQ(g_ScaleList.SetCount(), 3);
+    EXPECT_EQ(MainForm->ScaleSets.SetCount(), 3);
 }
 
 TEST_F(RulerDialogs, SpansAreClampedAndTheFixedRatioFollows) {
@@ -115,12 +115,12 @@ TEST_F(RulerDialogs, SpansAreClampedAndTheFixedRatioFollows) {
 
 TEST_F(RulerDialogs, CancelLeavesTheActiveSetAndItsFileAsTheyWere) {
     const QByteArray before = ReadAll(WorkingFile());
-    const int h = g_RulerScaleControl.HorizontalLength;
+    const int h = MainForm->Measure().scale.HorizontalLength;
     dlg->hCSpinEdit->setValue(777);
     EXPECT_TRUE(dlg->SaveBtn->isEnabled());
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, h);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, h);
     dlg->CancelBtn->click();
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, h);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, h);
     EXPECT_EQ(ReadAll(WorkingFile()), before);
 }
 
@@ -131,10 +131,10 @@ TEST_F(RulerDialogs, SaveAndOkCommitTheControls) {
     dlg->vCSpinEdit->setValue(480);
     dlg->HorizontalPos_RG->Item(1)->click();
     dlg->SaveBtn->click();
-    EXPECT_EQ(g_RulerScaleControl.RulerColor, kWhiteStored);
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 640);
-    EXPECT_DOUBLE_EQ(g_RulerScaleControl.VerticalMM, 4.8);
-    EXPECT_EQ(g_RulerScaleControl.HorizontalPosition, 1);
+    EXPECT_EQ(MainForm->Measure().scale.RulerColor, kWhiteStored);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 640);
+    EXPECT_DOUBLE_EQ(MainForm->Measure().scale.VerticalMM, 4.8);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalPosition, 1);
     EXPECT_FALSE(dlg->SaveBtn->isEnabled());
     ScaleList onDisk;
     ASSERT_TRUE(ReadScaleFile(WorkingFile(), onDisk));
@@ -146,7 +146,7 @@ TEST_F(RulerDialogs, SaveAndOkCommitTheControls) {
     dlg->vCSpinEdit->setValue(470);
     dlg->OKBtn->click();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(g_RulerScaleControl.VerticalLength, 470);
+    EXPECT_EQ(MainForm->Measure().scale.VerticalLength, 470);
 }
 
 TEST_F(RulerDialogs, AWorkingFileThatCannotBeWrittenIsNamedAndSaveStaysEnabled) {
@@ -159,7 +159,7 @@ TEST_F(RulerDialogs, AWorkingFileThatCannotBeWrittenIsNamedAndSaveStaysEnabled) 
     EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("ScaleData_Temp.txt"));
     EXPECT_TRUE(dlg->isVisible());  // not closed as if saved
     EXPECT_TRUE(dlg->SaveBtn->isEnabled());
-    EXPECT_EQ(g_ScaleList.SetCount(), 2);
+    EXPECT_EQ(MainForm->ScaleSets.SetCount(), 2);
 }
 
 TEST_F(RulerDialogs, RulerDefaultReplacesTheWorkingSetsOnlyOnOk) {
@@ -169,8 +169,8 @@ TEST_F(RulerDialogs, RulerDefaultReplacesTheWorkingSetsOnlyOnOk) {
     EXPECT_EQ(dlg->ScaleFile_CB->count(), 2);
     dlg->CancelBtn->click();
     EXPECT_EQ(ReadAll(WorkingFile()), withMine);
-    EXPECT_EQ(g_ScaleList.SetCount(), 3);
-    EXPECT_EQ(g_RulerScaleControl.ScaleNumber, 1);  // its first set applied again
+    EXPECT_EQ(MainForm->ScaleSets.SetCount(), 3);
+    EXPECT_EQ(MainForm->Measure().scale.ScaleNumber, 1);  // its first set applied again
 
     dlg->show();
     dlg->DefaultValue_CB->click();
@@ -182,14 +182,14 @@ TEST_F(RulerDialogs, RulerDefaultReplacesTheWorkingSetsOnlyOnOk) {
 }
 
 TEST_F(RulerDialogs, CalibrationFillsTheSpanControlsOnly) {
-    const int h = g_RulerScaleControl.HorizontalLength;
+    const int h = MainForm->Measure().scale.HorizontalLength;
     dlg->RunCalibration = [](const RulerForm&) { return std::optional<Spans>(Spans{320, 240}); };
     dlg->FormShow();
     ASSERT_TRUE(dlg->SemiAutomaticBtn->isEnabled());
     dlg->SemiAutomaticBtn->click();
     EXPECT_EQ(dlg->hCSpinEdit->value(), 320);
     EXPECT_EQ(dlg->vLabel_mm->text(), "2.40 mm");
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, h);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, h);
     EXPECT_TRUE(dlg->SaveBtn->isEnabled());
     dlg->RunCalibration = [](const RulerForm&) { return std::optional<Spans>(); };  // closed without a line
     dlg->SemiAutomaticBtn->click();
@@ -199,8 +199,8 @@ TEST_F(RulerDialogs, CalibrationFillsTheSpanControlsOnly) {
 // Once while the program runs: not on every activation, nor on every opening.
 TEST_F(RulerDialogs, AnUnknownMonitorWidthIsAskedForOnce) {
     dlg->hide();
-    g_RulerScaleControl.DetectedWidthCM = 0;
-    g_RulerScaleControl.MonitorWidthCM = 0;
+    MainForm->Measure().scale.DetectedWidthCM = 0;
+    MainForm->Measure().scale.MonitorWidthCM = 0;
     TMessageBoxDlg::QueueAnswer(kMsgOk);
     dlg->show();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -225,24 +225,24 @@ TEST_F(RulerDialogs, ACalibrationIsSavedAtFullPrecisionAndTypedSpansAreMarked) {
     dlg->FormShow();
     dlg->SemiAutomaticBtn->click();
     dlg->SaveBtn->click();
-    EXPECT_EQ(g_RulerScaleControl.HorizontalLength, 29);
-    EXPECT_NEAR(g_RulerScaleControl.HorizontalMM, 640 * 0.23 / 500, 1e-12);
-    EXPECT_FALSE(g_RulerScaleControl.VerticalTyped);
+    EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 29);
+    EXPECT_NEAR(MainForm->Measure().scale.HorizontalMM, 640 * 0.23 / 500, 1e-12);
+    EXPECT_FALSE(MainForm->Measure().scale.VerticalTyped);
     ScaleList onDisk;
     ASSERT_TRUE(ReadScaleFile(WorkingFile(), onDisk));
     RulerScaleControl read;
-    ASSERT_TRUE(onDisk.Apply(g_RulerScaleControl.ScaleNumber - 1, read));
+    ASSERT_TRUE(onDisk.Apply(MainForm->Measure().scale.ScaleNumber - 1, read));
     EXPECT_DOUBLE_EQ(read.PixelsPerMM, 500 / 0.23);
 
     dlg->vCSpinEdit->setValue(30);  // typed: kept on every format
     dlg->SaveBtn->click();
-    EXPECT_TRUE(g_RulerScaleControl.VerticalTyped);
-    EXPECT_DOUBLE_EQ(g_RulerScaleControl.VerticalMM, 0.30);
-    EXPECT_GT(g_RulerScaleControl.PixelsPerMM, 0);  // the horizontal span is still the calibration's
+    EXPECT_TRUE(MainForm->Measure().scale.VerticalTyped);
+    EXPECT_DOUBLE_EQ(MainForm->Measure().scale.VerticalMM, 0.30);
+    EXPECT_GT(MainForm->Measure().scale.PixelsPerMM, 0);  // the horizontal span is still the calibration's
     dlg->hCSpinEdit->setValue(30);
     dlg->SaveBtn->click();
-    EXPECT_EQ(g_RulerScaleControl.PixelsPerMM, 0);
-    EXPECT_DOUBLE_EQ(g_RulerScaleControl.HorizontalMM, 0.30);
+    EXPECT_EQ(MainForm->Measure().scale.PixelsPerMM, 0);
+    EXPECT_DOUBLE_EQ(MainForm->Measure().scale.HorizontalMM, 0.30);
 }
 
 TEST_F(RulerDialogs, MonitorWidthByHandInEitherUnit) {
@@ -257,15 +257,15 @@ TEST_F(RulerDialogs, MonitorWidthByHandInEitherUnit) {
     EXPECT_EQ(dlg->amdh_Label->text(), "20.47 in.");
     EXPECT_EQ(dlg->mdh_CSE->value(), 1871);
     dlg->OKBtn->click();
-    EXPECT_EQ(g_RulerScaleControl.MonitorWidthMode, 1);
-    EXPECT_EQ(g_RulerScaleControl.MonitorWidthUnit, 1);
-    EXPECT_NEAR(g_RulerScaleControl.MonitorWidthCM, 47.5, 1e-9);
+    EXPECT_EQ(MainForm->Measure().scale.MonitorWidthMode, 1);
+    EXPECT_EQ(MainForm->Measure().scale.MonitorWidthUnit, 1);
+    EXPECT_NEAR(MainForm->Measure().scale.MonitorWidthCM, 47.5, 1e-9);
 }
 
 TEST(MeasureInfoDialog, PrecisionSampleAndOkOrCancel) {
     TestProfile profile;
     CreateAppWindows();
-    ResetMeasureRecords();
+    MainForm->Measure() = MeasureContext{};
     TShowMeasureInfoDlg* dlg = ShowMeasureInfoDlg;
     dlg->show();
     dlg->Percision_CSpinEdit->setValue(9);
@@ -274,8 +274,8 @@ TEST(MeasureInfoDialog, PrecisionSampleAndOkOrCancel) {
     EXPECT_EQ(dlg->PrecisionStr_ST->text(), "0.000000001");
     dlg->LineInfo_GB->Item(0)->click();
     dlg->CancelBtn->click();
-    EXPECT_EQ(g_MeasureInfo.Decimals, 3);
-    EXPECT_EQ(g_MeasureInfo.LineInfo, 1);
+    EXPECT_EQ(MainForm->Measure().info.Decimals, 3);
+    EXPECT_EQ(MainForm->Measure().info.LineInfo, 1);
     EXPECT_EQ(dlg->PrecisionStr_ST->text(), "0.001mm");  // controls back to the settings
 
     dlg->show();
@@ -284,9 +284,9 @@ TEST(MeasureInfoDialog, PrecisionSampleAndOkOrCancel) {
     ColorDialogs::QueueAnswer(0xFFFFFFu);
     dlg->ChoiceColor_Btn->click();
     dlg->OKBtn->click();
-    EXPECT_EQ(g_MeasureInfo.Decimals, 2);
-    EXPECT_EQ(g_MeasureInfo.CircleInfo, 4);
-    EXPECT_EQ(g_MeasureInfo.TextColor, kWhiteStored);
+    EXPECT_EQ(MainForm->Measure().info.Decimals, 2);
+    EXPECT_EQ(MainForm->Measure().info.CircleInfo, 4);
+    EXPECT_EQ(MainForm->Measure().info.TextColor, kWhiteStored);
     DestroyAppWindows();
     ColorDialogs::ResetSeam();
 }

@@ -14,7 +14,6 @@
 #include <QToolButton>
 
 #include "AppTexts.h"
-#include "CameraState.h"
 #include "ComponentMouse.h"
 #include "Globalvar.h"
 #include "ImageView.h"
@@ -272,7 +271,7 @@ TEST_F(WindowSizes, ByResolutionTakesTheCaptureSize) {
     MainForm->VideoCameraDS1->Session().FormatHeight = 600;
     Choose("NBy_Resolution");
     EXPECT_EQ(Video(), QRect(0, 89, 1024, 768));
-    CamState().ResizePending = true;
+    MainForm->Measure().ResizePending = true;
     Choose("NBy_Resolution");
     EXPECT_EQ(Video(), QRect(0, 89, 800, 600));
     EXPECT_EQ(Client(), QSize(800, 689));
@@ -333,11 +332,11 @@ TEST_F(NormalSizeVideo, AWidePictureKeepsItsAspectAndTheMeasurementFollows) {
 
     MainForm->ToolButton("ChangeModeTB_Draw")->click();
     Refresh();
-    g_HideRuler = false;
-    g_RulerScaleControl.HorizontalPosition = 1;  // top
-    g_RulerScaleControl.VerticalPosition = 1;    // left
-    g_RulerScaleControl.HorizontalOrigin = 0;
-    g_RulerScaleControl.VerticalOrigin = 0;
+    MainForm->Measure().hideRuler = false;
+    MainForm->Measure().scale.HorizontalPosition = 1;  // top
+    MainForm->Measure().scale.VerticalPosition = 1;    // left
+    MainForm->Measure().scale.HorizontalOrigin = 0;
+    MainForm->Measure().scale.VerticalOrigin = 0;
     MainForm->MenuItem("ST_Line")->trigger();
     Refresh();
     const auto [across, down] = Ticks();
@@ -357,7 +356,7 @@ TEST_F(NormalSizeVideo, AWidePictureKeepsItsAspectAndTheMeasurementFollows) {
     for (const auto& line : lines) {
         test::DragMouse(Camera(), window(line.From.x(), line.From.y()), window(line.To.x(), line.To.y()));
         Refresh();
-        EXPECT_NEAR(g_MeasureInfo.LineLength, 0.100, 0.0005 + f / 1000) << line.From.x();
+        EXPECT_NEAR(MainForm->Measure().info.LineLength, 0.100, 0.0005 + f / 1000) << line.From.x();
     }
 
     // An enlarged size and back keeps the letterbox; the 4:3 format fills the view again.

@@ -3,7 +3,6 @@
 // losing the camera while it previews.
 #include "CameraFixture.h"
 #include "SessionFixture.h"
-#include "CameraState.h"
 #include "Micrometer.h"
 #include "OverlayMix.h"
 #include "SimulatedCamera.h"
@@ -176,7 +175,7 @@ TEST_F(CameraComponent, ConnectShowsTheLiveMicrometerAt640x480) {
     ASSERT_TRUE(camera->VideoSnapShot(frame));
     EXPECT_EQ(frame.size(), QSize(640, 480));
     EXPECT_EQ(frame.format(), QImage::Format_BGR888);
-    EXPECT_EQ(CamState().VideoWidth, 640);
+    EXPECT_EQ(session->Measure().VideoWidth, 640);
     EXPECT_EQ(session->FormatHeight, 480);
     ASSERT_TRUE(camera->GetResolution());
     // The 101 marks of the scale are in the picture: some row just above the
@@ -204,11 +203,11 @@ TEST_F(CameraSessionDevices, ReconnectReturnsTo640x480AfterAnotherFormat) {
     ASSERT_EQ(big.height, 1024);
     ASSERT_TRUE(session->ApplyVideoFormat(big));
     EXPECT_EQ(session->BuiltVideoWidth, 1280);
-    EXPECT_TRUE(CamState().ResizePending);
+    EXPECT_TRUE(session->Measure().ResizePending);
     ASSERT_TRUE(WaitFor([&] { return session->GetStreamImage().width() == 1280; }));
     session->Disconnect();
     ASSERT_TRUE(session->Connect());
-    EXPECT_EQ(CamState().VideoWidth, 640);
+    EXPECT_EQ(session->Measure().VideoWidth, 640);
 }
 
 struct FailCase {
@@ -309,7 +308,7 @@ TEST_F(CameraComponent, FreezeOnTheShownFrameAndRelease) {
     EXPECT_TRUE(camera->StillImage->isVisible());
     EXPECT_EQ(camera->StillImage->Picture().size(), QSize(640, 480));
     EXPECT_EQ(camera->RulerImage->parentWidget(), camera->VideoWindow);
-    EXPECT_EQ(CamState().VideoWidth, 640);
+    EXPECT_EQ(camera->Measure().VideoWidth, 640);
 
     ASSERT_TRUE(camera->FilterGraph_Play());
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
@@ -336,15 +335,15 @@ TEST_F(CameraComponent, FreezeOnFiles) {
     bad.close();
 
     ASSERT_TRUE(camera->FilterGraph_Pause(true, bmpPath));
-    EXPECT_EQ(CamState().VideoWidth, 320);
-    EXPECT_EQ(CamState().VideoHeight, 200);
+    EXPECT_EQ(camera->Measure().VideoWidth, 320);
+    EXPECT_EQ(camera->Measure().VideoHeight, 200);
     ASSERT_TRUE(camera->FilterGraph_Play());
-    EXPECT_EQ(CamState().VideoWidth, 640);
+    EXPECT_EQ(camera->Measure().VideoWidth, 640);
 
     // Another extension loads nothing: the previous still with its size.
     ASSERT_TRUE(camera->FilterGraph_Pause(true, pngPath));
     EXPECT_EQ(camera->StillImage->Picture().size(), QSize(320, 200));
-    EXPECT_EQ(CamState().VideoWidth, 320);
+    EXPECT_EQ(camera->Measure().VideoWidth, 320);
     ASSERT_TRUE(camera->FilterGraph_Play());
 
     // A file that cannot be decoded: the picture runs on.
@@ -428,7 +427,7 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     EXPECT_EQ(session->BuiltVideoWidth, 1280);
     EXPECT_EQ(session->FormatHeight, 1024);
     EXPECT_EQ(rulersAsked, 1);
-    EXPECT_FALSE(CamState().ScaleRedrawPending);
+    EXPECT_FALSE(camera->Measure().ScaleRedrawPending);
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
 
     // Cancel keeps the current format and the picture runs on.
@@ -438,6 +437,6 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     EXPECT_TRUE(again);
     EXPECT_EQ(session->BuiltVideoWidth, 1280);
     EXPECT_EQ(rulersAsked, 1);
-    EXPECT_FALSE(CamState().ScaleRedrawPending);
+    EXPECT_FALSE(camera->Measure().ScaleRedrawPending);
     camera->RulerToolBarVisible = nullptr;
 }

@@ -3,7 +3,6 @@
 // camera provider registered with no camera plugged, the shared camera state
 // reset, and a shown window holding the component. Tear-down closes the
 // window (the component stops its pipelines) before unplugging the cameras.
-#include "CameraState.h"
 #include "SimulatedCamera.h"
 #include "TestProfile.h"
 #include "VideoCameraDS.h"
@@ -21,7 +20,6 @@ protected:
     void SetUp() override {
         RegisterSimulatedCameraProvider();
         UnplugAllSimulatedCameras();
-        CamState() = CameraSharedState{};
         window = std::make_unique<QWidget>();
         window->resize(640, 480);
         camera = new TVideoCameraDS(window.get());

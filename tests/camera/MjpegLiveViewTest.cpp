@@ -4,7 +4,6 @@
 #include "CameraFixture.h"
 #include "AviFrameReader.h"
 #include "AviHeaders.h"
-#include "CameraState.h"
 #include "JpegFrameDecoder.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"

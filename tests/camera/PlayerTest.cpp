@@ -4,7 +4,6 @@
 #include "CameraFixture.h"
 #include "AviFrameReader.h"
 #include "AviReadBack.h"
-#include "CameraState.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
 #include "VideoWindow.h"

@@ -3,7 +3,6 @@
 // whether the camera sends YUY2 or JPEG frames.
 #include "CameraFixture.h"
 #include "AviFrameReader.h"
-#include "CameraState.h"
 #include "CompressorDlg.h"
 #include "Compressors.h"
 #include "SimulatedCamera.h"

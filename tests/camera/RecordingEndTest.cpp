@@ -8,7 +8,6 @@
 #include "AviFrameReader.h"
 #include "AviHeaders.h"
 #include "AviRepair.h"
-#include "CameraState.h"
 #include "DiskSpaceWatch.h"
 #include "RecordingFile.h"
 #include "RecordingMarker.h"

@@ -4,7 +4,6 @@
 #include "CameraFixture.h"
 #include "SessionFixture.h"
 #include "AviReadBack.h"
-#include "CameraState.h"
 #include "CompressorDlg.h"
 #include "CompressorProbe.h"
 #include "Compressors.h"

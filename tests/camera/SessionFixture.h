@@ -5,7 +5,6 @@
 // stand-in for the video widget takes every display frame.
 // Tear-down ends the session (its pipelines stop) before unplugging.
 #include "CameraSession.h"
-#include "CameraState.h"
 #include "SimulatedCamera.h"
 #include "TestProfile.h"
 
@@ -20,7 +19,6 @@ protected:
     void SetUp() override {
         RegisterSimulatedCameraProvider();
         UnplugAllSimulatedCameras();
-        CamState() = CameraSharedState{};
         owned = std::make_unique<CameraSession>(CreateGstCameraEngine());
         session = owned.get();
         CameraEngine* engine = &session->Engine();

@@ -4,7 +4,6 @@
 // without a widget), and the file helpers.
 #include "CameraFixture.h"
 #include "SessionFixture.h"
-#include "CameraState.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
 #include "VideoWindow.h"

@@ -1,7 +1,6 @@
 // The Video Source dialog over the simulated camera's controls, and the V4L2
 // back end on nodes that are not cameras.
 #include "CameraControls.h"
-#include "CameraState.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
 #include "VideoSourceDlg.h"

@@ -275,14 +275,14 @@ TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndTellsTheCamera
         EXPECT_EQ(SendToCamera(QStringLiteral("unplug")), QStringLiteral("ok"));
         closed = WaitFor([&] { return !w.isVisible(); });
     };
-    g_RulerScaleControl.DetectedWidthCM = 52;  // no question about the monitor's width
+    MainForm->Measure().scale.DetectedWidthCM = 52;  // no question about the monitor's width
     TMessageBoxDlg::QueueAnswer(kMsgOk);       // a message box would be answered, not wait
     SetRulerDlg->show();
     SetRulerDlg->SemiAutomaticBtn->click();
     TCalibrateWindow::TestDriver = nullptr;
     EXPECT_TRUE(windowLive);
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(g_RulerScaleControl.Calibrating);
+    EXPECT_FALSE(MainForm->Measure().scale.Calibrating);
     EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }));
     SetRulerDlg->hide();
     Refresh();
@@ -303,7 +303,7 @@ TEST_F(EmulatedMainForm, DISABLED_HotPlugIsStillHeardAfterACalibration) {
     TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
         WaitFor([&] { return w.VideoCameraDS1->GraphConnected; });
     };
-    g_RulerScaleControl.DetectedWidthCM = 52;
+    MainForm->Measure().scale.DetectedWidthCM = 52;
     SetRulerDlg->show();
     SetRulerDlg->SemiAutomaticBtn->click();
     TCalibrateWindow::TestDriver = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LayerPixels.h"
+#include "MeasureContext.h"
 #include "MeasureRender.h"
 #include "ScaleFile.h"
 #include "ScaleMath.h"
@@ -125,21 +126,22 @@ TEST(MeasureRender, ACalibrationLineReadsTheTypedLength) {
 }
 
 TEST(MeasureRender, DrawingTouchesNoSharedRecord) {
-    g_DrawData = DrawData{};
-    g_DrawData.PenColor = 0x112233;
-    g_DrawData.PenStyle = 4;
-    g_MeasureInfo = MeasureInfo{};
-    g_MeasureInfo.LineLength = 7;
-    const DrawData draw = g_DrawData;
+    MeasureContext context;
+    context.draw = DrawData{};
+    context.draw.PenColor = 0x112233;
+    context.draw.PenStyle = 4;
+    context.info = MeasureInfo{};
+    context.info.LineLength = 7;
+    const DrawData draw = context.draw;
     LayerView view;
     view.picture = QSize(640, 480);
     view.scale = Scale();
     QImage layer = NewLayer(QSize(400, 300));
     const dsRedoUndoList shapes[] = {Line(1, 1, 300, 300), Line(5, 400, 600, 20)};
     DrawMeasurement(layer, shapes, view);
-    EXPECT_EQ(g_DrawData.PenColor, draw.PenColor);
-    EXPECT_EQ(g_DrawData.PenStyle, draw.PenStyle);
-    EXPECT_EQ(g_MeasureInfo.LineLength, 7);
+    EXPECT_EQ(context.draw.PenColor, draw.PenColor);
+    EXPECT_EQ(context.draw.PenStyle, draw.PenStyle);
+    EXPECT_EQ(context.info.LineLength, 7);
 }
 
 TEST(MeasureRender, ASquareIsDrawnWithTheCornerItWasPlacedWith) {

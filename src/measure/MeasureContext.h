@@ -1,0 +1,39 @@
+#pragma once
+// What one camera component measures with: the active scale set, the shape
+// being drawn, the label settings and results, whether the rulers are hidden,
+// the clicks of a multi-point shape, and the size of the picture the points
+// are in. Each camera component owns one (the main window's and the
+// calibration window's are separate), and whoever needs it is handed it.
+// User-interface-thread state; no widgets.
+#include "MeasureRecords.h"
+
+#include <QSize>
+
+namespace mivo {
+
+struct MeasureContext {
+    RulerScaleControl scale;
+    DrawData draw;
+    MeasureInfo info;
+    bool hideRuler = false;
+    // Completed clicks of a multi-point shape: 0 before the first, 1 after it.
+    int clickCount = 0;
+
+    // The picture the measurement works on: the live format, or a frozen or
+    // loaded picture.
+    int VideoWidth = 0, VideoHeight = 0;
+    // The component's client size before the last window-size change.
+    int PreviousWidth = 400, PreviousHeight = 300;
+    // The picture's size changed at a graph build: the rulers are drawn
+    // again once it runs, and By Resolution gives the window a new size.
+    bool ScaleRedrawPending = false;
+    bool ResizePending = false;
+
+    QSize Picture() const { return {VideoWidth, VideoHeight}; }
+    void SetPicture(const QSize& picture) {
+        VideoWidth = picture.width();
+        VideoHeight = picture.height();
+    }
+};
+
+}  // namespace mivo
