@@ -212,10 +212,10 @@ TEST_F(MainFormPicture, ASecondButtonPressWhileTheSaveQuestionIsOpenComesAfterTh
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         if (!MessageBoxDlg->isVisible()) return;
         if (++asked == 1) {
-            const qint64 first = MainForm->VideoCameraDS1->StillButtonPicture.cacheKey();
+            const qint64 first = MainForm->VideoCameraDS1->Session().StillButtonPicture.cacheKey();
             PressSimulatedSnapshotButton(cameraId);
-            test::WaitFor([&] { return MainForm->VideoCameraDS1->StillButtonPicture.cacheKey() != first; }, 2000);
-            second = MainForm->VideoCameraDS1->StillButtonPicture;
+            test::WaitFor([&] { return MainForm->VideoCameraDS1->Session().StillButtonPicture.cacheKey() != first; }, 2000);
+            second = MainForm->VideoCameraDS1->Session().StillButtonPicture;
             QTest::qWait(1600);
         }
         MessageBoxDlg->CancelBtn->click();

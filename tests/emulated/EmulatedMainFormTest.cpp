@@ -133,7 +133,7 @@ TEST_F(EmulatedMainForm, ButtonPressedTwiceWhileMinimisedTakesBothPicturesAsking
     EXPECT_FALSE(Warnings().join('\n').contains(QStringLiteral("Recursive"))) << Warnings().join('\n').toStdString();
     // The second press's picture is in the view, unsaved.
     EXPECT_EQ(MainForm->MainPicture().size(), QSize(640, 480));
-    EXPECT_EQ(MainForm->MainPicture().cacheKey(), MainForm->VideoCameraDS1->StillButtonPicture.cacheKey());
+    EXPECT_EQ(MainForm->MainPicture().cacheKey(), MainForm->VideoCameraDS1->Session().StillButtonPicture.cacheKey());
     EXPECT_TRUE(MainForm->PictureChanged());
 }
 
@@ -271,7 +271,7 @@ TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndTellsTheCamera
     ConnectCamera();
     bool windowLive = false, closed = false;
     TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
-        windowLive = WaitFor([&] { return w.VideoCameraDS1->GraphConnected && !w.CoverPanel->isVisible(); });
+        windowLive = WaitFor([&] { return w.VideoCameraDS1->Session().GraphConnected && !w.CoverPanel->isVisible(); });
         EXPECT_EQ(SendToCamera(QStringLiteral("unplug")), QStringLiteral("ok"));
         closed = WaitFor([&] { return !w.isVisible(); });
     };
@@ -301,7 +301,7 @@ TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndTellsTheCamera
 TEST_F(EmulatedMainForm, DISABLED_HotPlugIsStillHeardAfterACalibration) {
     ConnectCamera();
     TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
-        WaitFor([&] { return w.VideoCameraDS1->GraphConnected; });
+        WaitFor([&] { return w.VideoCameraDS1->Session().GraphConnected; });
     };
     MainForm->Measure().scale.DetectedWidthCM = 52;
     SetRulerDlg->show();
