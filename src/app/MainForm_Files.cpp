@@ -160,8 +160,9 @@ void TMainForm::ConnectGallery() {
     connect(Gallery, &TGalleryPanel::FileDeleted, this, &TMainForm::MainPictureFileDeleted);
     connect(Gallery, &TGalleryPanel::StillTriggerDue, this, [this] {
         // Taken: the button is free for the next press, also while this
-        // picture's save question is open.
-        ClearStillPending();
+        // picture's save question is open. The picture itself stays for
+        // the step that shows it.
+        VideoCameraDS1->Session().StillPending = false;
         SnapshotByUser = true;
         SnapshotStep();
         SnapshotByUser = false;
