@@ -1,6 +1,7 @@
 // The measurement layers of the camera component: the ruler layer and the
 // shape layer, rebuilt by StartDrawScale and painted by the measurement
 // library with the active scale set.
+#include "LabelPlaces.h"
 #include "MeasureClicks.h"
 #include "MeasureRecords.h"
 #include "RulerPainter.h"
@@ -47,9 +48,13 @@ void TVideoCameraDS::StartDrawScale(int mode) {
             QImage layer = RulerImage->Picture();
             const RulerScaleControl& scale = measure_.scale;
             const QSize picture = measure_.Picture();
+            // Its labels are placed as on a saved picture, and remembered for
+            // the shape labels drawn on the layer above.
+            LabelPlaces places;
             const QString magnification =
                 DrawScale(layer, RulerSpecOf(ScaleForPicture(scale, picture)), MagnificationOf(scale, false, width()),
                           measure_.hideRuler, measure_.draw.RulerDrawn);
+            measure_.rulerLabels = measure_.draw.RulerDrawn ? places.Taken() : std::vector<QRect>{};
             RulerImage->SetPicture(layer);
             if (live) SetOverlay(layer, 1.0f);
             if (!magnification.isEmpty()) {

@@ -49,6 +49,7 @@ LayerView TVideoCameraDS::MeasureView(bool saving) const {
     view.hideRuler = measure_.hideRuler;
     view.saving = saving;
     view.clientWidth = width();
+    if (!saving) view.reserved = measure_.rulerLabels;
     if (measure_.scale.Calibrating) view.calibrationLength_mm = measure_.draw.CalibrationLength;
     return view;
 }

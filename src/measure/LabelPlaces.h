@@ -25,6 +25,8 @@ public:
     // A place for a label of that rectangle inside bounds, clear of what is
     // taken if it can be; the place is taken.
     QRect Place(const QRect& wanted, const QRect& bounds);
+    // Everything reserved or placed so far.
+    const std::vector<QRect>& Taken() const { return taken_; }
 
 private:
     bool Free(const QRect& r) const;

@@ -7,7 +7,10 @@
 // User-interface-thread state; no widgets.
 #include "MeasureRecords.h"
 
+#include <QRect>
 #include <QSize>
+
+#include <vector>
 
 namespace mivo {
 
@@ -27,6 +30,9 @@ struct MeasureContext {
     // The picture's size changed at a graph build: the rulers are drawn
     // again once it runs, and By Resolution gives the window a new size.
     bool ScaleRedrawPending = false;
+    // Where the ruler layer's numbers and span labels are, so the labels on
+    // the shape layer above it keep clear of them.
+    std::vector<QRect> rulerLabels;
     bool ResizePending = false;
 
     QSize Picture() const { return {VideoWidth, VideoHeight}; }

@@ -66,6 +66,7 @@ void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const L
         if (!view.hideRuler)
             ReserveRulerBands(*own, view.scale.HorizontalPosition, view.scale.VerticalPosition,
                               QSize(layer.width(), layer.height()));
+        for (const QRect& area : view.reserved) own->Reserve(area);
     }
     DrawData draw;
     MeasureInfo measure = MeasureShape(shape, view.picture, view.scale, view.calibrationLength_mm);

@@ -6,7 +6,11 @@
 // picture and a copied one show the same numbers. No widgets.
 #include <QImage>
 #include <QSize>
+
+#include <QRect>
+#include <vector>
 #include <span>
+#include <vector>
 
 #include "MeasureHistory.h"
 #include "RulerPainter.h"
@@ -23,6 +27,9 @@ struct LayerView {
     int clientWidth = 0;  // the component's width on screen (magnification)
     // While calibrating (scale.Calibrating) a line reads the typed length.
     double calibrationLength_mm = 0;
+    // Areas of the layer a shape's label keeps clear of besides the rulers'
+    // bands: the rulers' own labels when they are on a layer of their own.
+    std::vector<QRect> reserved;
 };
 
 // The values of a shape measured on the picture (points in picture pixels),

@@ -5,6 +5,7 @@
 
 #include "LayerPixels.h"
 #include "MeasureContext.h"
+#include "LabelPlaces.h"
 #include "MeasureRender.h"
 #include "ScaleFile.h"
 #include "ScaleMath.h"
@@ -207,6 +208,40 @@ TEST(MeasureRender, LabelsStayWholeInsideThePictureAndApart) {
     QImage both = NewLayer(view.picture);
     DrawMeasurement(both, two, view);
     EXPECT_EQ(test::CountIn(both, both.rect(), kText), 2 * whole);
+}
+
+// On screen the rulers have a layer of their own under the shapes' layer: a
+// shape's label keeps clear of the rulers' span labels ("H=", "V=") there
+// too, as it does on a saved picture.
+TEST(MeasureRender, ALabelOnTheShapeLayerKeepsClearOfTheRulersLabels) {
+    LayerView view;
+    view.picture = QSize(1280, 720);
+    view.scale = Scale();
+    view.scale.HorizontalPosition = 1;  // top
+    view.scale.VerticalPosition = 1;    // left
+    const QSize layer(400, 225);
+    QImage rulers = NewLayer(layer);
+    std::vector<QRect> taken;
+    {
+        LabelPlaces places;
+        DrawRulers(rulers, view);
+        taken = places.Taken();
+    }
+    // The labels, not the tick bands along the edges.
+    std::vector<QRect> labels;
+    for (const QRect& r : taken)
+        if (r.width() < layer.width() && r.height() < layer.height() && r.x() > 40 && r.y() > 40) labels.push_back(r);
+    ASSERT_GE(labels.size(), 2u);  // H= and V=
+    view.reserved = taken;
+    for (const QRect& label : labels) {
+        // A line ending on the label, in the picture's pixels.
+        const QPointF end((label.x() + 2) * 1280.0 / layer.width(), (label.y() + 2) * 720.0 / layer.height());
+        QImage shapes = NewLayer(layer);
+        DrawRecordedShape(shapes, Labelled(640, 360, end.x(), end.y()), view);
+        const QRect text = TextBox(shapes);
+        ASSERT_FALSE(text.isEmpty());
+        for (const QRect& other : labels) EXPECT_FALSE(text.intersects(other)) << label.x() << "," << label.y();
+    }
 }
 
 // A measured picture of 1920 x 1080 carries its labels three times as large
