@@ -160,7 +160,7 @@ Figures RunComponent(const VideoFormat& format, QSize view, bool record, benchma
     auto* camera = new TVideoCameraDS(&window);
     camera->setGeometry(0, 0, view.width(), view.height());
     window.show();
-    camera->ReSerachDevice();
+    camera->SearchDevicesAgain();
     if (!camera->DeviceConnect() || !camera->ApplyVideoFormat(format)) {
         state.SkipWithError("cannot connect the simulated camera");
         return {};

@@ -137,7 +137,7 @@ void BM_Overlay(benchmark::State& state) {
         auto* camera = new TVideoCameraDS(&window);
         camera->setGeometry(0, 0, width, height);
         window.show();
-        camera->ReSerachDevice();
+        camera->SearchDevicesAgain();
         if (!camera->DeviceConnect() || !camera->ApplyVideoFormat(FullHd())) {
             state.SkipWithError("cannot connect the simulated camera");
             return;

@@ -69,7 +69,7 @@ void BM_Recording(benchmark::State& state) {
         auto* camera = new TVideoCameraDS(&window);
         camera->setGeometry(0, 0, 960, 540);
         window.show();
-        camera->ReSerachDevice();
+        camera->SearchDevicesAgain();
         if (!camera->DeviceConnect() || !camera->ApplyVideoFormat(format)) {
             state.SkipWithError("cannot connect the simulated camera");
             return;

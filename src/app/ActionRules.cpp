@@ -15,7 +15,7 @@ void DecideModeBar(const ActionInputs& in, ActionOutputs& out) {
     std::copy(std::begin(in.ModeDown), std::end(in.ModeDown), std::begin(out.ModeDown));
     if (!in.CameraConnected || in.Playing) return;
     out.ChangeModeBarVisible = true;
-    if (!in.VmrSupported) {
+    if (!in.OverlayMixingSupported) {
         out.OverlayModesDisabled = true;
         out.ModeDown[kModeCross] = out.ModeDown[kModeCompare] = out.ModeDown[kModeDraw] = false;
         if (!out.ModeDown[kModeDeviceCtrl] && !out.ModeDown[kModeVideoCtrl] && !out.ModeDown[kModeSceneCtrl])
@@ -25,8 +25,8 @@ void DecideModeBar(const ActionInputs& in, ActionOutputs& out) {
     const int order[] = {kModeCross, kModeCompare, kModeVideoCtrl, kModeDraw, kModeDeviceCtrl, kModeSceneCtrl};
     for (int mode : order) {
         if (!out.ModeDown[mode]) continue;
-        if (ModeBarAllowed(mode, in.VmrSupported)) out.ModeBarShown = mode;
-        if (mode == kModeVideoCtrl) out.VideoCtrlFlipsEnabled = in.VmrSupported;
+        if (ModeBarAllowed(mode, in.OverlayMixingSupported)) out.ModeBarShown = mode;
+        if (mode == kModeVideoCtrl) out.VideoCtrlFlipsEnabled = in.OverlayMixingSupported;
         break;
     }
 }

@@ -22,7 +22,7 @@ struct ActionInputs {
     bool PictureChanged = false;
     bool CanSnapShot = false;    // the camera or player can give a frame now
     bool MeasureFrozen = false;  // the measurement picture is locked or loaded
-    bool VmrSupported = true;
+    bool OverlayMixingSupported = true;
     bool MagnifierHidden = true;
     bool ModeDown[kModeCount] = {true, false, false, false, false, false};
 };

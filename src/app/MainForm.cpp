@@ -90,8 +90,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MenuItems.value(QStringLiteral("NDevCtrlToolbar"))->setVisible(false);
 
     // C26
-    VmrSupported = VideoCameraDS1->CheckVMR_Functuon();
-    VmrWarned = false;
+    OverlayMixingSupported = VideoCameraDS1->CanMixOverlay();
+    OverlayMixingWarned = false;
 
     // The action refresh follows every user action.
     qApp->installEventFilter(this);
@@ -217,7 +217,7 @@ void TMainForm::BuildGallery() {
 }
 
 void TMainForm::FormCreate() {
-    State.DevicePresent = ReSerachDevice();
+    State.DevicePresent = SearchDevicesAgain();
     const QPixmap icon = LoadPicture(QStringLiteral("Bitmap/Icon.ico"));
     setWindowIcon(QIcon(icon));
     DeviceStateLabel->setText(State.DevicePresent
@@ -242,10 +242,10 @@ void TMainForm::FormActivate() {
         ResizeCount = 1;
         SuppressResize = false;
     }
-    if (!VmrSupported && !VmrWarned) {
+    if (!OverlayMixingSupported && !OverlayMixingWarned) {
         ShowMessage(QStringLiteral("NoSupportVMR_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                     kMsgOkOnly, kIconAttention);
-        VmrWarned = true;
+        OverlayMixingWarned = true;
     }
 }
 

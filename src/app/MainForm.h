@@ -182,8 +182,8 @@ public:
     QString MainButtonFolder;
     QString SettingsFile;
     bool LargeView = false;
-    bool VmrSupported = true;
-    bool VmrWarned = false;
+    bool OverlayMixingSupported = true;
+    bool OverlayMixingWarned = false;
     bool AppActive = true;
     bool RepaintedSinceActive = true;
     bool ArrivalPending = false;
@@ -425,7 +425,7 @@ public slots:
     bool WhetherSaveImageMessage();
 
     // Devices
-    bool ReSerachDevice();
+    bool SearchDevicesAgain();
     void NewMenuItem();
     void SubDevicesClick(QAction* item);
     void PreviewLost();

@@ -90,7 +90,7 @@ void TMainForm::UpdateActions() {
     in.PictureChanged = PictureChanged();
     in.CanSnapShot = (State.CameraConnected || State.Playing) && CameraCanSnapShot();
     in.MeasureFrozen = MeasureFrozen();
-    in.VmrSupported = VmrSupported;
+    in.OverlayMixingSupported = OverlayMixingSupported;
     in.MagnifierHidden = State.MagnifierHidden;
     for (int i = 0; i < kModeCount; ++i) in.ModeDown[i] = ToolButton(QLatin1String(kModeButtonNames[i]))->isChecked();
     const ActionOutputs out = ComputeActions(in);
@@ -137,7 +137,7 @@ void TMainForm::UpdateActions() {
     // Floating controls of the enlarged sizes.
     const bool floating = State.CameraConnected && LargeView;
     for (int i = 0; i < 4; ++i) {
-        FloatFlipButtons[i]->setVisible(floating && VmrSupported);
+        FloatFlipButtons[i]->setVisible(floating && OverlayMixingSupported);
         if (floating) FloatFlipGrayPanels[i]->show();
         else if (!LargeView && State.CameraConnected) FloatFlipGrayPanels[i]->hide();
     }
@@ -146,7 +146,7 @@ void TMainForm::UpdateActions() {
     CoverPanel->setVisible(LargeView);
     if (State.Playing)
         for (const char* b : {"MediaRightOthers_Btn", "MediaRightSelf_Btn", "MediaLeftOthers_Btn", "MediaLeftSelf_Btn"})
-            ToolButton(QLatin1String(b))->setEnabled(VmrSupported);
+            ToolButton(QLatin1String(b))->setEnabled(OverlayMixingSupported);
     QAction* mag = MenuItem(QStringLiteral("Mag_Show"));
     mag->setVisible(out.MagShowVisible && !mag->text().isEmpty());
     QAction* scale = MenuItem(QStringLiteral("Scale_Show"));

@@ -64,7 +64,7 @@ void TMainForm::DisconnectRoutine() {
     RequestActionUpdate();
 }
 
-bool TMainForm::ReSerachDevice() {
+bool TMainForm::SearchDevicesAgain() {
     const bool found = VideoCameraDS1->SearchDevice();
     if (found) NewMenuItem();
     else MenuItem(QStringLiteral("DevicesEnum"))->menu()->clear();
@@ -110,7 +110,7 @@ void TMainForm::PreviewLost() {
 void TMainForm::DeviceArrival() { ArrivalPending = true; }
 
 void TMainForm::DeviceNodesChanged() {
-    if (ArrivalPending && ReSerachDevice()) {
+    if (ArrivalPending && SearchDevicesAgain()) {
         State.DevicePresent = true;
         DeviceStateLabel->setText(Texts().LabelCaptionData[QStringLiteral("DeviceToFound_Lab")]);
         ArrivalPending = false;
@@ -119,7 +119,7 @@ void TMainForm::DeviceNodesChanged() {
 }
 
 void TMainForm::DeviceRemoveComplete() {
-    if (!State.DevicePresent || ReSerachDevice()) return;
+    if (!State.DevicePresent || SearchDevicesAgain()) return;
     DeviceGone();
 }
 

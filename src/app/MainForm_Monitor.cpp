@@ -24,7 +24,7 @@ void TMainForm::DisplayWithDeviceInfo() {
 
 void TMainForm::MonitorScreenChanged() {
     DisplayWithDeviceInfo();
-    VideoCameraDS1->CaclculateScreenSize();
+    VideoCameraDS1->CalculateScreenSize();
 }
 
 }  // namespace mivo

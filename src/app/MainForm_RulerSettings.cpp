@@ -21,7 +21,7 @@ void TMainForm::DrawRulerTB_SetScaleClick() {
     RememberMeasureChoices();
     RequestActionUpdate();
     if (accepted != QDialog::Accepted) return;
-    VideoCameraDS1->CaclculateScreenSize();
+    VideoCameraDS1->CalculateScreenSize();
     Measure().hideRuler = false;
     DrawRulersAfresh();
 }

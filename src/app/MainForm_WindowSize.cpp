@@ -279,7 +279,7 @@ void TMainForm::AdjustMainBtnAfter() {
     }
     for (int i = 0; i < 4; ++i) {
         FloatFlipGrayPanels[i]->show();
-        FloatFlipButtons[i]->setVisible(VmrSupported);
+        FloatFlipButtons[i]->setVisible(OverlayMixingSupported);
     }
     ReturnToMainGrayPanel->show();
     ReturnToMainBtn->show();

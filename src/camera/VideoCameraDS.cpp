@@ -174,7 +174,7 @@ void TVideoCameraDS::GetDeviceIndexName(std::array<QString, kMaxDevices>& names,
 
 bool TVideoCameraDS::DeviceConnect() {
     if (!session_->Connect()) return false;
-    CaclculateScreenSize();
+    CalculateScreenSize();
     EntryMeasurementMode();
     return true;
 }

@@ -49,7 +49,8 @@ public:
 
     void Initial();
     void SetHandle(QWidget* mainWindow) { OwnerWindow = mainWindow; }
-    bool CheckVMR_Functuon() const { return true; }
+    // The overlay is mixed by our own video widget, so it always can be.
+    bool CanMixOverlay() const { return true; }
     void DeleteTSysDevEnum();
     void SetTFilterGraphToFalse();
 
@@ -58,7 +59,7 @@ public:
     // tables below then describe the result.
     bool SearchDevice() { return session_->SearchDevice(); }
     // Same as SearchDevice (the main window's entry point).
-    bool ReSerachDevice() { return SearchDevice(); }
+    bool SearchDevicesAgain() { return SearchDevice(); }
     // Friendly names and MatchedDevices of the last search.
     void GetDeviceIndexName(std::array<QString, kMaxDevices>& names, std::array<int, kMaxDevices>& indices) const;
     // Captions of the Devices submenu (see CameraSession::DeviceMenuItems).
@@ -217,7 +218,7 @@ public:
     QSize DrawingSurfaceSize() const;
     // Millimetres per pixel of the screen this component is on, into the
     // active scale set; run on every connection.
-    void CaclculateScreenSize();
+    void CalculateScreenSize();
     bool OverlapMode = false;
     // Asked by StartGraph after the picture size changed: the rulers are
     // redrawn only while the owner shows its measurement tool bar.

@@ -18,9 +18,9 @@ QSize TVideoCameraDS::DrawingSurfaceSize() const {
     return SurfaceSize(size(), measure_.Picture());
 }
 
-void TVideoCameraDS::CaclculateScreenSize() {
+void TVideoCameraDS::CalculateScreenSize() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    mivo::CaclculateScreenSize(measure_.scale, s ? s->geometry().width() : 0);
+    mivo::CalculateScreenSize(measure_.scale, s ? s->geometry().width() : 0);
 }
 
 void TVideoCameraDS::ResetImage(TStretchImage* layer, bool keep) {

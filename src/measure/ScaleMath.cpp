@@ -106,7 +106,7 @@ double ScreenMmPerPixel(double monitorWidth_cm, int screenWidth_px) {
 
 namespace mivo {
 
-void CaclculateScreenSize(RulerScaleControl& scale, int screenWidth) {
+void CalculateScreenSize(RulerScaleControl& scale, int screenWidth) {
     const double width_cm = scale.MonitorWidthMode == 1 ? scale.MonitorWidthEditCM : scale.DetectedWidthCM;
     scale.ScreenMMPerPixel = ScreenMmPerPixel(width_cm, screenWidth);
 }

@@ -95,6 +95,6 @@ namespace mivo {
 // Millimetres per logical pixel of a screen screenWidth pixels wide, from the
 // detected monitor width (MonitorWidthMode 0) or the width typed by hand (1).
 // Logical pixels, because magnification multiplies it by widget widths.
-void CaclculateScreenSize(RulerScaleControl& scale, int screenWidth);
+void CalculateScreenSize(RulerScaleControl& scale, int screenWidth);
 
 }  // namespace mivo

@@ -59,7 +59,7 @@ TEST(ActionRules, FrozenMeasurementOrNoFrameHidesSnapshot) {
 
 TEST(ActionRules, WithoutMixingRendererVideoControlIsPressedAndOverlayModesOff) {
     ActionInputs in = Make(true, true, false, false, false);
-    in.VmrSupported = false;
+    in.OverlayMixingSupported = false;
     in.ModeDown[kModeCompare] = true;
     const ActionOutputs out = ComputeActions(in);
     EXPECT_TRUE(out.OverlayModesDisabled);

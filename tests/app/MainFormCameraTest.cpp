@@ -72,7 +72,7 @@ TEST_F(MainFormCamera, ConnectedShowsLiveVideoRecordAndTheModeToolBar) {
 }
 
 TEST_F(MainFormCamera, WithoutMixingRendererVideoControlIsForced) {
-    MainForm->VmrSupported = false;
+    MainForm->OverlayMixingSupported = false;
     Connect();
     ASSERT_TRUE(State.CameraConnected);
     for (const char* mode : {"ChangeModeTB_Compare", "ChangeModeTB_Cross", "ChangeModeTB_Draw"})

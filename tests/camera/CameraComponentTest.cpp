@@ -93,7 +93,7 @@ TEST_F(CameraComponent, DefaultsOfANewComponent) {
     EXPECT_TRUE(session->LiveView);
     EXPECT_EQ(camera->IdPairs().front(), CameraIdPair());
     EXPECT_EQ(camera->GetFilterGraphState(), 1);
-    EXPECT_FALSE(camera->ReSerachDevice());
+    EXPECT_FALSE(camera->SearchDevicesAgain());
     QStringList items;
     for (QAction* a : camera->PlayerMenu->actions()) items << a->objectName() + QLatin1Char(':') + a->data().toString();
     EXPECT_EQ(items, (QStringList{"PopupVideoPlay:0", "PopupVideoPause:1", "PopupVideoStop:2", "PopupVideoRePlay:3",
@@ -162,7 +162,7 @@ TEST_F(CameraSessionDevices, MoreThan32DevicesAreIgnoredSafely) {
 
 TEST_F(CameraComponent, ConnectShowsTheLiveMicrometerAt640x480) {
     Plug(SimulatedCameraSpec{});
-    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SearchDevicesAgain());
     ASSERT_TRUE(camera->DeviceConnect());
     EXPECT_TRUE(session->GraphConnected);
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
@@ -218,7 +218,7 @@ class ConnectFails : public CameraComponent, public ::testing::WithParamInterfac
 
 TEST_P(ConnectFails, AndLeavesNothingRunning) {
     Plug(GetParam().spec);
-    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SearchDevicesAgain());
     EXPECT_FALSE(camera->DeviceConnect()) << GetParam().what;
     EXPECT_FALSE(session->GraphConnected);
     EXPECT_EQ(camera->GetFilterGraphState(), 1);
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FlipModes,
 
 TEST_F(CameraComponent, FlipModeIsKeptAcrossAReconnect) {
     Plug();
-    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SearchDevicesAgain());
     ASSERT_TRUE(camera->SetFlipMode(0));
     ASSERT_TRUE(camera->DeviceConnect());
     EXPECT_EQ(camera->VideoWindow->FlipMode(), 0);
@@ -298,7 +298,7 @@ TEST_F(CameraComponent, OverlayIsMixedOverTheLivePicture) {
 
 TEST_F(CameraComponent, FreezeOnTheShownFrameAndRelease) {
     Plug();
-    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SearchDevicesAgain());
     ASSERT_TRUE(camera->DeviceConnect());
     ASSERT_TRUE(WaitForFrames(2));
     QCoreApplication::processEvents();
@@ -319,7 +319,7 @@ TEST_F(CameraComponent, FreezeOnTheShownFrameAndRelease) {
 
 TEST_F(CameraComponent, FreezeOnFiles) {
     Plug();
-    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SearchDevicesAgain());
     ASSERT_TRUE(camera->DeviceConnect());
     QTemporaryDir dir;
     QImage bmp(320, 200, QImage::Format_RGB888);
@@ -353,7 +353,7 @@ TEST_F(CameraComponent, FreezeOnFiles) {
 
 TEST_F(CameraComponent, UnplugWhilePreviewingStopsBeforeTheRemovalEvent) {
     const int id = Plug();
-    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SearchDevicesAgain());
     ASSERT_TRUE(camera->DeviceConnect());
     ASSERT_TRUE(WaitForFrames(2));
     QString lost;
@@ -361,7 +361,7 @@ TEST_F(CameraComponent, UnplugWhilePreviewingStopsBeforeTheRemovalEvent) {
     Unplug(id);
     EXPECT_TRUE(stoppedAtRemoval);
     EXPECT_FALSE(lost.isEmpty());
-    EXPECT_FALSE(camera->ReSerachDevice());
+    EXPECT_FALSE(camera->SearchDevicesAgain());
     EXPECT_TRUE(camera->VideoWindow->CurrentFrame().isNull());
     camera->DeviceDisConnect();
     EXPECT_FALSE(session->GraphConnected);
@@ -384,7 +384,7 @@ TEST_F(CameraSessionDevices, SnapshotButtonOfTheConnectedCameraOnly) {
 
 TEST_F(CameraComponent, PictureChangesWithTheCameraControls) {
     const int id = Plug();
-    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SearchDevicesAgain());
     ASSERT_TRUE(camera->DeviceConnect());
     ASSERT_TRUE(WaitForFrames(2));
     const int before = qGray(camera->VideoWindow->CurrentFrame().pixel(20, 20));
@@ -404,7 +404,7 @@ TEST(VideoFormatCaption, NamesKindSizeAndRate) {
 TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     EXPECT_FALSE(camera->VideoFormatDlg());  // not connected
     Plug();
-    ASSERT_TRUE(camera->ReSerachDevice());
+    ASSERT_TRUE(camera->SearchDevicesAgain());
     ASSERT_TRUE(camera->DeviceConnect());
     // A new picture size asks whether the rulers are shown, to redraw them.
     int rulersAsked = 0;

@@ -20,7 +20,7 @@ class ImageProperties : public test::CameraFixture {
 protected:
     void Connect() {
         id = PlugSimulatedCamera();
-        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+        ASSERT_TRUE(WaitFor([&] { return camera->SearchDevicesAgain(); }));
         ASSERT_TRUE(camera->DeviceConnect());
         ClearSimulatedControlLog(id);
     }

@@ -35,7 +35,7 @@ protected:
         CameraFixture::SetUp();
         camera->setGeometry(0, 0, 400, 300);
         id = PlugSimulatedCamera();
-        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+        ASSERT_TRUE(WaitFor([&] { return camera->SearchDevicesAgain(); }));
         ASSERT_TRUE(camera->DeviceConnect());
     }
     // Chooses the row of the Video Format dialog captioned `caption`.

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         CameraFixture::SetUp();
         PlugSimulatedCamera();
-        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+        ASSERT_TRUE(WaitFor([&] { return camera->SearchDevicesAgain(); }));
         camera->ResizeVideoWindow(640, 480);
         ASSERT_TRUE(camera->DeviceConnect());
         ASSERT_TRUE(WaitFor([&] { return camera->VideoWindow->CurrentFrame().size() == QSize(640, 480); }));

@@ -235,7 +235,7 @@ TEST_F(Player, CloseReturnsWhetherTheLivePreviewRunsAgain) {
     EXPECT_FALSE(camera->ReVideoPlay());
 
     PlugSimulatedCamera();
-    ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+    ASSERT_TRUE(WaitFor([&] { return camera->SearchDevicesAgain(); }));
     ASSERT_TRUE(camera->DeviceConnect());
     ASSERT_TRUE(camera->OpenPlayer(clip_));
     EXPECT_FALSE(session->PreviewRunning);

@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         CameraFixture::SetUp();
         PlugSimulatedCamera();
-        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+        ASSERT_TRUE(WaitFor([&] { return camera->SearchDevicesAgain(); }));
         ASSERT_TRUE(camera->DeviceConnect());
         TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
     }

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         CameraFixture::SetUp();
         id = PlugSimulatedCamera();
-        ASSERT_TRUE(WaitFor([&] { return camera->ReSerachDevice(); }));
+        ASSERT_TRUE(WaitFor([&] { return camera->SearchDevicesAgain(); }));
     }
     void ConnectAndHoldStill() {
         ASSERT_TRUE(camera->DeviceConnect());

@@ -23,7 +23,7 @@ TEST(VideoSourceDialog, ShowsTheRangesAndWritesChangesAndDefaults) {
     UnplugAllSimulatedCameras();
     TVideoCameraDS camera(nullptr);
     const int id = PlugSimulatedCamera();
-    ASSERT_TRUE(test::WaitFor([&] { return camera.ReSerachDevice(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return camera.SearchDevicesAgain(); }));
     EXPECT_FALSE(camera.VideoSourceDlg());  // not connected
     ASSERT_TRUE(camera.DeviceConnect());
     ASSERT_TRUE(SetSimulatedControl(id, kControlBrightness, 20));

@@ -118,11 +118,11 @@ TEST(MonitorSize, ScreenMillimetresPerLogicalPixel) {
         scale.MonitorWidthMode = c.mode;
         scale.DetectedWidthCM = c.detected_cm;
         scale.MonitorWidthEditCM = c.typed_cm;
-        CaclculateScreenSize(scale, c.screenWidth);
+        CalculateScreenSize(scale, c.screenWidth);
         EXPECT_DOUBLE_EQ(scale.ScreenMMPerPixel, c.expected) << c.mode << " " << c.screenWidth;
     }
     RulerScaleControl scale;
     scale.DetectedWidthCM = 52;
-    CaclculateScreenSize(scale, 1920);
+    CalculateScreenSize(scale, 1920);
     EXPECT_EQ(static_cast<float>(scale.ScreenMMPerPixel), 0.27083334f);
 }
