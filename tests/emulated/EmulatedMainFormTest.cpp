@@ -293,11 +293,13 @@ TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndTellsTheCamera
     ASSERT_EQ(SendToCamera(QStringLiteral("replug")), QStringLiteral("ok"));  // for the cases after this one
 }
 
-// Not mended yet: once a calibration window has run (its camera component
-// watches the devices with a second device monitor), the main window's
-// engine hears no more unplug or plug-in of a V4L2 camera (it still lists
-// the camera after the unplug). The simulated camera's provider does not
-// show it.
+// Left off: a limit of the emulation, not of the program. Once a calibration
+// window has run (its camera component watches the devices with a second
+// device monitor), the main window's engine hears no more unplug or plug-in.
+// A plain GStreamer program shows the same beside the emulated camera: with a
+// second device monitor started, the first hears no uevent while the second
+// hears them all. The preload hands a uevent to the newest udev listener
+// only; the kernel hands it to every listener.
 TEST_F(EmulatedMainForm, DISABLED_HotPlugIsStillHeardAfterACalibration) {
     ConnectCamera();
     TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
