@@ -104,6 +104,7 @@ bool CameraSession::Disconnect() {
     ClosePropertyControls();
     if (!GraphConnected) return false;
     StopPreview();
+    ReleaseFrame();
     GraphConnected = false;
     return true;
 }
@@ -221,6 +222,7 @@ bool CameraSession::ApplyVideoFormat(const VideoFormat& format) {
 // --------------------------------------------------------------------------------
 
 QImage CameraSession::GetStreamImage() const {
+    if (!heldFrame_.isNull()) return heldFrame_;
     const std::uint64_t frame = engine_->GrabbedFrames();
     if (frame == 0) return {};
     if (frame != streamImageFrame_ || streamImage_.isNull()) {

@@ -111,6 +111,11 @@ public:
     // The camera's newest full-size frame as 24-bit BGR, as delivered (not
     // turned); null when no frame runs. Converted once per new frame.
     QImage GetStreamImage() const;
+    // While the live picture is frozen, the frame it froze on stands for the
+    // newest one, so what is snapshot or saved is what is shown, also when a
+    // frame was still on its way through the pausing pipeline.
+    void HoldFrame(const QImage& frame) { heldFrame_ = frame; }
+    void ReleaseFrame() { heldFrame_ = QImage(); }
     // A grabbed frame as the video widget shows it: turned by FlipMode.
     QImage ShownPicture(const QImage& frame) const;
     // The current picture, turned by FlipMode; with combine 1 the overlay is
@@ -257,6 +262,7 @@ private:
     std::shared_ptr<CameraControls> controls_;
     ControlWriter* writer_ = nullptr;
     std::map<int, PropertyRange> ranges_;  // by property number, once set up
+    QImage heldFrame_;
     mutable QImage streamImage_;
     mutable std::uint64_t streamImageFrame_ = 0;
 };

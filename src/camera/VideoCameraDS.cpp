@@ -245,12 +245,14 @@ bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
     engine.Pause();
     QImage picture = StillImage->Picture();
     if (!fromFile) {
-        const QImage shown = ShownPicture(GetStreamImage());  // frozen as the user saw it
+        const QImage frame = GetStreamImage();
+        const QImage shown = ShownPicture(frame);  // frozen as the user saw it
         if (shown.isNull()) {
             engine.Resume();
             return false;
         }
         picture = shown;
+        session_->HoldFrame(frame);
     } else if (LoadStillPicture(fileName, picture) == StillLoad::Failed) {
         engine.Resume();
         return false;
@@ -283,6 +285,7 @@ bool TVideoCameraDS::FilterGraph_Play() {
     LayoutLayers();
     measure_.SetPicture({session_->LiveVideoWidth, session_->LiveVideoHeight});
     Frozen = false;
+    session_->ReleaseFrame();
     CameraEngine& engine = session_->Engine();
     if (engine.State() != GraphState::Running) engine.Resume();
     ClearData();

@@ -315,6 +315,27 @@ TEST_F(MainFormMeasureMouse, EveryFlipModeFreezesAndSavesThePictureAsShown) {
     }
 }
 
+// Frames still on their way through the pausing pipeline (here: the engine
+// let run on behind the frozen picture) change nothing that is taken: the
+// snapshot and the measured picture are the picture the user froze.
+TEST_F(MainFormMeasureMouse, FramesArrivingAfterTheFreezeChangeNothingTaken) {
+    Click("DrawRulerTB_LockFrame");
+    ASSERT_TRUE(Camera()->Frozen);
+    MainForm->Measure().hideRuler = true;
+    const QImage frozen = Camera()->StillImage->Picture().convertToFormat(QImage::Format_RGB32);
+    CameraEngine& engine = Camera()->Engine();
+    const QImage frozenFrame = Camera()->GetStreamImage();
+    engine.Resume();
+    // Until the stage has drifted: the newest frame differs from the frozen one.
+    ASSERT_TRUE(WaitFor([&] { return engine.GrabFrame() != frozenFrame; }, 15000));
+    QImage grabbed;
+    ASSERT_TRUE(Camera()->VideoSnapShot(grabbed, 0));
+    EXPECT_EQ(grabbed.convertToFormat(QImage::Format_RGB32), frozen);
+    EXPECT_EQ(Camera()->SaveDrawImage().convertToFormat(QImage::Format_RGB32), frozen);
+    Click("DrawRulerTB_LockFrame");
+    ASSERT_FALSE(Camera()->Frozen);
+}
+
 namespace {
 
 // A row of the picture that crosses all 101 marks, and their centres.
@@ -335,11 +356,22 @@ TEST_F(MainFormMeasureMouse, TheSavedLivePictureIsTheFrameTheShapesWereDrawnOn) 
     Choose("ST_Line");
     int row = 0;
     std::vector<double> marks;
-    ASSERT_TRUE(MarkRow(Camera()->GetStreamImage(), row, marks));
     // 400 x 300 shows 640 x 480: a window position w points at (w + 0.5) * 1.6.
     auto window = [](double x, double y) { return QPointF(x / 1.6 - 0.5, y / 1.6 - 0.5); };
-    Drag(window(marks[0], row + 0.4), window(marks[50], row + 0.4));
-    const int drawnRow = static_cast<int>(MainForm->Measure().draw.Y1);
+    // The line is aimed at the marks of the frame read before the drag; on a
+    // slow machine the stage may move while it is drawn, and then it is drawn
+    // again.
+    bool steady = false;
+    int drawnRow = 0;
+    for (int attempt = 0; attempt < 5 && !steady; ++attempt) {
+        ASSERT_TRUE(MarkRow(Camera()->GetStreamImage(), row, marks));
+        Drag(window(marks[0], row + 0.4), window(marks[50], row + 0.4));
+        drawnRow = static_cast<int>(MainForm->Measure().draw.Y1);
+        int r = 0;
+        std::vector<double> after;
+        steady = MarkRow(Camera()->GetStreamImage(), r, after) && std::abs(after[0] - marks[0]) < 0.5;
+    }
+    ASSERT_TRUE(steady);
     // Wait until the stage has moved mark 0 by at least two pixels.
     ASSERT_TRUE(WaitFor(
         [&] {

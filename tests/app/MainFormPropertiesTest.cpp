@@ -318,10 +318,17 @@ TEST_F(VideoProperties, OrientationButtonsKeepFlipSettingAndTurnSnapshots) {
         Click(c.button);
         EXPECT_EQ(MainForm->FlipSetting, c.mode) << c.button;
         EXPECT_EQ(MainForm->VideoCameraDS1->Session().FlipMode, c.mode);
-        const QImage raw = MainForm->VideoCameraDS1->GetStreamImage();
-        QImage shot;
-        ASSERT_TRUE(MainForm->CameraSnapShot(shot));
-        EXPECT_TRUE(shot == raw.mirrored(c.mirrored, c.upsideDown)) << c.button;
+        // The stage drifts: a frame that arrives between the two reads
+        // differs from the first, so the pair is read again a few times; a
+        // wrong turn fails every time.
+        bool turned = false;
+        for (int attempt = 0; attempt < 5 && !turned; ++attempt) {
+            const QImage raw = MainForm->VideoCameraDS1->GetStreamImage();
+            QImage shot;
+            ASSERT_TRUE(MainForm->CameraSnapShot(shot));
+            turned = shot == raw.mirrored(c.mirrored, c.upsideDown);
+        }
+        EXPECT_TRUE(turned) << c.button;
     }
     // The player's buttons turn the playback only.
     Click("MediaLeftSelf_Btn");
