@@ -137,15 +137,7 @@ bool CameraSession::StartPreview() {
     MeasureContext& s = *measure_;
     s.VideoWidth = LiveVideoWidth = BuiltVideoWidth = FormatWidth = preview->width;
     s.VideoHeight = LiveVideoHeight = BuiltVideoHeight = FormatHeight = preview->height;
-    QString reason;
-    if (!engine_->Start(&reason)) return false;
-    PreviewRunning = true;
-    LiveView = true;
-    RecordingOrPlaying = false;
-    emit GraphStarted(false);
-    Graph = GraphKind::Preview;
-    ProbeCompressorsSoon();
-    return true;
+    return StartEngine(false);
 }
 
 bool CameraSession::StopGraph() {
@@ -168,13 +160,15 @@ bool CameraSession::BuilderGraph() {
     return true;
 }
 
-bool CameraSession::StartGraph() {
+bool CameraSession::StartGraph() { return StartEngine(true); }
+
+bool CameraSession::StartEngine(bool rebuilt) {
     QString reason;
     if (!engine_->Start(&reason)) return false;
     PreviewRunning = true;
     LiveView = true;
     RecordingOrPlaying = false;
-    emit GraphStarted(true);
+    emit GraphStarted(rebuilt);
     Graph = GraphKind::Preview;
     ProbeCompressorsSoon();
     return true;

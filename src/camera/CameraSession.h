@@ -229,6 +229,9 @@ signals:
     void ControlsClosing();
 
 private:
+    // Starts the live graph and marks the preview as running; rebuilt when
+    // the graph was built anew (GraphStarted).
+    bool StartEngine(bool rebuilt);
     MeasureContext ownMeasure_;
     MeasureContext* measure_ = &ownMeasure_;
     void OnDeviceRemoved(const CaptureDevice& device);

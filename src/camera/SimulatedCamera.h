@@ -59,7 +59,7 @@ struct SimulatedCameraSpec {
 };
 
 // Makes the simulated device provider known to the device monitor and plugs
-// one camera with the default spec. Call once, before the first camera
+// one camera with the default description. Call once, before the first camera
 // component is created (main() does it for --simulated-camera). Returns the
 // camera's id.
 int EnableSimulatedCamera();

@@ -110,7 +110,7 @@ gst::Device MakeDevice(const std::shared_ptr<Camera>& cam) {
     return gst::Retain(GST_DEVICE(dev));
 }
 
-// A new camera of the spec, its controls at their defaults, numbered.
+// A new camera as its description gives it, its controls at their defaults, numbered.
 std::shared_ptr<Camera> NewCamera(const SimulatedCameraSpec& spec) {
     auto cam = std::make_shared<Camera>();
     cam->spec = spec;

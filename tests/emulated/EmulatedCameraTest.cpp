@@ -18,30 +18,14 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "EmulatedDevice.h"
 #include <linux/videodev2.h>
 
 #include <memory>
 
 namespace mivo::test {
 namespace {
-
-// Sends a fault or a button press to the emulated camera.
-QString SendToCamera(const QString& what) {
-    QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mivo-uvc-emulator"),
-            {QStringLiteral("--send"), what});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// A control's value as another process reads it from the device.
-QString ReadBack(const char* control) {
-    QProcess p;
-    p.start(QStringLiteral("v4l2-ctl"), {QStringLiteral("-d"), QStringLiteral("/dev/video0"), QStringLiteral("-C"),
-                                        QString::fromLatin1(control)});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // The row of the micrometer's base line: the row with the most dark pixels.
 int BaseRow(const QImage& picture) {

@@ -29,28 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include "EmulatedDevice.h"
+
 using namespace mivo;
+using test::ReadBack;
+using test::SendToCamera;
 using test::WaitFor;
 
 namespace {
-
-// Sends a fault or a button press to the emulated camera.
-QString SendToCamera(const QString& what) {
-    QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mivo-uvc-emulator"),
-            {QStringLiteral("--send"), what});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// A control's value as another process reads it from the device.
-QString ReadBack(const char* control) {
-    QProcess p;
-    p.start(QStringLiteral("v4l2-ctl"), {QStringLiteral("-d"), QStringLiteral("/dev/video0"), QStringLiteral("-C"),
-                                        QString::fromLatin1(control)});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // The row of the micrometer's base line: the row with the most dark pixels.
 int BaseRow(const QImage& picture) {

@@ -9,18 +9,14 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include "EmulatedDevice.h"
 #include <linux/videodev2.h>
 
 namespace camtray {
 namespace {
 
-QString ReadBack(const char* control) {
-    QProcess p;
-    p.start(QStringLiteral("v4l2-ctl"), {QStringLiteral("-d"), QStringLiteral("/dev/video0"), QStringLiteral("-C"),
-                                        QString::fromLatin1(control)});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using mivo::test::ReadBack;
 
 const QString kName = QStringLiteral("Mivo-CAM: Mivo-CAM");
 
