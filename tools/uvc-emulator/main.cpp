@@ -344,5 +344,11 @@ int main(int argc, char** argv) {
     unlink(socketPath.c_str());
     for (Camera& cam : e.cameras) cam.device->SetGone(true);
     g_object_unref(e.testbed);  // removes the testbed's folder
-    return e.exitStatus;
+    // umockdev's handler threads drew the frames, so each holds Qt's
+    // per-thread font caches; they wind down on their own once COMMAND has
+    // closed its descriptors, and one that ends while exit() tears Qt down
+    // crashes in its thread-local cleanup, turning a passed COMMAND into a
+    // failure. Nothing is left to clean up here, so end without that race.
+    fflush(nullptr);
+    _exit(e.exitStatus);
 }
