@@ -50,13 +50,13 @@ void CreateAppWindows() {
     AboutMivoDlg = new TAboutMivoDlg(MainForm);
     ImageViewForm = new TImageViewForm(MainForm, MainForm->Folders.ViewerWorkFile);
     LoadScaleSets();
-    SetRulerDlg = new TSetRulerDlg(MainForm->ScaleSets, MainForm->Measure().scale,
+    SetRulerDlg = new TSetRulerDlg(MainForm->Answers, MainForm->ScaleSets, MainForm->Measure().scale,
                                    ProgramFolder() + QStringLiteral("/Sys/DefScaleData.ini"),
                                    MainForm->Folders.ScaleWorkingFile, MainForm);
     SetRulerDlg->RunCalibration = [](const RulerForm& places) { return MainForm->RunCalibration(places); };
-    ShowMeasureInfoDlg = new TShowMeasureInfoDlg(MainForm->Measure().info, MainForm);
+    ShowMeasureInfoDlg = new TShowMeasureInfoDlg(MainForm->Answers, MainForm->Measure().info, MainForm);
     ShowMeasureInfoDlg->SettingsChanged = [] { MainForm->MeasureInfoChanged(); };
-    MessageBoxDlg = new TMessageBoxDlg(MainForm);
+    MessageBoxDlg = new TMessageBoxDlg(MainForm->Answers, MainForm);
 }
 
 void DestroyAppWindows() {

@@ -3,6 +3,7 @@
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "Centring.h"
+#include "DialogAnswers.h"
 #include "MeasureRecords.h"
 #include "MessageBox.h"
 #include "Pictures.h"
@@ -18,8 +19,6 @@
 
 namespace mivo {
 
-std::function<void(TCalibrateWindow&)> TCalibrateWindow::TestDriver;
-
 namespace {
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
@@ -34,7 +33,8 @@ W* Named(W* widget, const char* name, const QRect& place) {
 QString Text(const char* key) { return Texts().CalibrateDialogData[QLatin1String(key)]; }
 }  // namespace
 
-TCalibrateWindow::TCalibrateWindow(QWidget* parent) : QDialog(parent, Qt::Tool) {
+TCalibrateWindow::TCalibrateWindow(DialogAnswers& answers, QWidget* parent)
+    : QDialog(parent, Qt::Tool), answers_(answers) {
     setObjectName(QStringLiteral("CalibrateWindow"));
     setFixedSize(639, 561);
     VideoCameraDS1 = new TVideoCameraDS(this);
@@ -102,9 +102,9 @@ std::optional<Spans> TCalibrateWindow::Calibrate(int device, int flipMode, const
     result_.reset();
     if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
         move(CentredIn(screen->geometry(), size()));
-    if (TestDriver) {
+    if (answers_.Calibration) {
         show();
-        TestDriver(*this);
+        answers_.Calibration(*this);
         if (isVisible()) Btn_QuitDlgClick();
     } else {
         exec();

@@ -18,13 +18,17 @@ class QSpinBox;
 
 namespace mivo {
 
+struct DialogAnswers;
 class TRadioGroup;
 class TVideoCameraDS;
 
 class TCalibrateWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TCalibrateWindow(QWidget* parent);
+    // `answers` is its owner's: while it holds a calibration driver, Calibrate
+    // runs it with the window shown (connect, draw, close) instead of waiting
+    // modally, and then closes the window.
+    TCalibrateWindow(DialogAnswers& answers, QWidget* parent);
     ~TCalibrateWindow() override;
 
     void CalibrateDlg_InfoSet();
@@ -66,10 +70,6 @@ public:
     MeasureContext& Measure();
     const std::optional<Spans>& Result() const { return result_; }
 
-    // Test seam: instead of waiting modally, Calibrate runs this with the
-    // window shown (connect, draw, close) and then closes it.
-    static std::function<void(TCalibrateWindow&)> TestDriver;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +82,7 @@ private:
     void RedrawLine();
     void FitPictureShape();
 
+    DialogAnswers& answers_;
     int device_ = 0;
     int flipMode_ = 3;
     std::optional<VideoFormat> format_;

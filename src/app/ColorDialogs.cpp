@@ -1,14 +1,12 @@
 #include "ColorDialogs.h"
 
+#include "DialogAnswers.h"
 #include "MeasureRecords.h"
 #include "ScaleMath.h"
 
 #include <QColorDialog>
 
 namespace mivo {
-
-std::deque<std::optional<unsigned>> ColorDialogs::answers_;
-unsigned ColorDialogs::lastPreset_ = 0;
 
 namespace {
 QColor FromBgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -17,21 +15,17 @@ unsigned ToBgr(const QColor& c) {
 }
 }  // namespace
 
-std::optional<unsigned> ColorDialogs::Pick(QWidget* parent, unsigned initial) {
-    lastPreset_ = initial & 0xFFFFFFu;
-    if (!answers_.empty()) {
-        const auto answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
+std::optional<unsigned> ColorDialogs::Pick(DialogAnswers& answers, QWidget* parent, unsigned initial) {
+    answers.LastColorPreset = initial & 0xFFFFFFu;
+    if (const auto answer = answers.Colors.Take()) return *answer;
     const QColor chosen = QColorDialog::getColor(FromBgr(initial), parent);
     if (!chosen.isValid()) return std::nullopt;
     return ToBgr(chosen);
 }
 
-std::optional<unsigned> ColorDialogs::PickLayerColor(QWidget* parent, unsigned stored) {
+std::optional<unsigned> ColorDialogs::PickLayerColor(DialogAnswers& answers, QWidget* parent, unsigned stored) {
     const unsigned shown = (stored & 0xFFFFFFu) == kWhiteStored ? kLayerColorKey : stored;
-    const auto chosen = Pick(parent, shown);
+    const auto chosen = Pick(answers, parent, shown);
     if (!chosen) return std::nullopt;
     return StoredColor(*chosen);
 }

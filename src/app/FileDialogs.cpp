@@ -1,10 +1,9 @@
 #include "FileDialogs.h"
+#include "DialogAnswers.h"
 
 #include <QFileDialog>
 
 namespace mivo {
-
-std::deque<FileChoice> FileDialogs::answers_;
 
 namespace {
 const QString kBmpFilter = QStringLiteral("Bitmaps (*.bmp)");
@@ -16,17 +15,10 @@ QString Joined(const QString& folder, const QString& name) {
 }
 }  // namespace
 
-bool FileDialogs::TakeQueued(FileChoice& choice) {
-    if (answers_.empty()) return false;
-    choice = answers_.front();
-    answers_.pop_front();
-    return true;
-}
-
-FileChoice FileDialogs::SavePicture(QWidget* parent, const QString& folder, const QString& defaultName, int type,
+FileChoice FileDialogs::SavePicture(DialogAnswers& answers, QWidget* parent, const QString& folder,
+                                    const QString& defaultName, int type,
                                     const std::function<void(int)>& typeChanged) {
-    FileChoice choice;
-    if (TakeQueued(choice)) return choice;
+    if (auto answer = answers.Files.Take()) return *answer;
     QFileDialog dialog(parent, QString(), Joined(folder, defaultName), kBmpFilter + QStringLiteral(";;") + kJpgFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -41,9 +33,8 @@ FileChoice FileDialogs::SavePicture(QWidget* parent, const QString& folder, cons
     return {dialog.selectedFiles().first(), dialog.selectedNameFilter() == kJpgFilter ? 2 : 1};
 }
 
-FileChoice FileDialogs::OpenPicture(QWidget* parent, const QString& folder, int type) {
-    FileChoice choice;
-    if (TakeQueued(choice)) return choice;
+FileChoice FileDialogs::OpenPicture(DialogAnswers& answers, QWidget* parent, const QString& folder, int type) {
+    if (auto answer = answers.Files.Take()) return *answer;
     QString filter = type == 2 ? kJpgFilter : kBmpFilter;
     const QString path = QFileDialog::getOpenFileName(parent, QString(), folder,
                                                       kBmpFilter + QStringLiteral(";;") + kJpgFilter, &filter);
@@ -51,9 +42,9 @@ FileChoice FileDialogs::OpenPicture(QWidget* parent, const QString& folder, int 
     return {path, filter == kJpgFilter ? 2 : 1};
 }
 
-FileChoice FileDialogs::SaveVideo(QWidget* parent, const QString& folder, const QString& defaultName) {
-    FileChoice choice;
-    if (TakeQueued(choice)) return choice;
+FileChoice FileDialogs::SaveVideo(DialogAnswers& answers, QWidget* parent, const QString& folder,
+                                  const QString& defaultName) {
+    if (auto answer = answers.Files.Take()) return *answer;
     QFileDialog dialog(parent, QString(), Joined(folder, defaultName), kAviFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("avi"));
@@ -61,9 +52,8 @@ FileChoice FileDialogs::SaveVideo(QWidget* parent, const QString& folder, const 
     return {dialog.selectedFiles().first(), 0};
 }
 
-FileChoice FileDialogs::OpenVideo(QWidget* parent, const QString& folder) {
-    FileChoice choice;
-    if (TakeQueued(choice)) return choice;
+FileChoice FileDialogs::OpenVideo(DialogAnswers& answers, QWidget* parent, const QString& folder) {
+    if (auto answer = answers.Files.Take()) return *answer;
     return {QFileDialog::getOpenFileName(parent, QString(), folder, kAviFilter), 0};
 }
 

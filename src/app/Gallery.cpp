@@ -5,6 +5,7 @@
 #include "AppTexts.h"
 #include "AppWindows.h"
 #include "Centring.h"
+#include "DialogAnswers.h"
 #include "MessageBox.h"
 
 #include <QAction>
@@ -71,9 +72,8 @@ void TUpDown::SetPosition(int position) { position_ = std::clamp(position, 0, kM
 
 // ---- TSelectImageDirectorDlg ------------------------------------------------------
 
-std::deque<QString> TSelectImageDirectorDlg::answers_;
-
-TSelectImageDirectorDlg::TSelectImageDirectorDlg(QWidget* parent) : QDialog(parent) {
+TSelectImageDirectorDlg::TSelectImageDirectorDlg(DialogAnswers& answers, QWidget* parent)
+    : QDialog(parent), answers_(answers) {
     setObjectName(QStringLiteral("SelectImageDirectorDlg"));
     setFixedSize(255, 255);
     PathOptionInfo_Lab = new QLabel(QStringLiteral("Choose Director Position"), this);
@@ -127,11 +127,7 @@ void TSelectImageDirectorDlg::OKBtnClick() {
 }
 
 QString TSelectImageDirectorDlg::Choose(const QString& start) {
-    if (!answers_.empty()) {
-        const QString answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
+    if (auto answer = answers_.Folders.Take()) return *answer;
     PathDlg_InfoSet();
     SelectPath(start);
     // Centred on the screen, as the main window's own dialogs are.
@@ -143,8 +139,8 @@ QString TSelectImageDirectorDlg::Choose(const QString& start) {
 
 // ---- TGalleryPanel ----------------------------------------------------------------
 
-TGalleryPanel::TGalleryPanel(QTabWidget* pageControl, GalleryHooks hooks)
-    : QObject(pageControl), PageControl1(pageControl), hooks_(std::move(hooks)) {
+TGalleryPanel::TGalleryPanel(QTabWidget* pageControl, DialogAnswers& answers, GalleryHooks hooks)
+    : QObject(pageControl), PageControl1(pageControl), answers_(answers), hooks_(std::move(hooks)) {
     PopupMenu_ListView = new QMenu(pageControl);
     PopupMenu_ListView->setObjectName(QStringLiteral("PopupMenu_ListView"));
     OpenFile1 = PopupMenu_ListView->addAction(QStringLiteral("Open File"));
@@ -220,7 +216,7 @@ void TGalleryPanel::ApplyTexts() {
 }
 
 TSelectImageDirectorDlg* TGalleryPanel::SelectImageDirectorDlg() {
-    if (!directorDlg_) directorDlg_ = new TSelectImageDirectorDlg(PageControl1->window());
+    if (!directorDlg_) directorDlg_ = new TSelectImageDirectorDlg(answers_, PageControl1->window());
     return directorDlg_;
 }
 

@@ -16,7 +16,6 @@
 #include <QWidget>
 
 #include <array>
-#include <deque>
 #include <functional>
 
 class QAction;
@@ -31,6 +30,8 @@ class QToolButton;
 class QTreeView;
 
 namespace mivo {
+
+struct DialogAnswers;
 
 // A horizontal pair of arrow buttons with a position (0..999, no wrap). A
 // click moves the position and reports the direction.
@@ -55,7 +56,9 @@ private:
 class TSelectImageDirectorDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TSelectImageDirectorDlg(QWidget* parent = nullptr);
+    // While `answers` holds a folder, Choose returns it without showing the
+    // dialog (an empty answer is Cancel).
+    explicit TSelectImageDirectorDlg(DialogAnswers& answers, QWidget* parent = nullptr);
 
     // Texts from PathDialogData and DialogButtonData.
     void PathDlg_InfoSet();
@@ -70,17 +73,12 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
-    // Test seam: while answers are queued, Choose returns the next one without
-    // showing the dialog (an empty answer is Cancel).
-    static void QueueAnswer(const QString& folder) { answers_.push_back(folder); }
-    static void ResetSeam() { answers_.clear(); }
-
 public slots:
     void OKBtnClick();
 
 private:
     QFileSystemModel* model_ = nullptr;
-    static std::deque<QString> answers_;
+    DialogAnswers& answers_;
 };
 
 // What the gallery asks of the main window. Every hook may stay empty.
@@ -106,7 +104,8 @@ class TGalleryPanel : public QObject {
 public:
     // Builds the controls into the three pages of `pageControl` (BMP, JPG, AVI)
     // and starts the timer. Lists nothing: the owner lists the JPG tab.
-    explicit TGalleryPanel(QTabWidget* pageControl, GalleryHooks hooks = {});
+    // Its folder dialog takes its answers from `answers` (the main window's).
+    TGalleryPanel(QTabWidget* pageControl, DialogAnswers& answers, GalleryHooks hooks = {});
     ~TGalleryPanel() override;
 
     void SetHooks(GalleryHooks hooks) { hooks_ = std::move(hooks); }
@@ -205,6 +204,7 @@ private:
     void ThumbnailReady(const QString& path, int kind, const Thumbnail& thumb);
     int Ask(const QString& textKey, const QString& captionKey, int buttons, int icon);
 
+    DialogAnswers& answers_;
     GalleryHooks hooks_;
     TSelectImageDirectorDlg* directorDlg_ = nullptr;
     bool activating_ = false;

@@ -7,14 +7,12 @@
 #include <QRadioButton>
 
 #include "AppTexts.h"
+#include "DialogAnswers.h"
 #include "EditorTools.h"
 
 namespace mivo {
 
-std::deque<std::optional<int>> TLineWidthDlg::answers_;
-int TLineWidthDlg::checked_ = kStartLineRow;
-
-TLineWidthDlg::TLineWidthDlg(QWidget* parent) : QDialog(parent) {
+TLineWidthDlg::TLineWidthDlg(QWidget* parent, int checkedRow) : QDialog(parent) {
     setObjectName(QStringLiteral("LineWidthDlg"));
     setFixedSize(220, 290);
     const TextRecord& texts = Texts().LineDialogData;
@@ -33,7 +31,8 @@ TLineWidthDlg::TLineWidthDlg(QWidget* parent) : QDialog(parent) {
         RadioButtons[i]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         RadioButtons[i]->setGeometry(140, 32 + kLineStyleRows[i].sampleY - 9, 20, 18);
     }
-    RadioButtons[checked_]->setChecked(true);
+    if (checkedRow < 0 || checkedRow >= kLineStyleRowCount) checkedRow = kStartLineRow;
+    RadioButtons[checkedRow]->setChecked(true);
     OKBtn = new QPushButton(Texts().DialogButtonData[QStringLiteral("OKBtn_Dlg")], this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setGeometry(24, 250, 75, 25);
@@ -45,18 +44,17 @@ TLineWidthDlg::TLineWidthDlg(QWidget* parent) : QDialog(parent) {
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::optional<int> TLineWidthDlg::Choose(QWidget* parent) {
+std::optional<int> TLineWidthDlg::Choose(DialogAnswers& answers, QWidget* parent, int& checkedRow) {
     std::optional<int> row;
-    if (!answers_.empty()) {
-        row = answers_.front();
-        answers_.pop_front();
+    if (auto answer = answers.LineStyles.Take()) {
+        row = *answer;
     } else {
-        TLineWidthDlg dialog(parent);
+        TLineWidthDlg dialog(parent, checkedRow);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         for (int i = 0; i < kLineStyleRowCount; ++i)
             if (dialog.RadioButtons[i]->isChecked()) row = i;
     }
-    if (row && *row >= 0 && *row < kLineStyleRowCount) checked_ = *row;
+    if (row && *row >= 0 && *row < kLineStyleRowCount) checkedRow = *row;
     return row;
 }
 

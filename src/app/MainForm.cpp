@@ -213,7 +213,7 @@ void TMainForm::BuildGallery() {
     PageControl1->tabBar()->setMaximumWidth(298);
     PageControl1->tabBar()->setElideMode(Qt::ElideRight);
     PageControl1->tabBar()->setExpanding(false);
-    Gallery = new TGalleryPanel(PageControl1);
+    Gallery = new TGalleryPanel(PageControl1, Answers);
 }
 
 void TMainForm::FormCreate() {

@@ -2,6 +2,7 @@
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
 #include "ActionRules.h"
 #include "CaptureNames.h"
+#include "DialogAnswers.h"
 #include "EditorTools.h"
 #include "EditorView.h"
 #include "Globalvar.h"
@@ -179,6 +180,9 @@ public:
 
     // --- members of the start-up ---
     UserFolders Folders;
+    // Handed to every dialog the window opens: what they answer in place of
+    // a person (empty: they ask).
+    DialogAnswers Answers;
     QString MainButtonFolder;
     QString SettingsFile;
     bool LargeView = false;
@@ -479,6 +483,7 @@ private:
     QImage EditView;
     EditorDragState EditDrag;
     QPen EditPen = DefaultEditorPen();
+    int LineStyleRow = kStartLineRow;  // checked in the line style dialog
     EditorTool CurrentEditorTool() const;
     void ChooseEditorTool(const QString& button);
     void TakeEditView();

@@ -158,7 +158,7 @@ void TMainForm::CompareTB_AssignWindowsImageClick() {
 void TMainForm::CompareTB_AssignFileClick() {
     if (WindowButton(*this)->isChecked()) ReleaseAssign(*this, WindowButton(*this));
     if (FileButton(*this)->isChecked()) {
-        const QString path = FileDialogs::OpenPicture(this, Folders.CoverFolder, 1).Path;
+        const QString path = FileDialogs::OpenPicture(Answers, this, Folders.CoverFolder, 1).Path;
         QString error;
         if (path.isEmpty()) {
             FileButton(*this)->setChecked(false);
@@ -205,7 +205,7 @@ void TMainForm::CompareTB_TransparentSBChange(int position) {
 }
 
 void TMainForm::CompareTB_knockoutColorClick() {
-    const std::optional<unsigned> color = ColorDialogs::Pick(this, ColDlg_CenterColor);
+    const std::optional<unsigned> color = ColorDialogs::Pick(Answers, this, ColDlg_CenterColor);
     if (!color) return;
     ColDlg_CenterColor = *color;
     VideoCameraDS1->KnockoutColor = *color;

@@ -123,7 +123,7 @@ void TMainForm::CrossTB_CircleSBChange(int position) {
 
 void TMainForm::CrossTB_LineColorClick() {
     // White comes back as 0xFFFFFE: white marks stay visible over the white key.
-    const std::optional<unsigned> color = ColorDialogs::PickLayerColor(this, VideoCameraDS1->OverlayLineColor);
+    const std::optional<unsigned> color = ColorDialogs::PickLayerColor(Answers, this, VideoCameraDS1->OverlayLineColor);
     if (!color) return;
     VideoCameraDS1->OverlayLineColor = *color;
     CrossTB_Command();

@@ -396,13 +396,13 @@ void TMainForm::ImgBar_ExitToolBarClick() {
 
 void TMainForm::ImgBar_LineSizeClick() {
     RemoveMarquee();
-    if (const auto row = TLineWidthDlg::Choose(this)) EditPen = PenWithLineStyle(EditPen, *row);
+    if (const auto row = TLineWidthDlg::Choose(Answers, this, LineStyleRow)) EditPen = PenWithLineStyle(EditPen, *row);
 }
 
 void TMainForm::ImgBar_ColorClick() {
     const unsigned preset = ToBgr(EditPen.color());
     RemoveMarquee();
-    if (const auto colour = ColorDialogs::Pick(this, preset)) EditPen.setColor(ToQColor(*colour));
+    if (const auto colour = ColorDialogs::Pick(Answers, this, preset)) EditPen.setColor(ToQColor(*colour));
 }
 
 void TMainForm::ImgBar_RotateClick(bool right) {
@@ -569,13 +569,13 @@ bool TMainForm::TextBoxMouseEvent(QEvent* event) {
 
 void TMainForm::ImgBar_TextColorClick() {
     RemoveMarquee();
-    if (const auto colour = ColorDialogs::Pick(this, TextColor)) TextColor = *colour;
+    if (const auto colour = ColorDialogs::Pick(Answers, this, TextColor)) TextColor = *colour;
     ApplyTextBoxLook();
 }
 
 void TMainForm::ImgBar_TextBgColorClick() {
     RemoveMarquee();
-    if (const auto colour = ColorDialogs::Pick(this, TextBgColor)) TextBgColor = *colour;
+    if (const auto colour = ColorDialogs::Pick(Answers, this, TextBgColor)) TextBgColor = *colour;
     ApplyTextBoxLook();
 }
 

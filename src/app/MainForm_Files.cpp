@@ -79,7 +79,7 @@ int TMainForm::Save_ImageFile(const QImage& picture) {
         automatic = true;
     } else {
         const FileChoice choice = FileDialogs::SavePicture(
-            this, plan.InitialFolder, plan.DialogDefault, int(plan.Type),
+            Answers, this, plan.InitialFolder, plan.DialogDefault, int(plan.Type),
             [this](int type) { Gallery->ActivateTab(type == 2 ? kListJpg : kListBmp); });
         if (choice.Path.isEmpty()) return 0;
         const auto resolved = ResolveSaveChoice(choice.Path, plan, FileExistsOnDisk);
@@ -218,13 +218,14 @@ void TMainForm::OpenFileClick() {
     if (LargeView && PageControl1->currentIndex() == kListAvi) PageControl1->setCurrentIndex(kListJpg);
     const int tab = PageControl1->currentIndex();
     if (tab == kListAvi) {
-        const FileChoice choice = FileDialogs::OpenVideo(this, OpenVideoFolder(Folders.UserDataFolder));
+        const FileChoice choice = FileDialogs::OpenVideo(Answers, this, OpenVideoFolder(Folders.UserDataFolder));
         if (!choice.Path.isEmpty()) PlayerVideoCom(choice.Path);
         return;
     }
     if (!WhetherSaveImageMessage()) return;
     const PictureType type = tab == kListBmp ? PictureType::Bmp : PictureType::Jpg;
-    const FileChoice choice = FileDialogs::OpenPicture(this, OpenPictureFolder(type, Folders.UserDataFolder), int(type));
+    const FileChoice choice =
+        FileDialogs::OpenPicture(Answers, this, OpenPictureFolder(type, Folders.UserDataFolder), int(type));
     if (choice.Path.isEmpty()) return;
     if (choice.Type == 1) OpenBmpFileCom(choice.Path);
     else OpenJpgFileCom(choice.Path);

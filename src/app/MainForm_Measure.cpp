@@ -140,7 +140,7 @@ void TMainForm::DrawRulerTB_LoadImageClick() {
     const int type = tab == kListBmp ? 1 : 2;
     const QString folder = Folders.DefaultListPath[tab == kListJpg ? kListJpg : kListBmp];
     if (tab != kListBmp && tab != kListJpg) Gallery->ActivateTab(kListJpg);
-    const QString file = FileDialogs::OpenPicture(this, folder, type).Path;
+    const QString file = FileDialogs::OpenPicture(Answers, this, folder, type).Path;
     if (file.isEmpty()) {
         load->setChecked(false);
         return;
@@ -188,7 +188,7 @@ void TMainForm::DrawRulerTB_PenStyleChange(int entry) {
 
 void TMainForm::DrawRulerTB_SetColorClick() {
     // LineColDlg_Center: white shows as white and stays visible on the layer.
-    const auto color = ColorDialogs::PickLayerColor(this, Measure().draw.PenColor);
+    const auto color = ColorDialogs::PickLayerColor(Answers, this, Measure().draw.PenColor);
     if (!color) return;
     Measure().draw.PenColor = *color;
     VideoCameraDS1->DataSaveToTemp();

@@ -24,7 +24,7 @@ void TMainForm::PlayVideo_BtnClick() {
         ExitMediaPlayer();
         return;
     }
-    const QString file = FileDialogs::OpenVideo(this, CurrentListPath[kListAvi]).Path;
+    const QString file = FileDialogs::OpenVideo(Answers, this, CurrentListPath[kListAvi]).Path;
     if (file.isEmpty()) return;
     PlayerVideoCom(file);
     PageControl1->setCurrentIndex(kListAvi);

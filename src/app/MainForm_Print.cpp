@@ -18,7 +18,7 @@ QPrinter& TMainForm::SessionPrinter() {
     return *Printer;
 }
 
-void TMainForm::PrintSetClick() { PrintDialogs::PageSetup(this, SessionPrinter()); }
+void TMainForm::PrintSetClick() { PrintDialogs::PageSetup(Answers, this, SessionPrinter()); }
 
 void TMainForm::PrintImageClick() { PrintMainPicture(); }
 
@@ -28,7 +28,7 @@ bool TMainForm::PrintMainPicture() {
     if (PictureEmpty()) return false;
     QPrinter& printer = SessionPrinter();
     printer.setFullPage(false);  // the origin is the printable area's top-left
-    if (!PrintDialogs::Print(this, printer)) return false;
+    if (!PrintDialogs::Print(Answers, this, printer)) return false;
 
     // The dialog may have changed every setting: read the page only now.
     const QImage picture = MainPicture();

@@ -61,7 +61,7 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
     start.scale.HorizontalOrigin = places.HorizontalOrigin;
     start.scale.VerticalOrigin = places.VerticalOrigin;
     // Over the ruler dialog, which stays on top.
-    CalibrateWindow = new TCalibrateWindow(SetRulerDlg);
+    CalibrateWindow = new TCalibrateWindow(Answers, SetRulerDlg);
     // The window's own engine hears of an unplugged camera; the main one may
     // hear late or not at all while a second engine watched the devices: the
     // window closes and the main window takes the camera as gone.

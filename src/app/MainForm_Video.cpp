@@ -27,7 +27,7 @@ void TMainForm::RecordVideo_BtnClick() {
     if (MenuItem(QStringLiteral("AutoSave"))->isChecked()) {
         file = AutomaticRecordingFile(CurrentListPath[kListAvi], stamp, FileExistsOnDisk);
     } else {
-        file = FileDialogs::SaveVideo(this, CurrentListPath[kListAvi], RecordingBaseName(stamp)).Path;
+        file = FileDialogs::SaveVideo(Answers, this, CurrentListPath[kListAvi], RecordingBaseName(stamp)).Path;
         if (file.isEmpty()) return;
     }
     if (!VideoCameraDS1->VideoCaptureAvi(file)) {

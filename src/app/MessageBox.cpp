@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "AppTexts.h"
+#include "DialogAnswers.h"
 #include "MessageLayout.h"
 #include "WindowLayout.h"
 
@@ -11,9 +12,6 @@
 #include <QStyle>
 
 namespace mivo {
-
-std::deque<int> TMessageBoxDlg::answers_;
-std::vector<TMessageBoxDlg::Shown> TMessageBoxDlg::shown_;
 
 namespace {
 QLabel* MakeIcon(QWidget* parent, const char* name, QStyle::StandardPixmap which) {
@@ -26,7 +24,7 @@ QLabel* MakeIcon(QWidget* parent, const char* name, QStyle::StandardPixmap which
 }
 }  // namespace
 
-TMessageBoxDlg::TMessageBoxDlg(QWidget* parent) : QDialog(parent) {
+TMessageBoxDlg::TMessageBoxDlg(DialogAnswers& answers, QWidget* parent) : QDialog(parent), answers_(answers) {
     setObjectName(QStringLiteral("MessageBoxDlg"));
     setFixedSize(217, 98);
     TntMessage_Text = new QLabel(this);
@@ -84,11 +82,9 @@ int TMessageBoxDlg::Show(const QString& text, const QString& caption, int button
     for (int i = 0; i < 4; ++i) icons[i]->setVisible(i == icon);
     if (screen) move(CentredInside(screen->availableGeometry(), size()));
     OKBtn->setFocus();
-    if (!answers_.empty()) {
-        shown_.push_back({text, caption, buttons, icon});
-        const int answer = answers_.front();
-        answers_.pop_front();
-        return answer;
+    if (const auto answer = answers_.Messages.Take()) {
+        answers_.MessagesShown.push_back({text, caption, buttons, icon});
+        return *answer;
     }
     const int result = exec();
     return result == kMsgOk ? kMsgOk : kMsgCancel;

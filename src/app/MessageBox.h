@@ -3,14 +3,13 @@
 // and one of four icons. Returns 1 for OK and 2 for Cancel or a close.
 #include <QDialog>
 #include <QString>
-#include <deque>
-#include <vector>
 
 class QLabel;
 class QPushButton;
 
 namespace mivo {
 
+struct DialogAnswers;
 
 enum MessageButtons { kMsgOkOnly = 0, kMsgOkCancel = 1 };
 enum MessageIcon { kIconQuestion = 0, kIconAttention = 1, kIconError = 2, kIconInfo = 3 };
@@ -19,25 +18,12 @@ enum MessageResult { kMsgOk = 1, kMsgCancel = 2 };
 class TMessageBoxDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TMessageBoxDlg(QWidget* parent = nullptr);
+    // While `answers` holds a message answer, Show lays the dialog out,
+    // records the call and returns that answer instead of waiting for a person.
+    explicit TMessageBoxDlg(DialogAnswers& answers, QWidget* parent = nullptr);
 
     int Show(const QString& text, const QString& caption, int buttons, int icon);
     void MessageBoxDlg_InfoSet();
-
-    // Test seam: while answers are queued, Show lays the dialog out, records
-    // the call and returns the next answer instead of waiting for a person.
-    struct Shown {
-        QString Text;
-        QString Caption;
-        int Buttons;
-        int Icon;
-    };
-    static void QueueAnswer(int answer) { answers_.push_back(answer); }
-    static std::vector<Shown>& ShownLog() { return shown_; }
-    static void ResetSeam() {
-        answers_.clear();
-        shown_.clear();
-    }
 
     QLabel* TntMessage_Text = nullptr;
     QLabel* TntImage_Question = nullptr;
@@ -48,8 +34,7 @@ public:
     QPushButton* CancelBtn = nullptr;
 
 private:
-    static std::deque<int> answers_;
-    static std::vector<Shown> shown_;
+    DialogAnswers& answers_;
 };
 
 }  // namespace mivo

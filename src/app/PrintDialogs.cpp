@@ -1,4 +1,5 @@
 #include "PrintDialogs.h"
+#include "DialogAnswers.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -6,12 +7,10 @@
 
 namespace mivo {
 
-std::deque<PrinterChoice> PrintDialogs::answers_;
-
-bool PrintDialogs::TakeQueued(QPrinter& printer, bool& accepted) {
-    if (answers_.empty()) return false;
-    const PrinterChoice choice = answers_.front();
-    answers_.pop_front();
+bool PrintDialogs::TakeQueued(DialogAnswers& answers, QPrinter& printer, bool& accepted) {
+    const auto answer = answers.Printers.Take();
+    if (!answer) return false;
+    const PrinterChoice& choice = *answer;
     accepted = choice.Accepted;
     if (!accepted) return true;
     if (!choice.OutputFile.isEmpty()) {
@@ -25,9 +24,9 @@ bool PrintDialogs::TakeQueued(QPrinter& printer, bool& accepted) {
     return true;
 }
 
-bool PrintDialogs::Print(QWidget* parent, QPrinter& printer) {
+bool PrintDialogs::Print(DialogAnswers& answers, QWidget* parent, QPrinter& printer) {
     bool accepted = false;
-    if (TakeQueued(printer, accepted)) return accepted;
+    if (TakeQueued(answers, printer, accepted)) return accepted;
     QPrintDialog dialog(&printer, parent);
     // One picture on one page: page ranges and "selection" mean nothing here.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -35,9 +34,9 @@ bool PrintDialogs::Print(QWidget* parent, QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool PrintDialogs::PageSetup(QWidget* parent, QPrinter& printer) {
+bool PrintDialogs::PageSetup(DialogAnswers& answers, QWidget* parent, QPrinter& printer) {
     bool accepted = false;
-    if (TakeQueued(printer, accepted)) return accepted;
+    if (TakeQueued(answers, printer, accepted)) return accepted;
     QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

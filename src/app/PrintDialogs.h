@@ -1,18 +1,19 @@
 #pragma once
-// The print and page set-up dialogs of the main window, in one place, with a
-// test seam: while answers are queued, a dialog sets the printer up as the
-// answer says and returns it instead of waiting for a person.
+// The print and page set-up dialogs of the main window, in one place. While
+// `answers` holds a printer answer, a dialog sets the printer up as the answer
+// says and returns it instead of waiting for a person.
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
-#include <deque>
 #include <optional>
 
 class QPrinter;
 class QWidget;
 
 namespace mivo {
+
+struct DialogAnswers;
 
 // A queued answer: Cancel, or OK with the settings the person would have
 // chosen. Settings left empty stay as the printer has them.
@@ -28,17 +29,13 @@ struct PrinterChoice {
 class PrintDialogs {
 public:
     // The print dialog on `printer`; true when the user chose to print.
-    static bool Print(QWidget* parent, QPrinter& printer);
+    static bool Print(DialogAnswers& answers, QWidget* parent, QPrinter& printer);
     // The page set-up dialog on `printer`; its choices stay in the printer.
-    static bool PageSetup(QWidget* parent, QPrinter& printer);
-
-    static void QueueAnswer(const PrinterChoice& answer) { answers_.push_back(answer); }
-    static void ResetSeam() { answers_.clear(); }
+    static bool PageSetup(DialogAnswers& answers, QWidget* parent, QPrinter& printer);
 
 private:
     // True when an answer was queued; `accepted` then holds it, applied.
-    static bool TakeQueued(QPrinter& printer, bool& accepted);
-    static std::deque<PrinterChoice> answers_;
+    static bool TakeQueued(DialogAnswers& answers, QPrinter& printer, bool& accepted);
 };
 
 }  // namespace mivo

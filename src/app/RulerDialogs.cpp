@@ -6,6 +6,7 @@
 #include "AppWindows.h"
 #include "Centring.h"
 #include "ColorDialogs.h"
+#include "DialogAnswers.h"
 #include "MessageBox.h"
 #include "RadioGroup.h"
 #include "ScaleFile.h"
@@ -72,9 +73,7 @@ QPixmap ChainLink() {
 
 // --- the set name ------------------------------------------------------------
 
-std::deque<TNewScaleNameDlg::Answer> TNewScaleNameDlg::answers_;
-
-TNewScaleNameDlg::TNewScaleNameDlg(QWidget* parent) : QDialog(parent) {
+TNewScaleNameDlg::TNewScaleNameDlg(DialogAnswers& answers, QWidget* parent) : QDialog(parent), answers_(answers) {
     setObjectName(QStringLiteral("NewScaleNameDlg"));
     setFixedSize(224, 97);
     PleaseNewName_GB = Named(new QGroupBox(this), "PleaseNewName_GB", QRect(8, 4, 208, 52));
@@ -96,12 +95,7 @@ void TNewScaleNameDlg::NewScaleNameDlg_InfoSet() {
 }
 
 std::optional<QString> TNewScaleNameDlg::NextAnswer() {
-    if (!answers_.empty()) {
-        const Answer answer = answers_.front();
-        answers_.pop_front();
-        if (!answer.Accepted) return std::nullopt;
-        return answer.Name;
-    }
+    if (auto answer = answers_.ScaleNames.Take()) return *answer;
     CentreOnOwnScreen(this);
     InputNameEdit->selectAll();
     InputNameEdit->setFocus();
@@ -125,9 +119,10 @@ std::optional<QString> TNewScaleNameDlg::AskName(const QString& current, bool re
 
 // --- the ruler settings ------------------------------------------------------
 
-TSetRulerDlg::TSetRulerDlg(ScaleList& list, RulerScaleControl& scale, QString defaultPath, QString workingPath,
-                           QWidget* parent)
+TSetRulerDlg::TSetRulerDlg(DialogAnswers& answers, ScaleList& list, RulerScaleControl& scale, QString defaultPath,
+                           QString workingPath, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      answers_(answers),
       list_(list),
       scale_(scale),
       defaultPath_(std::move(defaultPath)),
@@ -140,7 +135,7 @@ TSetRulerDlg::TSetRulerDlg(ScaleList& list, RulerScaleControl& scale, QString de
     OKBtn = Named(new QPushButton(this), "OKBtn", QRect(176, 482, 75, 25));
     CancelBtn = Named(new QPushButton(this), "CancelBtn", QRect(260, 482, 75, 25));
     OKBtn->setDefault(true);
-    NewScaleNameDlg = new TNewScaleNameDlg(this);
+    NewScaleNameDlg = new TNewScaleNameDlg(answers_, this);
     ConnectHandlers();
     RulerScaleDlg_InfoSet();
     RebuildChooser(std::max(0, scale_.ScaleNumber - 1));
@@ -461,7 +456,7 @@ void TSetRulerDlg::RulerRatio_RGClick() {
 }
 
 void TSetRulerDlg::RulerColorBtnClick() {
-    const auto chosen = ColorDialogs::PickLayerColor(this, shownColor_);
+    const auto chosen = ColorDialogs::PickLayerColor(answers_, this, shownColor_);
     if (!chosen) return;
     ShowColor(*chosen);
     UpdateSave();
@@ -623,7 +618,8 @@ void TSetRulerDlg::CancelBtnClick() {
 
 // --- measurement information ---------------------------------------------------
 
-TShowMeasureInfoDlg::TShowMeasureInfoDlg(MeasureInfo& info, QWidget* parent) : QDialog(parent), info_(info) {
+TShowMeasureInfoDlg::TShowMeasureInfoDlg(DialogAnswers& answers, MeasureInfo& info, QWidget* parent)
+    : QDialog(parent), answers_(answers), info_(info) {
     setObjectName(QStringLiteral("ShowMeasureInfoDlg"));
     setFixedSize(288, 265);
     LineInfo_GB = new TRadioGroup(QStringLiteral("LineInfo_GB"), 1, 2, this);
@@ -710,7 +706,7 @@ void TShowMeasureInfoDlg::Percision_CSpinEditChange() {
 }
 
 void TShowMeasureInfoDlg::ChoiceColor_BtnClick() {
-    const auto chosen = ColorDialogs::PickLayerColor(this, pending_.TextColor);
+    const auto chosen = ColorDialogs::PickLayerColor(answers_, this, pending_.TextColor);
     if (!chosen) return;
     pending_.TextColor = *chosen;
     ShowColorBox(Color_Edit, pending_.TextColor);

@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-#include <deque>
 #include <functional>
 #include <optional>
 
@@ -22,13 +21,16 @@ class QSpinBox;
 
 namespace mivo {
 
+struct DialogAnswers;
 class ScaleList;
 class TRadioGroup;
 
 class TNewScaleNameDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TNewScaleNameDlg(QWidget* parent);
+    // Takes the name from `answers` while it holds one (nothing stands for
+    // Cancel) instead of waiting for a person.
+    TNewScaleNameDlg(DialogAnswers& answers, QWidget* parent);
     // Asks until the name can be stored; nothing when cancelled. Shows the
     // set's name when renaming, else "New".
     std::optional<QString> AskName(const QString& current, bool renaming);
@@ -39,20 +41,9 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
-    // Test seam: a queued answer is taken instead of waiting for a person
-    // (nothing stands for Cancel).
-    static void QueueAnswer(const std::optional<QString>& answer) {
-        answers_.push_back({answer.has_value(), answer.value_or(QString())});
-    }
-    static void ResetSeam() { answers_.clear(); }
-
 private:
     std::optional<QString> NextAnswer();
-    struct Answer {
-        bool Accepted;
-        QString Name;
-    };
-    static std::deque<Answer> answers_;
+    DialogAnswers& answers_;
 };
 
 class TSetRulerDlg : public QDialog {
@@ -60,9 +51,9 @@ class TSetRulerDlg : public QDialog {
 public:
     // Edits `list`, whose sets come from workingPath (or from defaultPath
     // while "Ruler Default" is checked), and the active set `scale` (the
-    // main camera component's).
-    TSetRulerDlg(ScaleList& list, RulerScaleControl& scale, QString defaultPath, QString workingPath,
-                 QWidget* parent);
+    // main camera component's). Its dialogs take their answers from `answers`.
+    TSetRulerDlg(DialogAnswers& answers, ScaleList& list, RulerScaleControl& scale, QString defaultPath,
+                 QString workingPath, QWidget* parent);
 
     void RulerScaleDlg_InfoSet();
     void FormShow();
@@ -132,6 +123,7 @@ private:
     void SelectEntry(int k);
     void AskForMonitorWidthOnce();
 
+    DialogAnswers& answers_;
     ScaleList& list_;
     RulerScaleControl& scale_;
     QString defaultPath_;
@@ -158,7 +150,7 @@ class TShowMeasureInfoDlg : public QDialog {
     Q_OBJECT
 public:
     // Shows and, on OK, sets the label settings of `info`.
-    TShowMeasureInfoDlg(MeasureInfo& info, QWidget* parent);
+    TShowMeasureInfoDlg(DialogAnswers& answers, MeasureInfo& info, QWidget* parent);
     void ShowMeasureInfoDlg_InfoSet();
     void FormShow();
 
@@ -190,6 +182,7 @@ private:
         bool ShowUnit = false;
         unsigned TextColor = 0;
     } pending_;
+    DialogAnswers& answers_;
     MeasureInfo& info_;
 };
 

@@ -16,9 +16,9 @@ ThumbnailLoader::~ThumbnailLoader() {
     worker_.join();
 }
 
-std::function<void(const QString&)>& ThumbnailLoader::BeforeDecode() {
-    static std::function<void(const QString&)> hook;
-    return hook;
+void ThumbnailLoader::SetBeforeDecode(std::function<void(const QString&)> hook) {
+    std::scoped_lock lock(mutex_);
+    beforeDecode_ = std::move(hook);
 }
 
 void ThumbnailLoader::Request(const QString& path, int kind) {
@@ -61,8 +61,9 @@ void ThumbnailLoader::Run() {
         const QString path = waiting_.front().first;
         const int kind = waiting_.front().second;
         waiting_.pop_front();
+        const auto hook = beforeDecode_;  // a copy: it may be replaced while it runs
         lock.unlock();
-        if (const auto& hook = BeforeDecode()) hook(path);
+        if (hook) hook(path);
         const Thumbnail thumb = DecodeThumbnail(path, kind);
         // Handed over as a queued call: it is dropped if the loader is gone.
         QMetaObject::invokeMethod(

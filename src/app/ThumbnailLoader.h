@@ -34,8 +34,9 @@ public:
     // Requests asked for and not yet answered by Ready.
     int Pending() const;
 
-    // Test seam: runs on the worker thread before each file is decoded.
-    static std::function<void(const QString& path)>& BeforeDecode();
+    // Runs on the worker thread before each file is decoded (tests hold a
+    // file back with it); empty by default. May be set at any time.
+    void SetBeforeDecode(std::function<void(const QString& path)> hook);
 
 signals:
     // The decoded thumbnail; its Picture is null when the file could not be
@@ -51,6 +52,7 @@ private:
     std::deque<std::pair<QString, int>> waiting_;
     int pending_ = 0;  // waiting plus the one under way
     bool stopping_ = false;
+    std::function<void(const QString&)> beforeDecode_;
     std::thread worker_;
 };
 

@@ -1,5 +1,6 @@
 // Process entry: the splash for two seconds, then the windows, then the loop.
 #include "About.h"
+#include "AppLanguage.h"
 #include "AppWindows.h"
 #include "Centring.h"
 #include "CommandLine.h"
@@ -37,6 +38,9 @@ int main(int argc, char* argv[]) {
     if (const QByteArray platform = mivo::ChooseQtPlatform(mivo::ReadSessionEnvironment()); !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
+    // The interface language, owned by the application; the windows reach it
+    // through it.
+    new mivo::AppLanguage(&app);
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(MIVO_APP_ID));
     // One copy per profile: a second start brings the first to the front.

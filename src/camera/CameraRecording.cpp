@@ -100,6 +100,7 @@ bool CameraSession::StartCapture() {
         diskWatch_ = new DiskSpaceWatch([this] { return std::int64_t(engine_->Recorded().written); }, this);
         connect(diskWatch_, &DiskSpaceWatch::NearlyFull, this, &CameraSession::OnDiskNearlyFull);
     }
+    diskWatch_->SetFreeSpace(FreeSpaceSource);
     diskWatch_->Start(request_.fileName, ExpectedRecordingRate_bytes(), FormatFramesPerSecond());
     return true;
 }

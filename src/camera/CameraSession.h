@@ -155,6 +155,9 @@ public:
     // Asked before a recording with a compressor that has settings; false
     // cancels. Unset: the settings as they are.
     std::function<bool(const VideoCompressor&)> ConfirmCompressorSettings;
+    // Where the recording's disk watch reads the free space of the file's
+    // file system (tests stand in a full disk); empty: the file system itself.
+    std::function<std::int64_t(const QString& path)> FreeSpaceSource;
     int CompressorIndex = 0;
     QMap<QString, EncoderSettings> CompressorSettings;
     QString CompressorFilter;

@@ -83,11 +83,6 @@ TCompressorFilterDlg::TCompressorFilterDlg(QWidget* owner, std::function<QString
     ApplyTexts();
 }
 
-std::function<void(TCompressorFilterDlg&)>& TCompressorFilterDlg::QueuedAnswer() {
-    static std::function<void(TCompressorFilterDlg&)> answer;
-    return answer;
-}
-
 void TCompressorFilterDlg::ApplyTexts() {
     const TextRecords& t = Texts();
     setWindowTitle(TextOr(t.CompressDialogData, "CompressTitle_Dlg", "Compressor Filter Dialog"));
@@ -117,7 +112,7 @@ int TCompressorFilterDlg::Execute(int current) {
     Fill();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(CentredIn(screen->geometry(), size()));
-    if (QueuedAnswer()) QTimer::singleShot(0, this, [this] { QueuedAnswer()(*this); });
+    if (Answer) QTimer::singleShot(0, this, [this, answer = Answer] { answer(*this); });
     if (exec() != QDialog::Accepted || !changed_) return current;
     chosenName_ = ComboBox1->currentText();
     return chosenNumber_;
@@ -194,11 +189,6 @@ TCompressorConfigDlg::TCompressorConfigDlg(QWidget* owner, const QString& compre
     resize(420, std::min(360, page->sizeHint().height() + 90));
 }
 
-std::function<void(TCompressorConfigDlg&)>& TCompressorConfigDlg::QueuedAnswer() {
-    static std::function<void(TCompressorConfigDlg&)> answer;
-    return answer;
-}
-
 void TCompressorConfigDlg::Collect() {
     for (const EncoderProperty& p : properties_) {
         QWidget* e = editors_.value(p.name);
@@ -222,7 +212,7 @@ void TCompressorConfigDlg::Collect() {
 }
 
 bool TCompressorConfigDlg::Run() {
-    if (QueuedAnswer()) QTimer::singleShot(0, this, [this] { QueuedAnswer()(*this); });
+    if (Answer) QTimer::singleShot(0, this, [this, answer = Answer] { answer(*this); });
     if (exec() != QDialog::Accepted) return false;
     Collect();
     return true;

@@ -34,9 +34,9 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
-    // Test seam: when set, Execute() hands the shown dialog to it instead of
-    // waiting for a person; it ends the dialog with accept() or reject().
-    static std::function<void(TCompressorFilterDlg&)>& QueuedAnswer();
+    // When set, Execute() hands the shown dialog to it instead of waiting for
+    // a person; it ends the dialog with accept() or reject().
+    std::function<void(TCompressorFilterDlg&)> Answer;
 
 private:
     void ApplyTexts();
@@ -66,7 +66,9 @@ public:
     // QDoubleSpinBox, QComboBox or QLineEdit).
     const QMap<QString, QWidget*>& Editors() const { return editors_; }
 
-    static std::function<void(TCompressorConfigDlg&)>& QueuedAnswer();
+    // When set, Run() hands the shown dialog to it instead of waiting for a
+    // person; it ends the dialog with accept() or reject().
+    std::function<void(TCompressorConfigDlg&)> Answer;
 
 private:
     void Collect();

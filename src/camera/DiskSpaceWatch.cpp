@@ -23,11 +23,6 @@ std::int64_t FreeDiskSpace_bytes(const QString& path) {
     return std::int64_t(fs.f_bavail) * std::int64_t(fs.f_frsize);
 }
 
-DiskSpaceWatch::FreeSpace& DiskSpaceWatch::FreeSpaceSource() {
-    static FreeSpace source;
-    return source;
-}
-
 DiskSpaceWatch::DiskSpaceWatch(FrameCount frames, QObject* parent) : QObject(parent), frames_(std::move(frames)) {
     timer_.setInterval(kDiskWatchInterval_ms);
     connect(&timer_, &QTimer::timeout, this, &DiskSpaceWatch::Check);
@@ -61,8 +56,7 @@ void DiskSpaceWatch::Check() {
         lastFrames_ = frames;
         lastCheck_ms_ = now_ms;
     }
-    const FreeSpace& source = FreeSpaceSource();
-    const std::int64_t free = source ? source(file_) : FreeDiskSpace_bytes(file_);
+    const std::int64_t free = freeSpace_ ? freeSpace_(file_) : FreeDiskSpace_bytes(file_);
     if (free < 0) return;  // unknown: the write itself will tell
     if (free >= RecordingMargin_bytes(frames, bytesPerSecond_, framesPerSecond_)) return;
     timer_.stop();

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace mivo {
 
@@ -52,9 +53,8 @@ public:
     void Stop();
     bool Watching() const { return timer_.isActive(); }
 
-    // Seam for tests: where the free space comes from (FreeDiskSpace_bytes
-    // when empty).
-    static FreeSpace& FreeSpaceSource();
+    // Where the free space comes from (FreeDiskSpace_bytes when empty).
+    void SetFreeSpace(FreeSpace source) { freeSpace_ = std::move(source); }
 
 signals:
     // The free space fell below the margin while recording into fileName.
@@ -64,6 +64,7 @@ private:
     void Check();
 
     FrameCount frames_;
+    FreeSpace freeSpace_;
     QTimer timer_;
     QString file_;
     std::int64_t lastSize_ = 0;

@@ -1,6 +1,6 @@
 #include "FrameStallWatch.h"
 
-#include <QElapsedTimer>
+#include <chrono>
 
 namespace mivo {
 
@@ -19,9 +19,9 @@ void FrameStallWatch::Stop() {
 
 qint64 FrameStallWatch::Now() const {
     if (clock_) return clock_();
-    static QElapsedTimer steady;
-    if (!steady.isValid()) steady.start();
-    return steady.elapsed();
+    // A monotonic clock read: only differences between two reads count.
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void FrameStallWatch::Check() {

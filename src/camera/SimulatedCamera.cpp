@@ -14,6 +14,13 @@
 namespace mivo {
 namespace sim {
 
+// Process-wide on purpose: this table stands for the system's device table.
+// GStreamer registers the simulated device provider once per process, and its
+// probe and start callbacks (class functions) are given no user data, so the
+// only way for them to find the plugged cameras is a table of the process; the
+// source elements that GStreamer creates by name find their camera the same
+// way. Owning it elsewhere would need a provider per owner, which GStreamer's
+// registry cannot hold (a factory name is registered once).
 Hardware& Hw() {
     static Hardware hw;
     return hw;
@@ -77,6 +84,10 @@ bool SendSimulatedCorruptFrames(int id, int count) {
     return true;
 }
 
+// Process-wide like the device table above: a press is made on a plugged
+// camera by its id, as a real button is pressed on the device, and every
+// component watching that device path hears it, as all readers of an input
+// device do. It holds no state of its own, only the signal.
 SimulatedCameraButtons& SimulatedCameraButtons::Instance() {
     static SimulatedCameraButtons buttons;
     return buttons;

@@ -191,6 +191,7 @@ bool TVideoCameraDS::VideoFormatDlg() {
     if (!session_->GraphConnected || !engine.HasSource()) return false;
     StopGraph();
     TVideoFormatDlg dlg(OwnerWindow ? OwnerWindow : this, engine.SourceFormats(), engine.SourceFormat());
+    dlg.Answer = Answers.VideoFormat;
     if (dlg.Run()) engine.SetSourceFormat(*dlg.Chosen());
     return BuilderGraph() && StartGraph();
 }
@@ -366,6 +367,7 @@ bool TVideoCameraDS::VideoCompressDlg() {
     if (!compressorDlg_)
         compressorDlg_ = new TCompressorFilterDlg(OwnerWindow ? OwnerWindow : this,
                                                   [this] { return session_->RecordingCompressorNames(); });
+    compressorDlg_->Answer = Answers.CompressorFilter;
     const int before = session_->CompressorIndex;
     SetCompressorIndex(compressorDlg_->Execute(before));
     return session_->CompressorIndex != before;
@@ -377,6 +379,7 @@ bool TVideoCameraDS::CompressorConfigDlg(const VideoCompressor& compressor) {
     if (properties.isEmpty()) return true;
     TCompressorConfigDlg dlg(OwnerWindow ? OwnerWindow : this, compressor.longName, properties,
                              session_->CompressorSettings.value(compressor.factoryName));
+    dlg.Answer = Answers.CompressorConfig;
     if (!dlg.Run()) return false;
     session_->CompressorSettings[compressor.factoryName] = dlg.Settings();
     return true;

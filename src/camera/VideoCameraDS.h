@@ -5,6 +5,7 @@
 // and the frames for pictures are its CameraSession's; the operations here
 // of that kind call into it and add what the widget shows.
 // Everything here runs on the user-interface thread.
+#include "CameraDialogAnswers.h"
 #include "CameraSession.h"
 #include "MeasureContext.h"
 #include "MeasureHistory.h"
@@ -345,6 +346,8 @@ public:
 
     // ---- Members ------------------------------------------------------------
     QWidget* OwnerWindow = nullptr;
+    // What this component's dialogs answer in place of a person (empty: they ask).
+    CameraDialogAnswers Answers;
     int JpegQuality = 90;
     float OverlayAlpha = 0.0f;  // the comparison's opacity; only VMRBitmap_Transparent writes it
     QImage VmrBitmap;           // the marks' overlay bitmap (Format_RGB32, white where empty)

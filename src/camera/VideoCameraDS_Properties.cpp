@@ -60,6 +60,7 @@ bool TVideoCameraDS::VideoSourceDlg() {
     // handle is kept until it is gone.
     TVideoSourceDlg dlg(OwnerWindow ? OwnerWindow : this, *controls,
                         [writer](unsigned id, int value) { writer->Write(id, value); });
+    dlg.Answer = Answers.VideoSource;
     sourceDlg_ = &dlg;
     dlg.Run();
     return true;

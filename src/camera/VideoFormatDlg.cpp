@@ -37,13 +37,8 @@ TVideoFormatDlg::TVideoFormatDlg(QWidget* owner, const QList<VideoFormat>& forma
     if (owner) move(owner->mapToGlobal(QPoint(30, 30)));
 }
 
-std::function<bool(TVideoFormatDlg&)>& TVideoFormatDlg::QueuedAnswer() {
-    static std::function<bool(TVideoFormatDlg&)> answer;
-    return answer;
-}
-
 bool TVideoFormatDlg::Run() {
-    if (auto& answer = QueuedAnswer()) return answer(*this) && Chosen().has_value();
+    if (Answer) return Answer(*this) && Chosen().has_value();
     return exec() == QDialog::Accepted && Chosen().has_value();
 }
 

@@ -24,9 +24,9 @@ public:
     bool Run();
     std::optional<VideoFormat> Chosen() const;
 
-    // Test seam: when set, Run() hands the dialog to it instead of waiting
-    // for a person; its result stands for OK (true) or Cancel (false).
-    static std::function<bool(TVideoFormatDlg&)>& QueuedAnswer();
+    // When set, Run() hands the dialog to it instead of waiting for a person;
+    // its result stands for OK (true) or Cancel (false).
+    std::function<bool(TVideoFormatDlg&)> Answer;
 
     QListWidget* FormatList = nullptr;
 

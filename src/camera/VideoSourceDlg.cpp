@@ -131,13 +131,8 @@ void TVideoSourceDlg::Follow(const ControlChange& change) {
     }
 }
 
-std::function<void(TVideoSourceDlg&)>& TVideoSourceDlg::QueuedAnswer() {
-    static std::function<void(TVideoSourceDlg&)> answer;
-    return answer;
-}
-
 void TVideoSourceDlg::Run() {
-    if (auto& answer = QueuedAnswer()) return answer(*this);
+    if (Answer) return Answer(*this);
     exec();
 }
 

@@ -32,9 +32,8 @@ public:
     // QComboBox or QPushButton).
     const QMap<unsigned, QWidget*>& Editors() const { return editors_; }
 
-    // Test seam: when set, Run() hands the dialog to it instead of waiting
-    // for a person.
-    static std::function<void(TVideoSourceDlg&)>& QueuedAnswer();
+    // When set, Run() hands the dialog to it instead of waiting for a person.
+    std::function<void(TVideoSourceDlg&)> Answer;
 
 private:
     void Show(const CameraControl& control, int value);

@@ -1,25 +1,33 @@
 #include "AppTexts.h"
 
+#include "AppLanguage.h"
 #include "FileErrors.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 
 namespace mivo {
 
-TextRecords& Texts() {
-    static TextRecords records;
-    return records;
+namespace {
+constexpr char kObjectName[] = "mivo-app-language";
+}  // namespace
+
+AppLanguage::AppLanguage(QCoreApplication* app) : QObject(app) { setObjectName(QLatin1String(kObjectName)); }
+
+AppLanguage& AppLanguage::Of() {
+    QCoreApplication* app = QCoreApplication::instance();
+    Q_ASSERT(app);
+    auto* language = app->findChild<QObject*>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
+    if (!language) language = new AppLanguage(app);
+    return *static_cast<AppLanguage*>(language);
 }
 
-LanguageFile& CurrentLanguage() {
-    static LanguageFile file;
-    return file;
-}
+TextRecords& Texts() { return AppLanguage::Of().Texts; }
 
-QtTranslations& QtDialogTexts() {
-    static QtTranslations translations;
-    return translations;
-}
+LanguageFile& CurrentLanguage() { return AppLanguage::Of().File; }
+
+QtTranslations& QtDialogTexts() { return AppLanguage::Of().QtDialogs; }
 
 void ApplyFileErrorTexts() {
     QHash<QString, QString> texts;

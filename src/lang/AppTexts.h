@@ -1,7 +1,7 @@
 #pragma once
 // The interface texts in force: filled by the main window when a language is
-// applied, read by every window and dialog when it is created or shown.
-// User-interface thread only.
+// applied, read by every window and dialog when it is created or shown. They
+// are the application's language (AppLanguage.h). User-interface thread only.
 #include "QtTranslations.h"
 #include "TextRecords.h"
 

@@ -67,15 +67,15 @@ TEST_F(About, TheWebAddressOpensThroughTheDesktop) {
     QDesktopServices::unsetUrlHandler(address.scheme());
     EXPECT_EQ(catcher.opened, QList<QUrl>{address});
     EXPECT_TRUE(address.isValid());
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
 
 TEST_F(About, AnAddressNothingCanOpenIsShownAsAnErrorNamingIt) {
     // The test platform has no browser and no handler is set.
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     AboutMivoDlg->WebSiteBtn->click();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(AboutMivoDlg->WebSiteBtn->text()));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains(AboutMivoDlg->WebSiteBtn->text()));
 }
 
 }  // namespace

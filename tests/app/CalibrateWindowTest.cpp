@@ -31,7 +31,7 @@ class CalibrateWindowFlow : public MainFormFixture {
 protected:
     CalibrateWindowFlow() : MainFormFixture(Camera::Plugged) {}
     void TearDown() override {
-        TCalibrateWindow::TestDriver = nullptr;
+        MainForm->Answers.Calibration = nullptr;
         MainFormFixture::TearDown();
     }
     // Opens the calibration from the ruler settings with the main camera
@@ -39,7 +39,7 @@ protected:
     void Calibrate(std::function<void(TCalibrateWindow&)> draw) {
         MainForm->Connect_BtnClick();
         ASSERT_TRUE(MainForm->VideoCameraDS1->Session().GraphConnected);
-        TCalibrateWindow::TestDriver = [this, draw](TCalibrateWindow& w) {
+        MainForm->Answers.Calibration = [this, draw](TCalibrateWindow& w) {
             mainWasStopped = !MainForm->VideoCameraDS1->Session().GraphConnected;
             windowConnected = w.VideoCameraDS1->Session().GraphConnected && !w.CoverPanel->isVisible();
             calibratingWhileOpen = w.Measure().scale.Calibrating;
@@ -288,7 +288,7 @@ TEST_F(CalibrateWindowFlow, TheCalibrationIsMadeAtTheMainPicturesFormatAtFullPre
     ASSERT_TRUE(MainForm->VideoCameraDS1->ApplyVideoFormat(*wide));
     QSize shown, picture;
     QString distance;
-    TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
+    MainForm->Answers.Calibration = [&](TCalibrateWindow& w) {
         shown = w.VideoCameraDS1->size();
         picture = w.Measure().Picture();
         w.CSpinEdit_RealLength->setValue(5);  // 0.05 mm

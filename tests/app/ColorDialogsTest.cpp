@@ -1,4 +1,5 @@
 #include "ColorDialogs.h"
+#include "DialogAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,16 @@ TEST(ColorDialogs, LayerColorsKeepWhiteVisible) {
         {0x123456, std::nullopt, 0x123456, std::nullopt},  // cancel
         {0xFFFFFF, 0xFFFFFE, 0xFFFFFF, 0xFFFFFE},  // near-white chosen stays
     };
+    DialogAnswers answers;
     for (const auto& c : cases) {
-        ColorDialogs::QueueAnswer(c.answer);
-        EXPECT_EQ(ColorDialogs::PickLayerColor(nullptr, c.stored), c.result) << std::hex << c.stored;
-        EXPECT_EQ(ColorDialogs::LastPreset(), c.shown);
+        answers.Colors.Queue(c.answer);
+        EXPECT_EQ(ColorDialogs::PickLayerColor(answers, nullptr, c.stored), c.result) << std::hex << c.stored;
+        EXPECT_EQ(answers.LastColorPreset, c.shown);
     }
-    ColorDialogs::ResetSeam();
 }
 
 TEST(ColorDialogs, PlainPickReturnsTheColourAsChosen) {
-    ColorDialogs::QueueAnswer(0xFFFFFFu);
-    EXPECT_EQ(ColorDialogs::Pick(nullptr, 0), 0xFFFFFFu);
-    ColorDialogs::ResetSeam();
+    DialogAnswers answers;
+    answers.Colors.Queue(0xFFFFFFu);
+    EXPECT_EQ(ColorDialogs::Pick(answers, nullptr, 0), 0xFFFFFFu);
 }

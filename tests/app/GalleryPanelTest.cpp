@@ -4,6 +4,7 @@
 // folder choice, Restore Default Path and the snapshot duty of the timer.
 #include "AppTexts.h"
 #include "AppWindows.h"
+#include "DialogAnswers.h"
 #include "Gallery.h"
 #include "MessageBox.h"
 #include "PictureFiles.h"
@@ -72,18 +73,15 @@ protected:
         hooks.WatchScreenSize = [this] { ++screenChecks_; };
         hooks.OpenFolder = [this](const QString& folder) { opened_.append(folder); };
         hooks.StillPending = [this]() -> bool& { return stillPending_; };
-        panel_ = new TGalleryPanel(tabs_.get(), hooks);
+        panel_ = new TGalleryPanel(tabs_.get(), answers_, hooks);
         panel_->ListImage_Timer->stop();  // the tests tick it themselves
         QObject::connect(panel_, &TGalleryPanel::OpenPicture, panel_,
                          [this](const QString& path, int kind) { openedPictures_.append({path, kind}); });
         QObject::connect(panel_, &TGalleryPanel::FileDeleted, panel_, [this](const QString& file) { deleted_ << file; });
         QObject::connect(panel_, &TGalleryPanel::StopPlayerRequested, panel_, [this] { ++playerStops_; });
-        TSelectImageDirectorDlg::ResetSeam();
-        TMessageBoxDlg::ResetSeam();
     }
     void TearDown() override {
         tabs_.reset();
-        TSelectImageDirectorDlg::ResetSeam();
         if (oldDataHome_.isNull())
             qunsetenv("XDG_DATA_HOME");
         else
@@ -129,6 +127,7 @@ protected:
 
     test::TestProfile profile_;
     QByteArray oldDataHome_;
+    DialogAnswers answers_;  // outlives the panel
     std::unique_ptr<QTabWidget> tabs_;
     TGalleryPanel* panel_ = nullptr;
     int answer_ = kMsgOk;
@@ -214,7 +213,7 @@ TEST_F(GalleryPanelTest, DamagedFileGetsThePlaceholderAndTheListingGoesOn) {
     EXPECT_NE(panel_->Tabs[kListJpg].Pictures[2], LoadPlaceholderPicture());
     EXPECT_EQ(Image(kListJpg, 3)->toolTip(), files[3]);
     EXPECT_TRUE(asked_.empty());
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(answers_.MessagesShown.empty());
 }
 
 // A file that takes long to decode holds up nothing: its slot shows the
@@ -223,10 +222,10 @@ TEST_F(GalleryPanelTest, DamagedFileGetsThePlaceholderAndTheListingGoesOn) {
 TEST_F(GalleryPanelTest, ASlowThumbnailNeverBlocksTheWindow) {
     const QStringList files = WriteJpegs(CurrentListPath[kListJpg], 6);
     std::atomic<bool> release = false;
-    ThumbnailLoader::BeforeDecode() = [&](const QString& path) {
+    panel_->Loader->SetBeforeDecode([&](const QString& path) {
         if (path == files[0])
             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    };
+    });
     panel_->FileList(kListJpg);
     EXPECT_EQ(FilledSlots(kListJpg), 5);
     EXPECT_EQ(panel_->Tabs[kListJpg].Pictures[0], panel_->Cache.Placeholder());
@@ -241,7 +240,7 @@ TEST_F(GalleryPanelTest, ASlowThumbnailNeverBlocksTheWindow) {
     EXPECT_EQ(Image(kListJpg, 0)->toolTip(), files[5]);
     release = true;
     ASSERT_TRUE(ThumbnailsShown());
-    ThumbnailLoader::BeforeDecode() = nullptr;
+    panel_->Loader->SetBeforeDecode(nullptr);
     EXPECT_EQ(Image(kListJpg, 0)->toolTip(), files[5]);
     EXPECT_NE(panel_->Tabs[kListJpg].Pictures[0], panel_->Cache.Placeholder());
     // Back on page 1, file 1 was kept when it arrived; those never started
@@ -378,14 +377,14 @@ TEST_F(GalleryPanelTest, WithoutAQuestionHookTheProgramsMessageBoxAsks) {
     panel_->DeleteFile1Click();  // nobody to ask: nothing is deleted
     EXPECT_TRUE(QFile::exists(files[0]));
 
-    TMessageBoxDlg box;
+    TMessageBoxDlg box(answers_);
     MessageBoxDlg = &box;
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    answers_.Messages.Queue(kMsgOk);
     panel_->DeleteFile1Click();
     MessageBoxDlg = nullptr;
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconInfo);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Buttons, kMsgOkCancel);
+    ASSERT_EQ(answers_.MessagesShown.size(), 1u);
+    EXPECT_EQ(answers_.MessagesShown[0].Icon, kIconInfo);
+    EXPECT_EQ(answers_.MessagesShown[0].Buttons, kMsgOkCancel);
     EXPECT_FALSE(QFile::exists(files[0]));
 }
 
@@ -417,11 +416,11 @@ TEST_F(GalleryPanelTest, FolderButtonListsTheChosenFolderAndCancelKeepsTheOld) {
     picture.fill(Qt::blue);
     ASSERT_TRUE(SaveBmpFile(other + QStringLiteral("/x.bmp"), picture, nullptr));
 
-    TSelectImageDirectorDlg::QueueAnswer(QString());  // Cancel
+    answers_.Folders.Queue(QString());  // Cancel
     panel_->Tabs[kListBmp].PathBtn->click();
     EXPECT_EQ(CurrentListPath[kListBmp], DefaultListPath[kListBmp]);
 
-    TSelectImageDirectorDlg::QueueAnswer(other);
+    answers_.Folders.Queue(other);
     panel_->Tabs[kListBmp].PathBtn->click();
     EXPECT_EQ(CurrentListPath[kListBmp], other);
     EXPECT_EQ(Image(kListBmp, 0)->toolTip(), other + QStringLiteral("/x.bmp"));

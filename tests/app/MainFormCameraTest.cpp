@@ -114,11 +114,11 @@ TEST_F(MainFormCamera, ABusyCameraFailsToConnectWithTheMessage) {
     busy.busy = true;
     PlugSimulatedCamera(busy);
     ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     Connect();
     EXPECT_FALSE(State.CameraConnected);
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["ConnectFailed_MsgBox"]);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData["ConnectFailed_MsgBox"]);
     EXPECT_TRUE(Visible(MainForm->LogoPanel));
 }
 
@@ -140,15 +140,15 @@ TEST_P(MainFormButtonAccess, AnUnreadableSnapshotButtonIsToldOnce) {
     for (int plug = 0; plug < 2; ++plug) {
         PlugSimulatedCamera(spec);
         ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
-        TMessageBoxDlg::QueueAnswer(kMsgOk);  // also answers a message that should not come
+        MainForm->Answers.Messages.Queue(kMsgOk);  // also answers a message that should not come
         Connect();
         EXPECT_TRUE(State.CameraConnected);
         Connect();  // disconnects
         UnplugAllSimulatedCameras();
         ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
     }
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), GetParam().messages);
-    for (const auto& shown : TMessageBoxDlg::ShownLog()) {
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), GetParam().messages);
+    for (const auto& shown : MainForm->Answers.MessagesShown) {
         EXPECT_EQ(shown.Text, Texts().MessgeBoxData["SnapshotButtonNoAccess_MsgBox"]);
         EXPECT_FALSE(shown.Text.isEmpty());
         EXPECT_EQ(shown.Caption, Texts().MessgeBoxData["AttentionTitle_MsgBox"]);

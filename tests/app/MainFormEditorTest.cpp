@@ -30,15 +30,8 @@ class MainFormEditor : public test::MainFormFixture {
 protected:
     void SetUp() override {
         MainFormFixture::SetUp();
-        ColorDialogs::ResetSeam();
-        TLineWidthDlg::ResetSeam();
         MainForm->show();
         Refresh();
-    }
-    void TearDown() override {
-        ColorDialogs::ResetSeam();
-        TLineWidthDlg::ResetSeam();
-        MainFormFixture::TearDown();
     }
     // A white picture in the editor at its own size.
     static void EditWhitePicture(int w = 300, int h = 200) {
@@ -137,9 +130,9 @@ TEST_F(MainFormEditor, NewPageAsksForUnsavedWorkAndWritesNoFile) {
     ShowUnsavedPicture(Picture(300, 200));
     f->EditorImage_BtnClick();
     const QStringList before = QDir::current().entryList(QDir::Files);
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     f->ImgBar_NewFileClick();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
     EXPECT_EQ(f->MainPicture().size(), QSize(640, 480));
     EXPECT_EQ(f->MainPicture().pixelColor(10, 10), QColor(Qt::white));
     EXPECT_EQ(f->PictureState.EditStepCount(), 1);
@@ -278,14 +271,14 @@ TEST_F(MainFormEditor, TextColourBackgroundAndSizeReachTheBoxAndTheBurnIn) {
     EXPECT_TRUE(Enabled("ImgBar_TextColor"));
     EXPECT_TRUE(Enabled("ImgBar_TextBgColor"));
     EXPECT_TRUE(Enabled("ImgBar_TextBgTransparent"));
-    ColorDialogs::QueueAnswer(0x0000FFu);  // red
+    MainForm->Answers.Colors.Queue(0x0000FFu);  // red
     f->ToolButton("ImgBar_TextColor")->click();
-    EXPECT_EQ(ColorDialogs::LastPreset(), 0x000000u);
-    ColorDialogs::QueueAnswer(0xFF0000u);  // blue
+    EXPECT_EQ(MainForm->Answers.LastColorPreset, 0x000000u);
+    MainForm->Answers.Colors.Queue(0xFF0000u);  // blue
     f->ToolButton("ImgBar_TextBgColor")->click();
-    ColorDialogs::QueueAnswer(std::nullopt);  // Cancel keeps blue
+    MainForm->Answers.Colors.Queue(std::nullopt);  // Cancel keeps blue
     f->ToolButton("ImgBar_TextBgColor")->click();
-    EXPECT_EQ(ColorDialogs::LastPreset(), 0xFF0000u);
+    EXPECT_EQ(MainForm->Answers.LastColorPreset, 0xFF0000u);
     auto* sizes = qobject_cast<QComboBox*>(f->ToolControls.value("ImgBar_ComboBox_TextSize"));
     ASSERT_NE(sizes, nullptr);
     ASSERT_EQ(sizes->count(), 14);
@@ -318,12 +311,12 @@ TEST_F(MainFormEditor, TextColourBackgroundAndSizeReachTheBoxAndTheBurnIn) {
 TEST_F(MainFormEditor, LineStyleAndColourDialogsSetThePen) {
     TMainForm* f = MainForm;
     EditWhitePicture();
-    ColorDialogs::QueueAnswer(0xFF0000u);  // blue
+    MainForm->Answers.Colors.Queue(0xFF0000u);  // blue
     f->ToolButton("ImgBar_Color")->click();
-    EXPECT_EQ(ColorDialogs::LastPreset(), 0x0000FFu);  // the red pen at start
-    TLineWidthDlg::QueueAnswer(7);                     // solid, 8 pixels
+    EXPECT_EQ(MainForm->Answers.LastColorPreset, 0x0000FFu);  // the red pen at start
+    MainForm->Answers.LineStyles.Queue(7);                     // solid, 8 pixels
     f->ToolButton("ImgBar_LineSize")->click();
-    TLineWidthDlg::QueueAnswer(std::nullopt);  // Cancel keeps it
+    MainForm->Answers.LineStyles.Queue(std::nullopt);  // Cancel keeps it
     f->ToolButton("ImgBar_LineSize")->click();
     f->ToolButton("ImgBar_Line")->click();
     Drag(f->Image1, {20, 100}, {200, 100});
@@ -340,7 +333,7 @@ TEST_F(MainFormEditor, SelectionSavedToAFileAndAFailedWriteNamed) {
     Refresh();
     ASSERT_TRUE(Enabled("ImgBar_SelectSave"));
     const QString file = profile.Path() + "/part.bmp";
-    FileDialogs::QueueAnswer({file, 1});
+    MainForm->Answers.Files.Queue({file, 1});
     f->ToolButton("ImgBar_SelectSave")->click();
     QImage saved;
     ASSERT_TRUE(QFileInfo::exists(file));
@@ -351,12 +344,12 @@ TEST_F(MainFormEditor, SelectionSavedToAFileAndAFailedWriteNamed) {
     EXPECT_TRUE(f->PictureState.File().isEmpty());  // the picture is not linked to the part
     Drag(f->Image1, {10, 20}, {70, 60});
     const QString bad = profile.Path() + "/no-such-folder/part.bmp";
-    FileDialogs::QueueAnswer({bad, 1});
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Files.Queue({bad, 1});
+    MainForm->Answers.Messages.Queue(kMsgOk);
     f->ImgBar_SelectSaveClick();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("part.bmp"));
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains("part.bmp"));
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconError);
 }
 
 TEST_F(MainFormEditor, DeleteAndExitTakeTheMarqueeOffFirst) {
@@ -368,15 +361,15 @@ TEST_F(MainFormEditor, DeleteAndExitTakeTheMarqueeOffFirst) {
     const QImage* shown = f->Image1->Picture();
     const QRect marqueeTop(10, 20, 61, 1);
     ASSERT_LT(CountColour(*shown, marqueeTop, Qt::white), 61);
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     f->ImgBar_DeleteToolBarClick();
     EXPECT_EQ(CountColour(*shown, marqueeTop, Qt::white), 61);
     EXPECT_FALSE(f->PictureEmpty());
     Drag(f->Image1, {10, 20}, {70, 60});
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // do not save
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // do not save
     f->ImgBar_ExitToolBarClick();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 2u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[1].Text, Texts().MessgeBoxData["WhetherSaveImage_MsgBox"]);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 2u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[1].Text, Texts().MessgeBoxData["WhetherSaveImage_MsgBox"]);
     EXPECT_FALSE(State.ImageEditing);
     EXPECT_TRUE(f->PictureChanged());  // declined, the edits stay as unsaved work
     EXPECT_EQ(f->MainPicture().pixelColor(10, 20), QColor(Qt::white));
@@ -389,13 +382,13 @@ TEST_F(MainFormEditor, PasteOfAHugePictureIsRefusedInTheLanguagesWords) {
     ASSERT_FALSE(huge.isNull());
     huge.fill(0);
     QApplication::clipboard()->setImage(huge);
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     f->ImgBar_PasteClick();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
     const QString expected =
         Texts().MessgeBoxData["PasteTooLarge_MsgBox"].arg(10001).arg(10001).arg(kMaxPasteMegapixels);
     EXPECT_FALSE(Texts().MessgeBoxData["PasteTooLarge_MsgBox"].isEmpty());
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, expected);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, expected);
     EXPECT_EQ(f->PictureState.EditStepCount(), 1);
     QApplication::clipboard()->clear();
 }

@@ -77,7 +77,7 @@ TEST_F(MainFormFiles, SnapshotWithoutAutoSaveIsChangedAndSaveRedirectsAJpegFromT
     ConnectCamera();
     MainForm->CaptureImage_BtnClick();
     EXPECT_TRUE(MainForm->PictureChanged());
-    FileDialogs::QueueAnswer({profile.DataFolder() + "DATA/Image/Bmp/typed.jpg", 2});
+    MainForm->Answers.Files.Queue({profile.DataFolder() + "DATA/Image/Bmp/typed.jpg", 2});
     EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture()), 1);
     EXPECT_TRUE(Files(kListBmp).isEmpty());
     const QStringList jpgs = Files(kListJpg);
@@ -89,7 +89,7 @@ TEST_F(MainFormFiles, SnapshotWithoutAutoSaveIsChangedAndSaveRedirectsAJpegFromT
 
 TEST_F(MainFormFiles, AJpegExtensionWritesNothingAndThePictureStaysChanged) {
     ShowUnsavedPicture(Picture());
-    FileDialogs::QueueAnswer({profile.Path() + "/picture.jpeg", 2});
+    MainForm->Answers.Files.Queue({profile.Path() + "/picture.jpeg", 2});
     EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture()), 0);
     EXPECT_FALSE(QFile::exists(profile.Path() + "/picture.jpeg"));
     EXPECT_TRUE(MainForm->PictureChanged());
@@ -98,12 +98,12 @@ TEST_F(MainFormFiles, AJpegExtensionWritesNothingAndThePictureStaysChanged) {
 TEST_F(MainFormFiles, AFileThatCannotBeWrittenIsReportedByNameAndNothingChanges) {
     ShowUnsavedPicture(Picture());
     const QString target = profile.Path() + "/no-such-folder/picture.bmp";
-    FileDialogs::QueueAnswer({target, 1});
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Files.Queue({target, 1});
+    MainForm->Answers.Messages.Queue(kMsgOk);
     EXPECT_EQ(MainForm->Save_ImageFile(MainForm->MainPicture()), 0);
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("picture.bmp"));
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains("picture.bmp"));
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconError);
     EXPECT_TRUE(MainForm->PictureChanged());
     EXPECT_TRUE(MainForm->PictureState.File().isEmpty());
 }
@@ -114,7 +114,7 @@ TEST_F(MainFormFiles, LowQualityWritesSmallerJpegs) {
         for (int x = 0; x < noisy.width(); ++x) noisy.setPixelColor(x, y, QColor((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
     auto sizeAt = [&](const char* item, const QString& name) {
         MainForm->MenuItem(item)->trigger();
-        FileDialogs::QueueAnswer({profile.Path() + "/" + name, 2});
+        MainForm->Answers.Files.Queue({profile.Path() + "/" + name, 2});
         MainForm->Save_ImageFile(noisy);
         return QFileInfo(profile.Path() + "/" + name).size();
     };
@@ -133,9 +133,9 @@ TEST_F(MainFormFiles, DeleteAfterAnAutomaticSnapshotKeepsTheFile) {
     AutoSave(true);
     MainForm->CaptureImage_BtnClick();
     ASSERT_EQ(Files(kListJpg).size(), 1);
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->DeleteImage();
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
     EXPECT_TRUE(MainForm->PictureEmpty());
     EXPECT_EQ(Files(kListJpg).size(), 1);
 }
@@ -144,11 +144,11 @@ TEST_F(MainFormFiles, DeleteOfAnOpenedFileMovesItAway) {
     const QString file = CurrentListPath[kListBmp] + "/kept.bmp";
     ASSERT_TRUE(SaveBmpFile(file, Picture(), nullptr));
     ASSERT_TRUE(MainForm->OpenBmpFileCom(file));
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     MainForm->DeleteImage();
     EXPECT_TRUE(QFile::exists(file));  // Cancel keeps everything
     EXPECT_FALSE(MainForm->PictureEmpty());
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->DeleteImage();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(MainForm->PictureEmpty());
@@ -163,11 +163,11 @@ TEST_F(MainFormFiles, OpeningACorruptPictureKeepsTheMainPicture) {
     f.write("\xFF\xD8\xFF\xE0 not really a jpeg");
     f.close();
     MainForm->PageControl1->setCurrentIndex(kListJpg);
-    FileDialogs::QueueAnswer({bad, 2});
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Files.Queue({bad, 2});
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->OpenFileClick();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("bad.jpg"));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains("bad.jpg"));
     EXPECT_EQ(MainForm->MainPicture(), before);
 }
 
@@ -175,7 +175,7 @@ TEST_F(MainFormFiles, OpeningAPictureLinksItAndCountsAsUnchanged) {
     const QString file = profile.Path() + "/good.jpg";
     ASSERT_TRUE(SaveJpgFile(file, Picture(), 90, nullptr));
     MainForm->PageControl1->setCurrentIndex(kListJpg);
-    FileDialogs::QueueAnswer({file, 2});
+    MainForm->Answers.Files.Queue({file, 2});
     MainForm->OpenFileClick();
     EXPECT_EQ(MainForm->MainPicture().size(), QSize(64, 48));
     EXPECT_EQ(MainForm->PictureState.File(), file);
@@ -183,10 +183,10 @@ TEST_F(MainFormFiles, OpeningAPictureLinksItAndCountsAsUnchanged) {
 }
 
 TEST_F(MainFormFiles, SnapshotWithoutCameraTellsTheUser) {
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->CaptureImage_BtnClick();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["CannotSnapShot_MsgBox"]);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData["CannotSnapShot_MsgBox"]);
     EXPECT_TRUE(MainForm->PictureEmpty());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Where each main window test starts: a test profile, the message box and
-// file dialog seams cleared, optionally one simulated camera plugged, and the
-// application's windows created (not yet shown). Tear-down destroys the
-// windows before unplugging the camera and clearing the seams again.
+// Where each main window test starts: a test profile, optionally one
+// simulated camera plugged, and the application's windows created (not yet
+// shown), whose dialogs answer what the test queues on MainForm->Answers.
+// Tear-down destroys the windows before unplugging the camera.
 #include "AppWindows.h"
 #include "FileDialogs.h"
 #include "MainForm.h"
@@ -28,15 +28,11 @@ protected:
             UnplugAllSimulatedCameras();
             cameraId = PlugSimulatedCamera();
         }
-        TMessageBoxDlg::ResetSeam();
-        FileDialogs::ResetSeam();
         CreateAppWindows();
     }
     void TearDown() override {
         DestroyAppWindows();
         if (withCamera_) UnplugAllSimulatedCameras();
-        TMessageBoxDlg::ResetSeam();
-        FileDialogs::ResetSeam();
     }
 
     // Lets queued events run, then refreshes the actions as the window does

@@ -71,7 +71,7 @@ TEST_F(MainFormLanguage, EachLanguageFillsTheMenusAndKeepsTheTitle) {
         EXPECT_FALSE(MainForm->ToolButton("ImaPro_GrayLevel_Btn")->toolTip().isEmpty()) << lang.Name;
         EXPECT_FALSE(MainForm->Exit_Btn->toolTip().isEmpty()) << lang.Name;
     }
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
 
 // Qt's own dialogs (files, printing, colours, their buttons) follow the
@@ -105,7 +105,7 @@ TEST_F(MainFormLanguage, QtsDialogsAndPictureFileErrorsSpeakTheInterfaceLanguage
         EXPECT_FALSE(error.contains("tjDecompress")) << error.toStdString();
     }
     MainForm->UpdateInterface("English");
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
 
 TEST_F(MainFormLanguage, ChoosingTheCurrentLanguageAgainReloadsNothing) {
@@ -125,7 +125,6 @@ TEST_F(MainFormLanguage, TheLightBarHintCarriesItsPosition) {
 
 TEST(MainFormLanguageFiles, AMissingOrDamagedFileFallsBackToEnglishAndSaysSoOnce) {
     test::TestProfile profile;
-    TMessageBoxDlg::ResetSeam();
     // A program folder whose German file is missing and whose French one has
     // a charset that is not a number.
     QTemporaryDir program;
@@ -150,8 +149,8 @@ TEST(MainFormLanguageFiles, AMissingOrDamagedFileFallsBackToEnglishAndSaysSoOnce
     SetProgramFolder(program.path());
     CreateAppWindows();
 
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->UpdateInterface("German");
     QCoreApplication::processEvents();
     EXPECT_EQ(CommonData.Language, "English");
@@ -160,10 +159,9 @@ TEST(MainFormLanguageFiles, AMissingOrDamagedFileFallsBackToEnglishAndSaysSoOnce
     MainForm->UpdateInterface("French");
     QCoreApplication::processEvents();
     EXPECT_EQ(CommonData.Language, "English");
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);  // told once
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("German.ini"));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);  // told once
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains("German.ini"));
 
     DestroyAppWindows();
     SetProgramFolder({});
-    TMessageBoxDlg::ResetSeam();
 }

@@ -168,14 +168,14 @@ TEST_F(MainFormMeasureMouse, FrozenShapesSurviveUndoRedoAndResizingAndAreSavedOn
     EXPECT_TRUE(IsPen(layer, int(first / 1.6) + 2, int(300 / 1.6)));
 
     // A colour chosen after the last shape stays chosen through the save.
-    ColorDialogs::QueueAnswer(0x0000FFu);
+    MainForm->Answers.Colors.Queue(0x0000FFu);
     Click("DrawRulerTB_SetColor");
     const unsigned chosen = MainForm->Measure().draw.PenColor;
     EXPECT_EQ(chosen, 0x0000FFu);
 
     QTemporaryDir dir;
     const QString file = dir.filePath("measured.bmp");
-    FileDialogs::QueueAnswer({file, 1});
+    MainForm->Answers.Files.Queue({file, 1});
     Click("DrawRulerTB_SaveImage");
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(MainForm->Measure().draw.PenColor, chosen);
@@ -254,27 +254,27 @@ TEST_F(MainFormMeasureMouse, AFailedGrabChangesNothingAndAnUnwrittenSaveLeavesTh
     ShowPicture(shown);
     MainForm->Connect_BtnClick();  // disconnected: nothing to grab
     Refresh();
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->Save_ImageFileWithScale();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().back().Text, Texts().MessgeBoxData["CannotSnapShot_MsgBox"]);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.back().Text, Texts().MessgeBoxData["CannotSnapShot_MsgBox"]);
     EXPECT_EQ(MainForm->MainPicture().cacheKey(), shown.cacheKey());
 
     MainForm->Connect_BtnClick();
     Refresh();
     ASSERT_TRUE(WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
     Click("ChangeModeTB_Draw");
-    FileDialogs::QueueAnswer({});  // the save is cancelled
+    MainForm->Answers.Files.Queue({});  // the save is cancelled
     MainForm->Save_ImageFileWithScale();
     EXPECT_EQ(MainForm->MainPicture().size(), QSize(640, 480));
     EXPECT_TRUE(MainForm->PictureState.File().isEmpty());
     EXPECT_TRUE(MainForm->PictureChanged());
     // Copying asks about the unsaved picture first, then fills the clipboard.
-    TMessageBoxDlg::ResetSeam();
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.ClearMessages();
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     Click("DrawRulerTB_CopyImage");
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().back().Text, Texts().MessgeBoxData["WhetherSaveImage_MsgBox"]);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.back().Text, Texts().MessgeBoxData["WhetherSaveImage_MsgBox"]);
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(640, 480));
 }
@@ -286,14 +286,14 @@ TEST_F(MainFormMeasureMouse, APictureThatDoesNotDecodeIsNamedAndNothingFreezes) 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture");
     f.close();
-    FileDialogs::QueueAnswer({file, 2});
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Files.Queue({file, 2});
+    MainForm->Answers.Messages.Queue(kMsgOk);
     Click("DrawRulerTB_LoadImage");
     EXPECT_FALSE(MainForm->ToolButton("DrawRulerTB_LoadImage")->isChecked());
     EXPECT_FALSE(MainForm->MeasureFrozen());
     EXPECT_FALSE(Camera()->Frozen);
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().back().Text.contains("broken.jpg"));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.back().Text.contains("broken.jpg"));
 }
 
 TEST_F(MainFormMeasureMouse, EveryFlipModeFreezesAndSavesThePictureAsShown) {

@@ -244,7 +244,7 @@ protected:
     // message, so an unexpected one shows in the log rather than waiting.
     void Start() {
         MainFormFixture::SetUp();
-        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        MainForm->Answers.Messages.Queue(kMsgOk);
         QCoreApplication::processEvents();
     }
     QString WorkingFile() const { return profile.DataFolder() + "DATA/ScaleData_Temp.txt"; }
@@ -279,7 +279,7 @@ protected:
 
 TEST_F(MainFormScaleStart, TheFirstSetIsActiveAndTheWorkingFileMade) {
     Start();
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
     EXPECT_EQ(MainForm->Measure().scale.ScaleName, "Default H Magnification");
     EXPECT_EQ(MainForm->Measure().scale.ScaleNumber, 1);
     EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 128);
@@ -312,7 +312,7 @@ TEST_F(MainFormScaleStart, TheChosenSetAndTheLabelSettingsAreRemembered) {
     MainForm->MeasureInfoChanged();
     TearDown();  // the next window starts with label settings of its own
     Start();
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
     EXPECT_EQ(MainForm->Measure().scale.ScaleName, "Mine");
     EXPECT_EQ(MainForm->Measure().scale.ScaleNumber, 3);
     EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 300);
@@ -323,7 +323,7 @@ TEST_F(MainFormScaleStart, TheChosenSetAndTheLabelSettingsAreRemembered) {
 TEST_F(MainFormScaleStart, TheUsersWorkingFileIsKept) {
     WriteFile(WorkingFile(), Set("Default H Magnification", 500, 400) + Set("Mine", 300, 200));
     Start();
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
     EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 500);
     EXPECT_EQ(MainForm->Measure().scale.VerticalLength, 400);
     EXPECT_EQ(MainForm->ScaleSets.Names(), QStringList({"Default H Magnification", "Mine"}));
@@ -345,8 +345,8 @@ TEST_F(MainFormScaleStart, FileErrorsAreShownNamingTheFile) {
         ProgramFolderWithDefaults(c.defaults);
         if (c.dataFolderIsAFile) WriteFile(profile.DataFolder() + "DATA", "not a folder");
         Start();
-        ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-        const auto& shown = TMessageBoxDlg::ShownLog()[0];
+        ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+        const auto& shown = MainForm->Answers.MessagesShown[0];
         EXPECT_TRUE(shown.Text.contains(c.named)) << shown.Text.toStdString();
         EXPECT_EQ(shown.Icon, kIconError);
         // The program goes on with the built-in first set.

@@ -87,7 +87,7 @@ TEST_F(MainFormModes, EditorAndFiltersExcludeEachOther) {
     EXPECT_TRUE(State.ImageEditing);
     EXPECT_FALSE(State.ImageProcessing);
     EXPECT_FALSE(BarShown("ToolBar_ImageProcess"));
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());  // nothing changed, nothing asked
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());  // nothing changed, nothing asked
 }
 
 TEST_F(MainFormModes, DrawingToolsWaitForOriginalFitOnAShrunkPicture) {
@@ -110,11 +110,11 @@ TEST_F(MainFormModes, LeavingFiltersAsksAndCancelRestoresTheOriginal) {
     filtered.fill(Qt::gray);
     f->PictureState.ShowFilterResult(filtered); f->ShowMainPicture();
 
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     f->ImageProcess_BtnClick();
     Refresh();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconQuestion);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconQuestion);
     EXPECT_EQ(f->MainPicture(), original);
     EXPECT_FALSE(f->PictureChanged());
     EXPECT_FALSE(Visible(f->SaveImage_Btn));
@@ -128,7 +128,7 @@ TEST_F(MainFormModes, LeavingFiltersWithOkKeepsTheFilteredPictureAsChanged) {
     filtered.fill(Qt::gray);
     f->PictureState.ShowFilterResult(filtered); f->ShowMainPicture();
 
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     f->ImageProcess_BtnClick();
     Refresh();
     EXPECT_EQ(f->MainPicture(), filtered);
@@ -139,11 +139,11 @@ TEST_F(MainFormModes, LeavingFiltersWithOkKeepsTheFilteredPictureAsChanged) {
 
 TEST_F(MainFormModes, AFailedPlayerShowsTheMessageAndChangesNothing) {
     TMainForm* f = MainForm;
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     f->PlayerVideoCom(profile.Path() + "/missing.avi");
     Refresh();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconError);
     EXPECT_FALSE(State.Playing);
     EXPECT_FALSE(BarShown("MideaPlay_ToolBar"));
     EXPECT_TRUE(Visible(f->LogoPanel));
@@ -184,9 +184,9 @@ TEST_F(MainFormModes, FiltersRunFromTheUnfilteredPictureAndLeavingAsks) {
     EXPECT_EQ(f->StrengthBar()->value(), 127);
     f->StrengthBar()->setValue(255);
     EXPECT_EQ(f->MainPicture().pixelColor(0, 0), QColor(0, 0, 0));
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     f->ToolButton("ImaPro_Exit_Btn")->click();
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
     EXPECT_EQ(f->MainPicture(), original);
     EXPECT_FALSE(State.ImageProcessing);
 }
@@ -195,6 +195,6 @@ TEST_F(MainFormModes, LeavingFiltersUntouchedAsksNothing) {
     ShowPicture(Picture(8, 8));
     MainForm->ImageProcess_BtnClick();
     MainForm->ToolButton("ImaPro_Exit_Btn")->click();
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
     EXPECT_FALSE(State.ImageProcessing);
 }

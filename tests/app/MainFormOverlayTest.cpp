@@ -28,13 +28,8 @@ protected:
     MainFormOverlay() : MainFormFixture(Camera::Plugged) {}
     void SetUp() override {
         MainFormFixture::SetUp();
-        ColorDialogs::ResetSeam();
         ShowConnected();
         ASSERT_TRUE(State.CameraConnected);
-    }
-    void TearDown() override {
-        ColorDialogs::ResetSeam();
-        MainFormFixture::TearDown();
     }
     static TVideoCameraDS* Camera() { return MainForm->VideoCameraDS1; }
     static QToolButton* Button(const char* name) { return MainForm->ToolButton(name); }
@@ -109,7 +104,7 @@ TEST_F(MainFormOverlay, MarksSwitchOnAtTheirSizesAndClearLeavesSizes) {
     EXPECT_EQ(MainForm->CrossSize, 40);
 
     // With every mark off a colour change leaves the overlay transparent.
-    ColorDialogs::QueueAnswer(0x00FF00);
+    MainForm->Answers.Colors.Queue(0x00FF00);
     Click("CrossTB_LineColor");
     EXPECT_TRUE(Transparent());
 }
@@ -117,13 +112,13 @@ TEST_F(MainFormOverlay, MarksSwitchOnAtTheirSizesAndClearLeavesSizes) {
 TEST_F(MainFormOverlay, WhiteMarksAreStoredAsNearWhiteAndShownAsWhite) {
     Click("ChangeModeTB_Cross");
     Click("CrossTB_Rect");
-    ColorDialogs::QueueAnswer(0xFFFFFF);
+    MainForm->Answers.Colors.Queue(0xFFFFFF);
     Click("CrossTB_LineColor");
     EXPECT_EQ(Camera()->OverlayLineColor, 0xFFFFFEu);
     EXPECT_FALSE(Transparent());              // visible over the white key
-    ColorDialogs::QueueAnswer(std::nullopt);  // cancelled: nothing changes
+    MainForm->Answers.Colors.Queue(std::nullopt);  // cancelled: nothing changes
     Click("CrossTB_LineColor");
-    EXPECT_EQ(ColorDialogs::LastPreset(), 0xFFFFFFu);
+    EXPECT_EQ(MainForm->Answers.LastColorPreset, 0xFFFFFFu);
     EXPECT_EQ(Camera()->OverlayLineColor, 0xFFFFFEu);
 }
 
@@ -218,7 +213,7 @@ TEST_F(MainFormOverlay, PressingThePressedAssignButtonClearsTheComparison) {
 TEST_F(MainFormOverlay, FileReferenceKnockoutColourAndModeReentry) {
     const QString file = profile.Path() + QStringLiteral("/ref.JPG");
     ASSERT_TRUE(SaveJpgFile(file, Reference(320, 240), 95, nullptr));
-    FileDialogs::QueueAnswer({file, 2});
+    MainForm->Answers.Files.Queue({file, 2});
     Click("CompareTB_AssignFile");
     EXPECT_EQ(MainForm->ReferencePath, file);
     EXPECT_TRUE(Button("CompareTB_AssignFile")->isChecked());
@@ -226,14 +221,14 @@ TEST_F(MainFormOverlay, FileReferenceKnockoutColourAndModeReentry) {
     EXPECT_EQ(Camera()->ReferenceWidth, 320);
 
     // The knockout dialog starts white and then keeps its own last colour.
-    ColorDialogs::QueueAnswer(0x123456);
+    MainForm->Answers.Colors.Queue(0x123456);
     Click("CompareTB_knockoutColor");
-    EXPECT_EQ(ColorDialogs::LastPreset(), 0xFFFFFFu);
+    EXPECT_EQ(MainForm->Answers.LastColorPreset, 0xFFFFFFu);
     EXPECT_EQ(Camera()->KnockoutColor, 0x123456u);
     EXPECT_EQ(Camera()->VideoWindow->OverlayKey() & 0xFFFFFF, 0x563412u);
-    ColorDialogs::QueueAnswer(std::nullopt);
+    MainForm->Answers.Colors.Queue(std::nullopt);
     Click("CompareTB_knockoutColor");
-    EXPECT_EQ(ColorDialogs::LastPreset(), 0x123456u);
+    EXPECT_EQ(MainForm->Answers.LastColorPreset, 0x123456u);
 
     // Leaving compare mode releases the assign button; coming back shows
     // the layout that was down, with its reference.
@@ -264,11 +259,11 @@ TEST_P(MainFormBadReference, ReportedButtonReleasedOldReferenceKept) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(GetParam().content);
     }
-    FileDialogs::QueueAnswer({bad, 1});
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Files.Queue({bad, 1});
+    MainForm->Answers.Messages.Queue(kMsgOk);
     Click("CompareTB_AssignFile");
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(QLatin1String(GetParam().name)));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains(QLatin1String(GetParam().name)));
     EXPECT_FALSE(Button("CompareTB_AssignFile")->isChecked());
     EXPECT_EQ(MainForm->ReferencePath, old);
     EXPECT_TRUE(Transparent());
@@ -280,10 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Table, MainFormBadReference,
 
 TEST_F(MainFormOverlay, CoverFileThatCannotBeWrittenGivesAnErrorAndNoComparison) {
     ASSERT_TRUE(QDir(MainForm->Folders.CoverFolder).removeRecursively());
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     AssignWindowPicture(Reference(64, 48));
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(QLatin1String("CoverTemp.bmp")));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains(QLatin1String("CoverTemp.bmp")));
     EXPECT_FALSE(Button("CompareTB_AssignWindowsImage")->isChecked());
     EXPECT_FALSE(Button("CompareTB_Compare")->isChecked());
     EXPECT_TRUE(MainForm->ReferencePath.isEmpty());

@@ -54,7 +54,7 @@ protected:
     }
     static QStringList Asked() {
         QStringList texts;
-        for (const auto& shown : TMessageBoxDlg::ShownLog()) texts << shown.Text;
+        for (const auto& shown : MainForm->Answers.MessagesShown) texts << shown.Text;
         return texts;
     }
     static QString Message(const char* key) { return Texts().MessgeBoxData[QLatin1String(key)]; }
@@ -68,10 +68,10 @@ protected:
         ASSERT_TRUE(MainForm->OpenBmpFileCom(file));
         MainForm->ImageProcess_BtnClick();
         MainForm->ToolButton("ImaPro_GrayLevel_Btn")->click();
-        TMessageBoxDlg::QueueAnswer(kMsgOk);  // keep the filtered picture
+        MainForm->Answers.Messages.Queue(kMsgOk);  // keep the filtered picture
         MainForm->ImageProcess_BtnClick();
         ASSERT_TRUE(MainForm->PictureChanged());
-        TMessageBoxDlg::ResetSeam();
+        MainForm->Answers.ClearMessages();
     }
 };
 }  // namespace
@@ -83,8 +83,8 @@ TEST_F(MainFormPicture, AnUnsavedSnapshotStillAsksAtExitAfterTheEditorWasOpenedA
     MainForm->EditorImage_BtnClick();
     MainForm->EditorImage_BtnClick();
     EXPECT_TRUE(MainForm->PictureChanged());
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // do not save
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // do not exit
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // do not save
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // do not exit
     MainForm->Exit_BtnClick();
     EXPECT_EQ(Asked(), (QStringList{Message("WhetherSaveImage_MsgBox"), Message("WhetherExitMivo_MsgBox")}));
     EXPECT_TRUE(MainForm->isVisible());
@@ -95,11 +95,11 @@ TEST_F(MainFormPicture, AFailedAutomaticSaveLeavesTheSnapshotUnsavedAndNamesTheF
     AutoSave(true);
     const QString gone = profile.Path() + "/gone";
     CurrentListPath[kListBmp] = CurrentListPath[kListJpg] = gone;
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->CaptureImage_BtnClick();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("gone")) << TMessageBoxDlg::ShownLog()[0].Text.toStdString();
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconError);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains("gone")) << MainForm->Answers.MessagesShown[0].Text.toStdString();
     EXPECT_FALSE(MainForm->PictureEmpty());
     EXPECT_TRUE(MainForm->PictureChanged());
 }
@@ -110,7 +110,7 @@ TEST_F(MainFormPicture, ADeclinedFilterDoesNotComeBackThroughTheEditor) {
     MainForm->ImageProcess_BtnClick();
     MainForm->ToolButton("ImaPro_GrayLevel_Btn")->click();
     ASSERT_NE(MainForm->MainPicture(), original);
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // decline the filter on the way into the editor
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // decline the filter on the way into the editor
     MainForm->EditorImage_BtnClick();
     ASSERT_TRUE(State.ImageEditing);
     MainForm->EditorImage_BtnClick();
@@ -128,7 +128,7 @@ TEST_F(MainFormPicture, GalleryDeleteCancelledKeepsAnEditedPictureWhoseFileIsGon
     MainForm->Gallery->ActivateTab(kListBmp);
     MainForm->Gallery->FileList(kListBmp);
     MainForm->Gallery->ImageContextPopup(kListBmp, 0);
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     MainForm->Gallery->DeleteFile1Click();
     EXPECT_TRUE(QFile::exists(b));
     EXPECT_EQ(MainForm->MainPicture(), edited);
@@ -144,7 +144,7 @@ TEST_F(MainFormPicture, GalleryDeleteOfTheLinkedFileDropsOnlyAnUnchangedPicture)
         else ASSERT_TRUE(MainForm->OpenBmpFileCom(a));
         MainForm->Gallery->FileList(kListBmp);
         MainForm->Gallery->ImageContextPopup(kListBmp, 0);
-        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        MainForm->Answers.Messages.Queue(kMsgOk);
         MainForm->Gallery->DeleteFile1Click();
         EXPECT_FALSE(QFile::exists(a));
         EXPECT_EQ(MainForm->PictureEmpty(), !changed);
@@ -156,9 +156,9 @@ TEST_F(MainFormPicture, SpaceAndTheSnapshotButtonAskBeforeReplacingAnUnsavedSnap
     ConnectCamera();
     AutoSave(false);
     MainForm->CaptureImage_BtnClick();
-    ASSERT_TRUE(TMessageBoxDlg::ShownLog().empty());  // nothing to lose yet
+    ASSERT_TRUE(MainForm->Answers.MessagesShown.empty());  // nothing to lose yet
 
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // let it go
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // let it go
     Key(Qt::Key_Space, QEvent::KeyPress);
     Key(Qt::Key_Space, QEvent::KeyRelease);
     EXPECT_EQ(Asked(), QStringList{Message("WhetherSaveImage_MsgBox")});
@@ -170,17 +170,17 @@ TEST_F(MainFormPicture, SpaceAndTheSnapshotButtonAskBeforeReplacingAnUnsavedSnap
         QImage frame;
         return MainForm->VideoCameraDS1->VideoSnapShot(frame) && frame.cacheKey() != kept.cacheKey();
     }));
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
-    FileDialogs::QueueAnswer({});
+    MainForm->Answers.Messages.Queue(kMsgOk);
+    MainForm->Answers.Files.Queue({});
     MainForm->CaptureImage_BtnClick();
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 2u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.size(), 2u);
     EXPECT_EQ(MainForm->MainPicture().cacheKey(), kept.cacheKey());
     EXPECT_TRUE(MainForm->PictureChanged());
 
     // Saved through the question: the new snapshot replaces it.
     const QString file = CurrentListPath[kListJpg] + "/kept.jpg";
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
-    FileDialogs::QueueAnswer({file, 2});
+    MainForm->Answers.Messages.Queue(kMsgOk);
+    MainForm->Answers.Files.Queue({file, 2});
     MainForm->CaptureImage_BtnClick();
     EXPECT_TRUE(QFile::exists(file));
     // A new snapshot, not the picture now saved as kept.jpg. (Its pixels may
@@ -236,15 +236,15 @@ TEST_F(MainFormPicture, ASecondButtonPressWhileTheSaveQuestionIsOpenComesAfterTh
 
 TEST_F(MainFormPicture, TheCloseBoxAsksToSaveAndCancelKeepsTheWindowOpen) {
     ShowUnsavedPicture(Picture(qRgb(1, 2, 3)));
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     EXPECT_FALSE(MainForm->close());
     EXPECT_EQ(Asked(), QStringList{Message("WhetherSaveImage_MsgBox")});
     EXPECT_TRUE(MainForm->isVisible());
     EXPECT_FALSE(State.Closing);
 
     const QString file = CurrentListPath[kListBmp] + "/closing.bmp";
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
-    FileDialogs::QueueAnswer({file, 1});
+    MainForm->Answers.Messages.Queue(kMsgOk);
+    MainForm->Answers.Files.Queue({file, 1});
     EXPECT_TRUE(MainForm->close());
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_TRUE(State.Closing);
@@ -252,8 +252,8 @@ TEST_F(MainFormPicture, TheCloseBoxAsksToSaveAndCancelKeepsTheWindowOpen) {
 
 TEST_F(MainFormPicture, ExitAsksTheSaveQuestionOnceAndClosesWithoutAskingAgain) {
     ShowUnsavedPicture(Picture(qRgb(1, 2, 3)));
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // do not save
-    TMessageBoxDlg::QueueAnswer(kMsgOk);      // exit
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // do not save
+    MainForm->Answers.Messages.Queue(kMsgOk);      // exit
     MainForm->Exit_BtnClick();
     EXPECT_EQ(Asked(), (QStringList{Message("WhetherSaveImage_MsgBox"), Message("WhetherExitMivo_MsgBox")}));
     EXPECT_FALSE(MainForm->isVisible());
@@ -263,7 +263,7 @@ TEST_F(MainFormPicture, AKeyHeldIntoAMessageBoxDoesNotBlockTheNextPress) {
     // Not connected: each Space shows "CannotSnapShot_MsgBox", whose window
     // takes the key's release.
     for (int i = 0; i < 2; ++i) {
-        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        MainForm->Answers.Messages.Queue(kMsgOk);
         Key(Qt::Key_Space, QEvent::KeyPress);
     }
     EXPECT_EQ(Asked(), (QStringList{Message("CannotSnapShot_MsgBox"), Message("CannotSnapShot_MsgBox")}));
@@ -299,19 +299,19 @@ TEST_F(MainFormPicture, ComponentMessagesShowTheIconOfTheirCaption) {
         int icon;
     } cases[] = {{"ErrorTitle_MsgBox", kIconError}, {"AttentionTitle_MsgBox", kIconAttention}};
     for (const auto& c : cases) {
-        TMessageBoxDlg::ResetSeam();
-        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        MainForm->Answers.ClearMessages();
+        MainForm->Answers.Messages.Queue(kMsgOk);
         emit MainForm->VideoCameraDS1->MessageBoxRequested("CannotSnapShot_MsgBox", c.caption);
-        ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-        EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, c.icon) << c.caption;
+        ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+        EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, c.icon) << c.caption;
     }
 }
 
 TEST_F(MainFormPicture, SettingsThatCannotBeWrittenAtCloseAreReportedByName) {
     MainForm->SettingsFile = profile.Path() + "/gone/UserSysInfo.ini";
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->close();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("UserSysInfo.ini"));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconError);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains("UserSysInfo.ini"));
 }

@@ -78,12 +78,7 @@ class MainFormPrint : public MainFormFixture {
 protected:
     void SetUp() override {
         MainFormFixture::SetUp();
-        PrintDialogs::ResetSeam();
         ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        MainFormFixture::TearDown();
-        PrintDialogs::ResetSeam();
     }
     QString Pdf(const QString& name) const { return dir.filePath(name + QStringLiteral(".pdf")); }
     static PrinterChoice ToPdf(const QString& file, int dpi, QPageLayout::Orientation orientation, double margin_mm) {
@@ -124,9 +119,9 @@ TEST_F(MainFormPrint, PrintsThePictureAtItsScreenSizeAtTheMarginOnThePageChosen)
                          .toStdString());
         ShowPicture(CornerPicture(c.picture.width(), c.picture.height()));
         const QString pdf = Pdf(QString::number(++n));
-        PrintDialogs::QueueAnswer(ToPdf(pdf, c.dpi, c.orientation, c.margin_mm));
+        MainForm->Answers.Printers.Queue(ToPdf(pdf, c.dpi, c.orientation, c.margin_mm));
         ASSERT_TRUE(MainForm->PrintMainPicture());
-        EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+        EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 
         const QSizeF page = PageSize_pt(pdf);
         const QSizeF a4 = landscape ? QSizeF(kA4Height_mm, kA4Width_mm) : QSizeF(kA4Width_mm, kA4Height_mm);
@@ -152,7 +147,7 @@ TEST_F(MainFormPrint, APictureLargerThanThePageIsShrunkToThePrintableArea) {
     // 12 MP at 96 dpi would be 41.7 × 31.3 in; an A4 page would get a corner.
     ShowPicture(CornerPicture(4000, 3000));
     const QString pdf = Pdf(QStringLiteral("large"));
-    PrintDialogs::QueueAnswer(ToPdf(pdf, 300, QPageLayout::Portrait, 10));
+    MainForm->Answers.Printers.Queue(ToPdf(pdf, 300, QPageLayout::Portrait, 10));
     ASSERT_TRUE(MainForm->PrintMainPicture());
 
     const QImage rendered = Rendered96(pdf);
@@ -171,14 +166,14 @@ TEST_F(MainFormPrint, PrinterSettingHoldsForEveryLaterPrint) {
     PrinterChoice setup;
     setup.Accepted = true;
     setup.Orientation = QPageLayout::Landscape;
-    PrintDialogs::QueueAnswer(setup);
+    MainForm->Answers.Printers.Queue(setup);
     MainForm->MenuItem(QStringLiteral("PrintSet"))->trigger();
 
     for (const QString& name : {QStringLiteral("first"), QStringLiteral("second")}) {
         PrinterChoice print;  // the dialog's OK, keeping what is set
         print.Accepted = true;
         print.OutputFile = Pdf(name);
-        PrintDialogs::QueueAnswer(print);
+        MainForm->Answers.Printers.Queue(print);
         MainForm->MenuItem(QStringLiteral("PrintImage"))->trigger();
         const QSizeF page = PageSize_pt(Pdf(name));
         EXPECT_GT(page.width(), page.height()) << name.toStdString();
@@ -189,23 +184,23 @@ TEST_F(MainFormPrint, CancelPrintsNothingFromTheMenuOrTheButton) {
     ShowPicture(CornerPicture(64, 48));
     const QString pdf = Pdf(QStringLiteral("cancelled"));
     MainForm->SessionPrinter().setOutputFileName(pdf);
-    PrintDialogs::QueueAnswer({});
+    MainForm->Answers.Printers.Queue({});
     MainForm->MenuItem(QStringLiteral("PrintImage"))->trigger();
-    PrintDialogs::QueueAnswer({});
+    MainForm->Answers.Printers.Queue({});
     MainForm->PrinterImage_Btn->click();
     EXPECT_FALSE(QFileInfo::exists(pdf));
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
 
 TEST_F(MainFormPrint, AFileThatCannotBeWrittenIsShownAsAnErrorNamingIt) {
     ShowPicture(CornerPicture(64, 48));
     const QString pdf = dir.filePath(QStringLiteral("no such folder/picture.pdf"));
-    PrintDialogs::QueueAnswer(ToPdf(pdf, 600, QPageLayout::Portrait, 10));
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Printers.Queue(ToPdf(pdf, 600, QPageLayout::Portrait, 10));
+    MainForm->Answers.Messages.Queue(kMsgOk);
     EXPECT_FALSE(MainForm->PrintMainPicture());
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(pdf));
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconError);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains(pdf));
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconError);
 }
 
 TEST_F(MainFormPrint, ThePrintErrorIsInTheInterfaceLanguage) {
@@ -214,14 +209,14 @@ TEST_F(MainFormPrint, ThePrintErrorIsInTheInterfaceLanguage) {
     for (const char* language : {"German", "Japanese"}) {
         SCOPED_TRACE(language);
         MainForm->UpdateInterface(QLatin1String(language));
-        TMessageBoxDlg::ShownLog().clear();
-        PrintDialogs::QueueAnswer(ToPdf(pdf, 600, QPageLayout::Portrait, 10));
-        TMessageBoxDlg::QueueAnswer(kMsgOk);
+        MainForm->Answers.MessagesShown.clear();
+        MainForm->Answers.Printers.Queue(ToPdf(pdf, 600, QPageLayout::Portrait, 10));
+        MainForm->Answers.Messages.Queue(kMsgOk);
         EXPECT_FALSE(MainForm->PrintMainPicture());
-        ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+        ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
         const QString expected = Texts().MessgeBoxData[QStringLiteral("PrintToFileFailed_MsgBox")].arg(pdf);
         EXPECT_FALSE(expected.startsWith(QLatin1String("The picture")));
-        EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, expected);
+        EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, expected);
     }
     MainForm->UpdateInterface(QStringLiteral("English"));
 }

@@ -152,7 +152,7 @@ TEST_P(VideoPropertiesByList, EnteringTheModeAndTheExposureButton) {
     EXPECT_FALSE(Button("VideoCtrlTB_Exposure")->isChecked());
     EXPECT_EQ(Writes(c.released.size()), c.released);
     EXPECT_TRUE(Button("VideoCtrlTB_Exposure")->isEnabled());
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ControlLists, VideoPropertiesByList, ::testing::ValuesIn(kListCases), [](const auto& info) {
@@ -236,7 +236,7 @@ TEST_F(VideoProperties, RefusedWritesWithdrawTheProperty) {
         Refresh();
         return !Button("VideoCtrlTB_Brightness")->isEnabled() && !Button("VideoCtrlTB_Contrast")->isEnabled();
     }));
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
 
 // Unplugged during a drag, with a write hanging: the writes fail quietly
@@ -248,17 +248,17 @@ TEST_F(VideoProperties, UnplugMidDragWritesNothingMoreAndShowsNoWriteError) {
     Click("VideoCtrlTB_Brightness");
     QSlider* bar = Bar("VideoCtrlTB_BrightnessTKB");
     bar->setValue(10);
-    for (int i = 0; i < 5; ++i) TMessageBoxDlg::QueueAnswer(1);
+    for (int i = 0; i < 5; ++i) MainForm->Answers.Messages.Queue(1);
     UnplugSimulatedCamera(camera);  // the held write fails now
     bar->setValue(20);
     ASSERT_TRUE(WaitFor([] {
         Refresh();
         return !State.CameraConnected;
     }));
-    const auto shown = TMessageBoxDlg::ShownLog().size();
+    const auto shown = MainForm->Answers.MessagesShown.size();
     bar->setValue(30);
     for (int i = 0; i < 10; ++i) Refresh();
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), shown);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.size(), shown);
     EXPECT_FALSE(Button("VideoCtrlTB_Brightness")->isEnabled());
 }
 
@@ -269,7 +269,7 @@ TEST_F(VideoProperties, OutsideChangesAreFollowedWithoutWritingBack) {
     Start(DefaultSimulatedControls());
     Writes(3);
     bool shown = false;
-    TVideoSourceDlg::QueuedAnswer() = [&](TVideoSourceDlg& dlg) {
+    MainForm->VideoCameraDS1->Answers.VideoSource = [&](TVideoSourceDlg& dlg) {
         shown = true;
         auto* brightness = qobject_cast<QSlider*>(dlg.Editors().value(B));
         QWidget* time = dlg.Editors().value(Time);
@@ -291,12 +291,12 @@ TEST_F(VideoProperties, OutsideChangesAreFollowedWithoutWritingBack) {
 
         QObject::connect(&dlg, &QDialog::finished, [&] { shown = false; });
         dlg.show();
-        for (int i = 0; i < 5; ++i) TMessageBoxDlg::QueueAnswer(1);
+        for (int i = 0; i < 5; ++i) MainForm->Answers.Messages.Queue(1);
         UnplugSimulatedCamera(camera);
         EXPECT_TRUE(WaitFor([&] { return !dlg.isVisible(); }));
     };
     EXPECT_TRUE(MainForm->VideoCameraDS1->VideoSourceDlg());
-    TVideoSourceDlg::QueuedAnswer() = nullptr;
+    MainForm->VideoCameraDS1->Answers.VideoSource = nullptr;
     EXPECT_FALSE(shown);  // closed by the unplugging
 }
 

@@ -37,7 +37,7 @@ TEST_F(MainFormRecovery, ASignalKeepsTheUnsavedPictureAsksNothingAndSavesTheSett
     QFile::remove(profile.SettingsFile());
     MainForm->QuitOnSignal();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
     EXPECT_FALSE(MainForm->isVisible());
     EXPECT_TRUE(QFile::exists(profile.SettingsFile()));
     const QStringList kept = KeptPictures(MainForm->RecoveryFolderPath());
@@ -64,15 +64,15 @@ TEST_F(MainFormRecovery, TheNextStartOffersTheKeptPicture) {
         KeepUnsavedPicture(MainForm->RecoveryFolderPath(), Picture(), QDateTime::currentDateTime(), &error);
     ASSERT_FALSE(file.isEmpty()) << error.toStdString();
 
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     MainForm->RecoverAtStart();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(QDir::toNativeSeparators(file)));
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Buttons, kMsgOkCancel);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Buttons, kMsgOkCancel);
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_TRUE(MainForm->MainPicture().isNull());
 
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->RecoverAtStart();
     EXPECT_TRUE(MainForm->MainPicture() == Picture());
     EXPECT_TRUE(MainForm->PictureChanged());  // not saved anywhere the user chose
@@ -93,12 +93,12 @@ TEST_F(MainFormRecovery, TheNextStartNamesARecordingItCouldNotMend) {
     marker.write(FormatRecordingMarker({ended, QString()}));
     marker.close();
 
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->RecoverAtStart();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains(QDir::toNativeSeparators(file)));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains(QDir::toNativeSeparators(file)));
     EXPECT_FALSE(QFile::exists(RecordingMarkerPath(file)));
     // Said once.
     MainForm->RecoverAtStart();
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
 }

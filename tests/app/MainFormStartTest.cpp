@@ -51,11 +51,11 @@ TEST_F(MainFormStart, OpensWithTheButtonRowLogoAndNoCameraLabel) {
 TEST_F(MainFormStart, ExitCancelKeepsTheProgramAndWritesNothing) {
     QFile::remove(profile.SettingsFile());
     MainForm->show();
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     MainForm->Exit_BtnClick();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["WhetherExitMivo_MsgBox"]);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconAttention);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData["WhetherExitMivo_MsgBox"]);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconAttention);
     EXPECT_TRUE(MainForm->isVisible());
     EXPECT_FALSE(State.Closing);
     EXPECT_FALSE(QFile::exists(profile.SettingsFile()));
@@ -65,7 +65,7 @@ TEST_F(MainFormStart, ExitOkClosesAndSavesTheSettings) {
     MainForm->show();
     QFile::remove(profile.SettingsFile());
     MainForm->MenuItems.value("AutoSave")->trigger();
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->Exit_BtnClick();
     EXPECT_FALSE(MainForm->isVisible());
     EXPECT_TRUE(State.Closing);
@@ -76,7 +76,7 @@ TEST_F(MainFormStart, CloseBoxWithoutAPictureAsksNothingAndSavesTheSettings) {
     MainForm->show();
     QFile::remove(profile.SettingsFile());
     MainForm->close();
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
     EXPECT_TRUE(QFile::exists(profile.SettingsFile()));
 }
 

@@ -66,11 +66,11 @@ TEST_F(MainFormVideo, RecordThenStopLeavesACompleteAviInTheListFolder) {
 
 TEST_F(MainFormVideo, AFolderThatCannotTakeTheFileTellsTheUserAndThePreviewGoesOn) {
     CurrentListPath[kListAvi] = profile.Path() + "/missing";
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->RecordVideo_BtnClick();
     EXPECT_FALSE(State.Recording);
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["CannotRecordVideo_MsgBox"]);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData["CannotRecordVideo_MsgBox"]);
     EXPECT_TRUE(State.CameraConnected);
     EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GetFilterGraphState() == 3; }));
 }
@@ -78,7 +78,7 @@ TEST_F(MainFormVideo, AFolderThatCannotTakeTheFileTellsTheUserAndThePreviewGoesO
 TEST_F(MainFormVideo, UnplugWhileRecordingEndsTheRecordingWithAPlayableFile) {
     RecordFor(1000);
     ASSERT_TRUE(State.Recording);
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     UnplugSimulatedCamera(cameraId);
     ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
     EXPECT_FALSE(State.Recording);
@@ -124,11 +124,11 @@ TEST_F(MainFormVideo, AFileThatCannotBePlayedBringsTheLivePictureBack) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("This is no video at all.\n");
     broken.close();
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->PlayerVideoCom(file);
     EXPECT_FALSE(State.Playing);
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData["CannotPlayVideo_MsgBox"]);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData["CannotPlayVideo_MsgBox"]);
     EXPECT_TRUE(State.CameraConnected);
     EXPECT_TRUE(MainForm->VideoCameraDS1->Session().LiveView);
     EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->GetFilterGraphState() == 3; }));

@@ -26,8 +26,6 @@ class RulerDialogs : public MainFormFixture {
 protected:
     void SetUp() override {
         MainFormFixture::SetUp();
-        TNewScaleNameDlg::ResetSeam();
-        ColorDialogs::ResetSeam();
         MainForm->Measure().scale.DetectedWidthCM = 52;  // no question about the monitor width
         dlg = SetRulerDlg;
         dlg->show();
@@ -35,14 +33,12 @@ protected:
     }
     void TearDown() override {
         dlg->hide();
-        TNewScaleNameDlg::ResetSeam();
-        ColorDialogs::ResetSeam();
         MainFormFixture::TearDown();
     }
     QString WorkingFile() const { return MainForm->Folders.ScaleWorkingFile; }
     // Adds a third set through New, as the user would.
     void AddSet(const QString& name) {
-        TNewScaleNameDlg::QueueAnswer(name);
+        MainForm->Answers.ScaleNames.Queue(name);
         dlg->NewBtn->click();
     }
     TSetRulerDlg* dlg = nullptr;
@@ -76,20 +72,20 @@ TEST_F(RulerDialogs, ANewSetStartsWithoutSpansAndIsSavedAtOnce) {
 }
 
 TEST_F(RulerDialogs, NamesTheFileCannotHoldAreAskedAgain) {
-    TNewScaleNameDlg::QueueAnswer(QString());
-    TNewScaleNameDlg::QueueAnswer(QStringLiteral("two\nlines"));
-    TNewScaleNameDlg::QueueAnswer(QStringLiteral("物镜 40×"));
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.ScaleNames.Queue(QString());
+    MainForm->Answers.ScaleNames.Queue(QStringLiteral("two\nlines"));
+    MainForm->Answers.ScaleNames.Queue(QStringLiteral("物镜 40×"));
+    MainForm->Answers.Messages.Queue(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     dlg->NewBtn->click();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 2u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, "Scale name can not is empty");
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 2u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, "Scale name can not is empty");
     ScaleList onDisk;
     ASSERT_TRUE(ReadScaleFile(WorkingFile(), onDisk));
     EXPECT_EQ(onDisk.SetCount(), 3);
     EXPECT_EQ(onDisk.Names().value(2), "物镜 40×");  // Unicode names round-trip
 
-    TNewScaleNameDlg::QueueAnswer(std::nullopt);  // Cancel adds nothing
+    MainForm->Answers.ScaleNames.Queue(std::nullopt);  // Cancel adds nothing
     dlg->NewBtn->click();
     EXPECT_EQ(MainForm->ScaleSets.SetCount(), 3);
 }
@@ -125,7 +121,7 @@ TEST_F(RulerDialogs, CancelLeavesTheActiveSetAndItsFileAsTheyWere) {
 }
 
 TEST_F(RulerDialogs, SaveAndOkCommitTheControls) {
-    ColorDialogs::QueueAnswer(0xFFFFFFu);
+    MainForm->Answers.Colors.Queue(0xFFFFFFu);
     dlg->RulerColorBtn->click();
     dlg->hCSpinEdit->setValue(640);
     dlg->vCSpinEdit->setValue(480);
@@ -152,11 +148,11 @@ TEST_F(RulerDialogs, SaveAndOkCommitTheControls) {
 TEST_F(RulerDialogs, AWorkingFileThatCannotBeWrittenIsNamedAndSaveStaysEnabled) {
     QFile::remove(WorkingFile());
     ASSERT_TRUE(QDir().mkpath(WorkingFile()));  // a folder where the file should be
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     dlg->hCSpinEdit->setValue(700);
     dlg->OKBtn->click();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog()[0].Text.contains("ScaleData_Temp.txt"));
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains("ScaleData_Temp.txt"));
     EXPECT_TRUE(dlg->isVisible());  // not closed as if saved
     EXPECT_TRUE(dlg->SaveBtn->isEnabled());
     EXPECT_EQ(MainForm->ScaleSets.SetCount(), 2);
@@ -201,18 +197,18 @@ TEST_F(RulerDialogs, AnUnknownMonitorWidthIsAskedForOnce) {
     dlg->hide();
     MainForm->Measure().scale.DetectedWidthCM = 0;
     MainForm->Measure().scale.MonitorWidthCM = 0;
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     dlg->show();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     dlg->activateWindow();
     QCoreApplication::processEvents();
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Icon, kIconAttention);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconAttention);
     dlg->hide();
-    TMessageBoxDlg::QueueAnswer(kMsgOk);
+    MainForm->Answers.Messages.Queue(kMsgOk);
     dlg->show();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
 }
 
 // A calibration's full precision goes into the set with its hundredths; a
@@ -281,12 +277,11 @@ TEST(MeasureInfoDialog, PrecisionSampleAndOkOrCancel) {
     dlg->show();
     dlg->Percision_CSpinEdit->setValue(2);
     dlg->CircleEllipseInfo_GB->Item(4)->click();
-    ColorDialogs::QueueAnswer(0xFFFFFFu);
+    MainForm->Answers.Colors.Queue(0xFFFFFFu);
     dlg->ChoiceColor_Btn->click();
     dlg->OKBtn->click();
     EXPECT_EQ(MainForm->Measure().info.Decimals, 2);
     EXPECT_EQ(MainForm->Measure().info.CircleInfo, 4);
     EXPECT_EQ(MainForm->Measure().info.TextColor, kWhiteStored);
     DestroyAppWindows();
-    ColorDialogs::ResetSeam();
 }

@@ -402,11 +402,11 @@ TEST_F(ImageViewer, ASnapshotInAnEnlargedSizeOpensItAtThePicturesSizeOnTheSameSc
     EXPECT_EQ(ImageViewForm->MenuItem("Image_Process")->text(), MainForm->ImageProcess_Btn->toolTip());
 
     // Normal closes it, asking first about the unsaved snapshot.
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);
+    MainForm->Answers.Messages.Queue(kMsgCancel);
     Choose("NNormal_Screen");
     EXPECT_FALSE(ImageViewForm->isVisible());
-    ASSERT_EQ(TMessageBoxDlg::ShownLog().size(), 1u);
-    EXPECT_EQ(TMessageBoxDlg::ShownLog()[0].Text, Texts().MessgeBoxData[QStringLiteral("WhetherSaveImage_MsgBox")]);
+    ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData[QStringLiteral("WhetherSaveImage_MsgBox")]);
 }
 
 TEST_F(ImageViewer, APictureLargerThanTheScreenScrollsInsideIt) {
@@ -421,7 +421,7 @@ TEST_F(ImageViewer, APictureLargerThanTheScreenScrollsInsideIt) {
         ASSERT_TRUE(ImageViewForm->isVisible());
         EXPECT_TRUE(InsideArea(ImageViewForm->frameGeometry(), c.Screen)) << c.Picture.width();
         EXPECT_GT(ImageViewForm->ScrollBox1->verticalScrollBar()->maximum(), 0) << c.Picture.width();
-        TMessageBoxDlg::QueueAnswer(kMsgCancel);
+        MainForm->Answers.Messages.Queue(kMsgCancel);
         Choose("NNormal_Screen");
     }
 }
@@ -430,14 +430,14 @@ TEST_F(ImageViewer, ClosingAsksAndAWantedSaveThatFailsKeepsItOpen) {
     ShowOn(kLeft);
     Choose("N800_600_Screen");
     Snapshot(Picture(320, 240));
-    TMessageBoxDlg::QueueAnswer(kMsgOk);       // save it
-    FileDialogs::QueueAnswer({QString(), 1});  // ... but the save dialog is cancelled
+    MainForm->Answers.Messages.Queue(kMsgOk);       // save it
+    MainForm->Answers.Files.Queue({QString(), 1});  // ... but the save dialog is cancelled
     ImageViewForm->MenuItem("Exit_Image")->trigger();
     EXPECT_TRUE(ImageViewForm->isVisible());
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // let it go
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // let it go
     ImageViewForm->close();
     EXPECT_FALSE(ImageViewForm->isVisible());
-    EXPECT_EQ(TMessageBoxDlg::ShownLog().size(), 2u);
+    EXPECT_EQ(MainForm->Answers.MessagesShown.size(), 2u);
 }
 
 TEST_F(ImageViewer, FiltersRunFromTheViewerShowTheirResultInIt) {
@@ -458,8 +458,8 @@ TEST_F(ImageViewer, FiltersRunFromTheViewerShowTheirResultInIt) {
     EXPECT_FALSE(ImageViewForm->MenuItem("Image_Process")->isEnabled());
 
     // Back to normal: the filter tool bar comes home and the filter mode ends.
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // the filtered picture is not kept
-    TMessageBoxDlg::QueueAnswer(kMsgCancel);  // nor saved
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // the filtered picture is not kept
+    MainForm->Answers.Messages.Queue(kMsgCancel);  // nor saved
     Choose("NNormal_Screen");
     EXPECT_EQ(filters->parentWidget(), MainForm->centralWidget());
     EXPECT_FALSE(State.ImageProcessing);

@@ -413,13 +413,13 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
         return false;
     };
     QStringList offered;
-    TVideoFormatDlg::QueuedAnswer() = [&](TVideoFormatDlg& dlg) {
+    camera->Answers.VideoFormat = [&](TVideoFormatDlg& dlg) {
         for (int i = 0; i < dlg.FormatList->count(); ++i) offered << dlg.FormatList->item(i)->text();
         dlg.FormatList->setCurrentRow(1);
         return true;
     };
     const bool ok = camera->VideoFormatDlg();
-    TVideoFormatDlg::QueuedAnswer() = nullptr;
+    camera->Answers.VideoFormat = nullptr;
     ASSERT_TRUE(ok);
     EXPECT_EQ(offered, (QStringList{"YUY2 640 x 480, 30 fps", "YUY2 1280 x 1024, 30 fps", "YUY2 1920 x 1080, 30 fps",
                                     "MJPG 640 x 480, 30 fps", "MJPG 1280 x 720, 30 fps", "MJPG 1920 x 1080, 30 fps",
@@ -431,9 +431,9 @@ TEST_F(CameraComponent, VideoFormatDialogRebuildsWithTheChosenFormat) {
     EXPECT_EQ(camera->GetFilterGraphState(), 3);
 
     // Cancel keeps the current format and the picture runs on.
-    TVideoFormatDlg::QueuedAnswer() = [](TVideoFormatDlg&) { return false; };
+    camera->Answers.VideoFormat = [](TVideoFormatDlg&) { return false; };
     const bool again = camera->VideoFormatDlg();
-    TVideoFormatDlg::QueuedAnswer() = nullptr;
+    camera->Answers.VideoFormat = nullptr;
     EXPECT_TRUE(again);
     EXPECT_EQ(session->BuiltVideoWidth, 1280);
     EXPECT_EQ(rulersAsked, 1);

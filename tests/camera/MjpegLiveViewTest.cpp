@@ -41,7 +41,7 @@ protected:
     // Chooses the row of the Video Format dialog captioned `caption`.
     bool ChooseInDialog(const QString& caption) {
         bool found = false;
-        TVideoFormatDlg::QueuedAnswer() = [&](TVideoFormatDlg& dlg) {
+        camera->Answers.VideoFormat = [&](TVideoFormatDlg& dlg) {
             const auto items = dlg.FormatList->findItems(caption, Qt::MatchExactly);
             if (items.isEmpty()) return false;
             dlg.FormatList->setCurrentItem(items.front());
@@ -49,7 +49,7 @@ protected:
             return true;
         };
         const bool ok = camera->VideoFormatDlg();
-        TVideoFormatDlg::QueuedAnswer() = nullptr;
+        camera->Answers.VideoFormat = nullptr;
         return ok && found;
     }
     bool WaitForFrames(std::uint64_t n) {

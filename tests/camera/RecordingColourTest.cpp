@@ -64,16 +64,16 @@ protected:
         PlugSimulatedCamera();
         ASSERT_TRUE(WaitFor([&] { return camera->SearchDevicesAgain(); }));
         ASSERT_TRUE(camera->DeviceConnect());
-        TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
+        camera->Answers.CompressorConfig = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
     }
     void TearDown() override {
-        TCompressorConfigDlg::QueuedAnswer() = nullptr;
+        camera->Answers.CompressorConfig = nullptr;
         CameraFixture::TearDown();
     }
     // Chooses the row of the Video Format dialog captioned `caption`.
     bool ChooseFormat(const QString& caption) {
         bool found = false;
-        TVideoFormatDlg::QueuedAnswer() = [&](TVideoFormatDlg& dlg) {
+        camera->Answers.VideoFormat = [&](TVideoFormatDlg& dlg) {
             const auto items = dlg.FormatList->findItems(caption, Qt::MatchExactly);
             if (items.isEmpty()) return false;
             dlg.FormatList->setCurrentItem(items.front());
@@ -81,7 +81,7 @@ protected:
             return true;
         };
         const bool ok = camera->VideoFormatDlg();
-        TVideoFormatDlg::QueuedAnswer() = nullptr;
+        camera->Answers.VideoFormat = nullptr;
         return ok && found;
     }
     // The live picture at the camera's size, as a snapshot takes it.

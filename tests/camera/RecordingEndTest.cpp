@@ -51,7 +51,7 @@ protected:
                          });
     }
     void TearDown() override {
-        DiskSpaceWatch::FreeSpaceSource() = nullptr;
+        session->FreeSpaceSource = nullptr;
         SessionFixture::TearDown();
     }
     bool PreviewRuns() const {
@@ -70,7 +70,7 @@ protected:
 TEST_F(RecordingEnd, ANearlyFullDiskStopsTheRecordingWithACompleteFileAndSaysWhichFile) {
     const QString file = dir.filePath(QStringLiteral("Video_20240101120000.avi"));
     std::int64_t free = std::int64_t{1} << 40;
-    DiskSpaceWatch::FreeSpaceSource() = [&](const QString&) { return free; };
+    session->FreeSpaceSource = [&](const QString&) { return free; };
     ASSERT_TRUE(session->VideoCaptureAvi(file));
     ASSERT_TRUE(WaitFor([&] { return session->Engine().Recorded().written >= 10; }));
     free = kDiskReserve_bytes;  // below any margin
@@ -92,7 +92,7 @@ TEST_F(RecordingEnd, ANearlyFullDiskStopsTheRecordingWithACompleteFileAndSaysWhi
 // measurement could tell, and the file is complete.
 TEST_F(RecordingEnd, TooLittleSpaceForTheFirstSecondsStopsAtOnce) {
     const QString file = dir.filePath(QStringLiteral("Video_20240101120100.avi"));
-    DiskSpaceWatch::FreeSpaceSource() = [&](const QString&) { return std::int64_t{40} * 1024 * 1024; };
+    session->FreeSpaceSource = [&](const QString&) { return std::int64_t{40} * 1024 * 1024; };
     ASSERT_TRUE(session->VideoCaptureAvi(file));
     ASSERT_TRUE(WaitFor([&] { return events.contains(QStringLiteral("DiskNearlyFull_MsgBox")); }));
     EXPECT_FALSE(session->IsRecording());

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <type_traits>
 
 using namespace mivo;
 using test::WaitFor;
@@ -62,11 +63,8 @@ protected:
         });
         QObject::connect(s, &CameraSession::PreviewLost, [this] { events << QStringLiteral("preview lost"); });
         // The configuration dialog of a compressor is accepted as it is.
-        TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
-    }
-    void TearDown() override {
-        TCompressorConfigDlg::QueuedAnswer() = nullptr;
-        Fixture::TearDown();
+        if constexpr (std::is_base_of_v<test::CameraFixture, Fixture>)
+            this->camera->Answers.CompressorConfig = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
     }
     QString File(const QString& name) const { return dir.filePath(name); }
     // Lets the recording run until the file holds `frames` frames.
@@ -152,7 +150,7 @@ TEST_F(RecordingDialogs, TheCompressorsSettingsAreAppliedToTheRecording) {
     camera->SetCompressorIndex(CompressorNumber(kJpegEncoder));
     std::map<int, qint64> bytes;
     for (int quality : {10, 95}) {
-        TCompressorConfigDlg::QueuedAnswer() = [quality](TCompressorConfigDlg& dlg) {
+        camera->Answers.CompressorConfig = [quality](TCompressorConfigDlg& dlg) {
             auto* spin = qobject_cast<QSpinBox*>(dlg.Editors().value(QStringLiteral("quality")));
             ASSERT_NE(spin, nullptr);
             spin->setValue(quality);
@@ -173,7 +171,7 @@ TEST_F(RecordingDialogs, TheCompressorsSettingsAreAppliedToTheRecording) {
 // preview untouched, and the main window is told it was the user's choice.
 TEST_F(RecordingDialogs, CancelInTheCompressorsSettingsStartsNothing) {
     camera->SetCompressorIndex(CompressorNumber(kJpegEncoder));
-    TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.reject(); };
+    camera->Answers.CompressorConfig = [](TCompressorConfigDlg& dlg) { dlg.reject(); };
     const std::uint64_t shown = session->Engine().Frames().Taken();
     const QString file = File(QStringLiteral("cancelled.avi"));
     EXPECT_FALSE(camera->VideoCaptureAvi(file));
@@ -183,7 +181,7 @@ TEST_F(RecordingDialogs, CancelInTheCompressorsSettingsStartsNothing) {
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(WaitFor([&] { return session->Engine().Frames().Taken() > shown + 3; }));
     // OK afterwards records as usual.
-    TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
+    camera->Answers.CompressorConfig = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
     ASSERT_TRUE(camera->VideoCaptureAvi(file));
     EXPECT_FALSE(session->RecordingCancelled);
     ASSERT_TRUE(RecordFrames(3));
@@ -475,12 +473,12 @@ TEST(CompressorProbe, ClosingWhileTryingStopsAfterTheTrialUnderWay) {
 // Every compressor the dialog offers really records, and reads back.
 TEST_F(RecordingDialogs, EveryOfferedCompressorRecordsAndReadsBack) {
     QStringList offered;
-    TCompressorFilterDlg::QueuedAnswer() = [&](TCompressorFilterDlg& d) {
+    camera->Answers.CompressorFilter = [&](TCompressorFilterDlg& d) {
         for (int i = 0; i < d.ComboBox1->count(); ++i) offered << d.ComboBox1->itemText(i);
         d.reject();
     };
     camera->VideoCompressDlg();
-    TCompressorFilterDlg::QueuedAnswer() = nullptr;
+    camera->Answers.CompressorFilter = nullptr;
     ASSERT_TRUE(offered.contains(kJpegEncoder));
     for (const char* refused : {"libav MPEG-1 video encoder", "libav MPEG-2 video encoder"})
         EXPECT_FALSE(offered.contains(QLatin1String(refused))) << refused;
@@ -503,7 +501,7 @@ TEST_F(RecordingDialogs, EveryOfferedCompressorRecordsAndReadsBack) {
 TEST(CompressorDialog, OkPublishesCancelKeepsAndTheNameIsPreselected) {
     TCompressorFilterDlg dlg(nullptr, [] { return QStringList{"A", "Microsoft X", "B"}; });
     auto choose = [&](const QString& name, bool ok) {
-        TCompressorFilterDlg::QueuedAnswer() = [=](TCompressorFilterDlg& d) {
+        dlg.Answer = [=](TCompressorFilterDlg& d) {
             if (!name.isEmpty()) d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(name));
             ok ? d.accept() : d.reject();
         };
@@ -512,14 +510,14 @@ TEST(CompressorDialog, OkPublishesCancelKeepsAndTheNameIsPreselected) {
     choose(QStringLiteral("B"), true);
     EXPECT_EQ(dlg.Execute(0), 3);
     // Shown again: B is preselected; A then Cancel keeps 3 and the name B.
-    TCompressorFilterDlg::QueuedAnswer() = [&](TCompressorFilterDlg& d) {
+    dlg.Answer = [&](TCompressorFilterDlg& d) {
         shown = d.ComboBox1->currentText();
         d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("A")));
         d.reject();
     };
     EXPECT_EQ(dlg.Execute(3), 3);
     EXPECT_EQ(shown, QStringLiteral("B"));
-    TCompressorFilterDlg::QueuedAnswer() = [&](TCompressorFilterDlg& d) {
+    dlg.Answer = [&](TCompressorFilterDlg& d) {
         shown = d.ComboBox1->currentText();
         d.accept();
     };
@@ -528,7 +526,7 @@ TEST(CompressorDialog, OkPublishesCancelKeepsAndTheNameIsPreselected) {
     EXPECT_EQ(dlg.ComboBox1->count(), 3);
     choose(QStringLiteral("No Compressor"), true);
     EXPECT_EQ(dlg.Execute(3), 0);
-    TCompressorFilterDlg::QueuedAnswer() = nullptr;
+    dlg.Answer = nullptr;
 }
 
 }  // namespace

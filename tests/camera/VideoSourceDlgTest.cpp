@@ -30,7 +30,7 @@ TEST(VideoSourceDialog, ShowsTheRangesAndWritesChangesAndDefaults) {
     QCoreApplication::processEvents();
 
     bool shown = false;
-    TVideoSourceDlg::QueuedAnswer() = [&](TVideoSourceDlg& dlg) {
+    camera.Answers.VideoSource = [&](TVideoSourceDlg& dlg) {
         shown = true;
         const auto& editors = dlg.Editors();
         ASSERT_EQ(editors.size(), 4);
@@ -62,7 +62,7 @@ TEST(VideoSourceDialog, ShowsTheRangesAndWritesChangesAndDefaults) {
         EXPECT_EQ(exposureAuto->currentData().toInt(), 3);  // aperture priority, the default
     };
     EXPECT_TRUE(camera.VideoSourceDlg());
-    TVideoSourceDlg::QueuedAnswer() = nullptr;
+    camera.Answers.VideoSource = nullptr;
     EXPECT_TRUE(shown);
     UnplugAllSimulatedCameras();
 }

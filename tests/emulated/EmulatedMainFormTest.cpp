@@ -141,13 +141,13 @@ TEST_F(EmulatedMainForm, AStallShowsANoticeUntilFramesComeBack) {
 // what happened (no question to answer), and Connect starts the camera again.
 TEST_F(EmulatedMainForm, AReadErrorReturnsToTheLogoSayingTheCameraStopped) {
     ConnectCamera();
-    TMessageBoxDlg::QueueAnswer(kMsgOk);  // a message box would be answered, not wait
+    MainForm->Answers.Messages.Queue(kMsgOk);  // a message box would be answered, not wait
     ASSERT_EQ(SendToCamera(QStringLiteral("eio")), QStringLiteral("ok"));
     ASSERT_TRUE(WaitFor([] { return !State.CameraConnected; }));
     Refresh();
     EXPECT_TRUE(Visible(MainForm->LogoPanel));
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["CameraStopped_Lab"]);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
     EXPECT_FALSE(MainForm->StallNotice->isVisible());
     ConnectCamera();
 }
@@ -179,7 +179,7 @@ TEST_F(EmulatedMainForm, VideoControlBarsWriteTheCameraControls) {
     Click("VideoCtrlTB_Exposure");
     EXPECT_TRUE(WaitFor([] { return ReadBack("auto_exposure").startsWith(QStringLiteral("auto_exposure: 3 ")); }))
         << ReadBack("auto_exposure").toStdString();
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
 
 // Run beside a camera without exposure time (--without-control 0x009a0902):
@@ -208,7 +208,7 @@ TEST_F(EmulatedMainForm, VideoFormatDialogSwitchesFormatsAndThePictureFollows) {
     for (const auto& c : choices) {
         bool found = false;
         QStringList offered;
-        TVideoFormatDlg::QueuedAnswer() = [&](TVideoFormatDlg& dlg) {
+        MainForm->VideoCameraDS1->Answers.VideoFormat = [&](TVideoFormatDlg& dlg) {
             for (int i = 0; i < dlg.FormatList->count(); ++i) offered << dlg.FormatList->item(i)->text();
             const auto items = dlg.FormatList->findItems(QLatin1String(c.caption), Qt::MatchExactly);
             if (items.isEmpty()) return false;
@@ -217,7 +217,7 @@ TEST_F(EmulatedMainForm, VideoFormatDialogSwitchesFormatsAndThePictureFollows) {
             return true;
         };
         MainForm->MenuItem(QStringLiteral("VideoFormat"))->trigger();
-        TVideoFormatDlg::QueuedAnswer() = nullptr;
+        MainForm->VideoCameraDS1->Answers.VideoFormat = nullptr;
         ASSERT_TRUE(found) << c.caption << " among " << offered.join(',').toStdString();
         CameraEngine& engine = MainForm->VideoCameraDS1->Engine();
         const auto now = engine.GrabbedFrames();
@@ -229,7 +229,7 @@ TEST_F(EmulatedMainForm, VideoFormatDialogSwitchesFormatsAndThePictureFollows) {
         EXPECT_NEAR(marks.back() - marks.front(), 500.0 * c.size.width() / 640, 2.0) << c.caption;
         EXPECT_TRUE(State.CameraConnected);
     }
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
 
 // The camera is unplugged while live: the window returns to the logo saying
@@ -256,16 +256,16 @@ TEST_F(EmulatedMainForm, UnplugWhileLiveAndReplugReconnects) {
 TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndTellsTheCameraIsGone) {
     ConnectCamera();
     bool windowLive = false, closed = false;
-    TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
+    MainForm->Answers.Calibration = [&](TCalibrateWindow& w) {
         windowLive = WaitFor([&] { return w.VideoCameraDS1->Session().GraphConnected && !w.CoverPanel->isVisible(); });
         EXPECT_EQ(SendToCamera(QStringLiteral("unplug")), QStringLiteral("ok"));
         closed = WaitFor([&] { return !w.isVisible(); });
     };
     MainForm->Measure().scale.DetectedWidthCM = 52;  // no question about the monitor's width
-    TMessageBoxDlg::QueueAnswer(kMsgOk);       // a message box would be answered, not wait
+    MainForm->Answers.Messages.Queue(kMsgOk);       // a message box would be answered, not wait
     SetRulerDlg->show();
     SetRulerDlg->SemiAutomaticBtn->click();
-    TCalibrateWindow::TestDriver = nullptr;
+    MainForm->Answers.Calibration = nullptr;
     EXPECT_TRUE(windowLive);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(MainForm->Measure().scale.Calibrating);
@@ -274,7 +274,7 @@ TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndTellsTheCamera
     Refresh();
     EXPECT_FALSE(State.CameraConnected);
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceNotToFound_Lab"]);
-    EXPECT_TRUE(TMessageBoxDlg::ShownLog().empty());
+    EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 
     ASSERT_EQ(SendToCamera(QStringLiteral("replug")), QStringLiteral("ok"));  // for the cases after this one
 }
@@ -288,13 +288,13 @@ TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndTellsTheCamera
 // only; the kernel hands it to every listener.
 TEST_F(EmulatedMainForm, DISABLED_HotPlugIsStillHeardAfterACalibration) {
     ConnectCamera();
-    TCalibrateWindow::TestDriver = [&](TCalibrateWindow& w) {
+    MainForm->Answers.Calibration = [&](TCalibrateWindow& w) {
         WaitFor([&] { return w.VideoCameraDS1->Session().GraphConnected; });
     };
     MainForm->Measure().scale.DetectedWidthCM = 52;
     SetRulerDlg->show();
     SetRulerDlg->SemiAutomaticBtn->click();
-    TCalibrateWindow::TestDriver = nullptr;
+    MainForm->Answers.Calibration = nullptr;
     SetRulerDlg->hide();
     ASSERT_EQ(SendToCamera(QStringLiteral("unplug")), QStringLiteral("ok"));
     EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }))
