@@ -72,6 +72,7 @@ void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const L
     MeasureInfo measure = MeasureShape(shape, view.picture, view.scale, view.calibrationLength_mm);
     ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(), draw,
               measure);
+    measure.Micrometres = ShownUnit(view.scale) == LengthUnit::Micrometre;
     // The values were taken on the picture: the layer shows them as they are.
     draw.SavingPicture = true;
     const MmPerPixel s =
