@@ -61,6 +61,16 @@ FileChoice FileDialogs::SaveVideo(QWidget* parent, const QString& folder, const 
     return {dialog.selectedFiles().first(), 0};
 }
 
+FileChoice FileDialogs::SaveCsv(QWidget* parent, const QString& folder, const QString& defaultName) {
+    FileChoice choice;
+    if (TakeQueued(choice)) return choice;
+    QFileDialog dialog(parent, QString(), Joined(folder, defaultName), QStringLiteral("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return {dialog.selectedFiles().first(), 0};
+}
+
 FileChoice FileDialogs::OpenVideo(QWidget* parent, const QString& folder) {
     FileChoice choice;
     if (TakeQueued(choice)) return choice;

@@ -24,6 +24,8 @@ public:
     static FileChoice OpenPicture(QWidget* parent, const QString& folder, int type);
     static FileChoice SaveVideo(QWidget* parent, const QString& folder, const QString& defaultName);
     static FileChoice OpenVideo(QWidget* parent, const QString& folder);
+    // Save the results table: a CSV file.
+    static FileChoice SaveCsv(QWidget* parent, const QString& folder, const QString& defaultName);
 
     static void QueueAnswer(const FileChoice& answer) { answers_.push_back(answer); }
     static void ResetSeam() { answers_.clear(); }

@@ -9,6 +9,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <cmath>
 #include <optional>
@@ -46,6 +47,10 @@ struct MeasureContext {
         QString name;
     };
     std::optional<OwnScale> pictureScale;
+    // The loaded picture's file name; empty for the live picture.
+    QString pictureFile;
+    // A scale bar over the picture while measuring.
+    bool scaleBar = false;
 
     // The set as the picture is measured with: the active set, or its
     // spans replaced by the picture's own scale.

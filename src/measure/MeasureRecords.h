@@ -14,6 +14,7 @@ inline constexpr unsigned kLayerColorKey = 0xFFFFFF;
 inline constexpr unsigned kWhiteStored = 0xFFFFFE;
 inline constexpr unsigned kBlue = 0xFF0000;
 inline constexpr unsigned kRed = 0x0000FF;
+inline constexpr unsigned kHighlight = 0xFF00FF;  // magenta: a selected result's shape
 
 struct RulerScaleControl {
     QString ScaleName;

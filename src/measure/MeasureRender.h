@@ -30,6 +30,10 @@ struct LayerView {
     // Areas of the layer a shape's label keeps clear of besides the rulers'
     // bands: the rulers' own labels when they are on a layer of their own.
     std::vector<QRect> reserved;
+    // A scale bar with the rulers (ScaleBar.h).
+    bool scaleBar = false;
+    // The shape (index in the shapes drawn) drawn highlighted; -1 none.
+    int highlight = -1;
 };
 
 // The values of a shape measured on the picture (points in picture pixels),
