@@ -2,6 +2,7 @@
 // every value of a shape in the unit shown; the CSV read back by Python's csv
 // module (values, units, quoting, whatever the locale); the tab-separated
 // copy for spreadsheets.
+#include "Geometry.h"
 #include "IndependentReader.h"
 #include "MeasureResults.h"
 #include "ScaleMath.h"
@@ -106,7 +107,9 @@ TEST(MeasureResults, EachShapeHasItsValues) {
         SCOPED_TRACE(c.shape.ShapeType);
         auto same = [](const std::optional<double>& got, const std::optional<double>& want, const char* what) {
             ASSERT_EQ(got.has_value(), want.has_value()) << what;
-            if (want) EXPECT_NEAR(*got, *want, 1e-9 + *want * 1e-9) << what;
+            if (want) {
+                EXPECT_NEAR(*got, *want, 1e-9 + *want * 1e-9) << what;
+            }
         };
         same(row.length, c.length, "length");
         same(row.perimeter, c.perimeter, "perimeter");

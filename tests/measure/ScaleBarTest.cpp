@@ -41,7 +41,8 @@ TEST(ScaleBar, RoundLengthNearAFifthOfTheWidth) {
     } cases[] = {
         {0.002, 640, LengthUnit::Micrometre, 0.2, "200 \u00B5m"},   // a fifth: 256 µm
         {0.002, 640, LengthUnit::Millimetre, 0.2, "0.2 mm"},
-        {0.002, 1920, LengthUnit::Micrometre, 0.5, "500 \u00B5m"},  // 768 µm: 500 is nearer than 1000
+        {0.002, 1920, LengthUnit::Micrometre, 1.0, "1000 \u00B5m"},  // 768 µm: 1000 is nearer than 500
+        {0.002, 1200, LengthUnit::Micrometre, 0.5, "500 \u00B5m"},   // 480 µm
         {0.00875, 640, LengthUnit::Millimetre, 1.0, "1 mm"},       // 1.12 mm
         {0.1, 1000, LengthUnit::Millimetre, 20.0, "20 mm"},        // 20 mm exactly
         {0.0001, 640, LengthUnit::Micrometre, 0.01, "10 \u00B5m"}, // 12.8 µm

@@ -67,7 +67,9 @@ TEST_P(PictureScaleFiles, JpegDensityAndXmpReadByOtherTools) {
     }
     EXPECT_NEAR(read[QStringLiteral("PixelsPerMMX")].toDouble(), c.x, c.x * 1e-12);
     EXPECT_NEAR(read[QStringLiteral("PixelsPerMMY")].toDouble(), c.y, c.y * 1e-12);
-    if (*c.name) EXPECT_EQ(read[QStringLiteral("ScaleName")].toVariant().toString(), scale.name);
+    if (*c.name) {
+        EXPECT_EQ(read[QStringLiteral("ScaleName")].toVariant().toString(), scale.name);
+    }
 
     // This program reads back exactly what it wrote, and the picture decodes.
     EXPECT_EQ(ReadPictureScale(path), scale);

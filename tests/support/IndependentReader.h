@@ -2,6 +2,7 @@
 // What tools of their own (Pillow, exiftool) read from a picture file, as JSON
 // (read_picture_scale.py beside this file). An empty object when the script
 // could not run.
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,9 +11,16 @@
 
 namespace mivo::test {
 
+// The system's Python, where the distribution's Pillow is installed (a
+// Python of the user's own earlier on the path may lack it).
+inline QString SystemPython() {
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                             : QStringLiteral("python3");
+}
+
 inline QJsonObject ReadWithOtherTools(const QString& path) {
     QProcess process;
-    process.start(QStringLiteral("python3"),
+    process.start(SystemPython(),
                   {QStringLiteral(MIVO_TEST_SUPPORT_DIR "/read_picture_scale.py"), path});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
@@ -26,7 +34,7 @@ namespace mivo::test {
 // script could not run or the file is not valid CSV.
 inline QJsonArray ReadCsvWithPython(const QString& path) {
     QProcess process;
-    process.start(QStringLiteral("python3"), {QStringLiteral(MIVO_TEST_SUPPORT_DIR "/read_csv.py"), path});
+    process.start(SystemPython(), {QStringLiteral(MIVO_TEST_SUPPORT_DIR "/read_csv.py"), path});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
     return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
 }
