@@ -23,6 +23,7 @@ void TMainForm::ConnectResults() {
     ResultsWindow->hide();
     ResultsWindow->ExportFolder = Folders.UserDataFolder;
     ResultsWindow->ShowError = [this](const QString& text) { ShowErrorText(text); };
+    ApplyResultsTexts(CurrentLanguage());
     connect(VideoCameraDS1, &TVideoCameraDS::MeasurementsChanged, this, &TMainForm::RefreshResults);
     connect(ResultsWindow, &TResultsWindow::RowSelected, this,
             [this](int row) { VideoCameraDS1->HighlightShape(row); });
@@ -43,6 +44,8 @@ void TMainForm::RefreshResults() {
     ResultsWindow->SetRows(ResultRows(VideoCameraDS1->ShownShapes(), VideoCameraDS1->ShownStamps(),
                                       Measure().Picture(), scale),
                            ShownUnit(scale));
+    // No row is selected now: no shape stays marked.
+    VideoCameraDS1->HighlightShape(-1);
 }
 
 void TMainForm::ApplyResultsTexts(const LanguageFile& file) {

@@ -88,10 +88,8 @@ void TResultsWindow::SetRows(std::vector<ResultRow> rows, LengthUnit unit) {
 }
 
 void TResultsWindow::Fill() {
+    // New rows start unselected: the owner drops the highlight with them.
     const QSignalBlocker quiet(ResultsGrid);
-    std::set<int> selected;
-    for (const QTableWidgetSelectionRange& r : ResultsGrid->selectedRanges())
-        for (int row = r.topRow(); row <= r.bottomRow(); ++row) selected.insert(row);
     ResultsGrid->clearSelection();
     QStringList headers;
     for (int c = 0; c < kColumnCount; ++c) headers << HeaderText(c, texts_, unit_);
@@ -106,9 +104,6 @@ void TResultsWindow::Fill() {
             ResultsGrid->setItem(r, c, item);
         }
     }
-    for (int row : selected)
-        if (row < ResultsGrid->rowCount())
-            ResultsGrid->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, kColumnCount - 1), true);
     ResultsGrid->resizeColumnsToContents();
 }
 

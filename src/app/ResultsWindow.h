@@ -24,7 +24,7 @@ class TResultsWindow : public QWidget {
 public:
     explicit TResultsWindow(QWidget* parent);
 
-    // The rows in the unit shown; the selection is kept where rows remain.
+    // The rows in the unit shown, none selected.
     void SetRows(std::vector<ResultRow> rows, LengthUnit unit);
     const std::vector<ResultRow>& Rows() const { return rows_; }
     // The captions in the language in force.

@@ -215,6 +215,9 @@ std::span<const ShapeStamp> TVideoCameraDS::ShownStamps() const {
 void TVideoCameraDS::HighlightShape(int index) {
     if (index == HighlightedShape) return;
     HighlightedShape = index;
+    // Outside measuring the overlay belongs to the marks or the comparison.
+    if (!MeasureImage || (!session_->GraphConnected && !Frozen)) return;
+    if (MeasuringActive && !MeasuringActive()) return;
     DrawUndoRedo();
 }
 
@@ -234,7 +237,8 @@ void TVideoCameraDS::DrawUndoRedo() {
     DrawMeasurement(MeasureBackground, OverlapMode ? History.Shown() : std::span<const dsRedoUndoList>{}, view);
     measureBaseValid_ = true;
     QImage layer = MeasureBackground.copy();
-    if (!OverlapMode && LoneShape) DrawRecordedShape(layer, *LoneShape, view);
+    if (!OverlapMode && LoneShape)
+        DrawRecordedShape(layer, HighlightedShape == 0 ? Highlighted(*LoneShape) : *LoneShape, view);
     PresentMeasureLayer(layer);
 }
 

@@ -107,13 +107,16 @@ void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes
             DrawRecordedShape(layer, shapes[i], view);
             continue;
         }
-        // The selected row's shape: thicker, in the highlight magenta.
-        dsRedoUndoList marked = shapes[i];
-        marked.PenWidth = std::max(3, shapes[i].PenWidth + 2);
-        marked.PenStyle = 0;
-        marked.PenColor = kHighlight;
-        DrawRecordedShape(layer, marked, view);
+        DrawRecordedShape(layer, Highlighted(shapes[i]), view);
     }
+}
+
+dsRedoUndoList Highlighted(const dsRedoUndoList& shape) {
+    dsRedoUndoList marked = shape;
+    marked.PenWidth = std::max(3, shape.PenWidth + 2);
+    marked.PenStyle = 0;
+    marked.PenColor = kHighlight;
+    return marked;
 }
 
 void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, const LayerView& view, int clickCount) {

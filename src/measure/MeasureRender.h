@@ -51,7 +51,11 @@ void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const L
 // magnification's screen text.
 QString DrawRulers(QPaintDevice& layer, const LayerView& view);
 
-// The rulers and every shape in one pass, on the layer as it is.
+// The shape as a selected result shows it: thicker, solid, in kHighlight.
+dsRedoUndoList Highlighted(const dsRedoUndoList& shape);
+
+// The rulers and every shape in one pass, on the layer as it is (the shape
+// at view.highlight highlighted).
 void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view);
 
 // The layer of a mouse move: the base (the rulers and the finished shapes)

@@ -29,13 +29,12 @@ void FillValues(ResultRow& row, const dsRedoUndoList& shape, const QSize& pictur
             break;
         }
         case kShapeEllipse: {
-            const MeasureInfo p = Measured(shape, 1, 1, picture, scale);
-            const MeasureInfo a = Measured(shape, 2, 1, picture, scale);
-            const MeasureInfo d = Measured(shape, 4, 1, picture, scale);
-            row.perimeter = p.Circumference;
-            row.area = a.CircleArea;
-            row.diameter = d.LongDiameter;
-            row.minorDiameter = d.ShortDiameter;
+            // The painter computes every value of an ellipse at once.
+            const MeasureInfo m = Measured(shape, 1, 1, picture, scale);
+            row.perimeter = m.Circumference;
+            row.area = m.CircleArea;
+            row.diameter = m.LongDiameter;
+            row.minorDiameter = m.ShortDiameter;
             break;
         }
         case kShapeSquare:
