@@ -2,6 +2,7 @@
 // scale every saved picture records (the set in use when it was taken, or
 // the scale its own file carried).
 #include <QAction>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "AppTexts.h"
@@ -21,13 +22,14 @@ QString LangText(const char* key) { return CurrentLanguage().Text(QLatin1String(
 void TMainForm::ConnectResults() {
     ResultsWindow = new TResultsWindow(this);
     ResultsWindow->hide();
-    ResultsWindow->ExportFolder = Folders.UserDataFolder;
     ResultsWindow->ShowError = [this](const QString& text) { ShowErrorText(text); };
     ApplyResultsTexts(CurrentLanguage());
     connect(VideoCameraDS1, &TVideoCameraDS::MeasurementsChanged, this, &TMainForm::RefreshResults);
     connect(ResultsWindow, &TResultsWindow::RowSelected, this,
             [this](int row) { VideoCameraDS1->HighlightShape(row); });
     connect(MenuItem(QStringLiteral("MeasureResults")), &QAction::triggered, this, [this] {
+        // The profile's folders are known once the settings are loaded.
+        ResultsWindow->ExportFolder = Folders.UserDataFolder;
         RefreshResults();
         ResultsWindow->show();
         ResultsWindow->raise();
