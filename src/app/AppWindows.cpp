@@ -10,6 +10,9 @@
 #include "ScaleFile.h"
 #include "VideoCameraDS.h"
 
+#include <QAction>
+#include <QSignalBlocker>
+
 #include <QTimer>
 
 namespace mivo {
@@ -35,6 +38,13 @@ void LoadScaleSets() {
     MeasureContext& measure = MainForm->Measure();
     sets.Apply(RememberedScaleSet(MainForm->Folders.SettingsFile, sets), measure.scale, &errors);
     ReadMeasureChoices(MainForm->Folders.SettingsFile, measure.info);
+    const RecordChoices records = ReadRecordChoices(MainForm->Folders.SettingsFile);
+    measure.scale.LengthUnit = records.lengthUnit;
+    measure.scaleBar = records.scaleBar;
+    if (QAction* item = MainForm->MenuItem(QStringLiteral("ScaleBarItem"))) {
+        const QSignalBlocker quiet(item);
+        item->setChecked(records.scaleBar);
+    }
     MainForm->VideoCameraDS1->DataSaveToTemp();
     if (errors.isEmpty()) return;
     // The message box is created after this step.

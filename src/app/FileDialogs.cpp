@@ -52,6 +52,16 @@ FileChoice FileDialogs::SaveVideo(DialogAnswers& answers, QWidget* parent, const
     return {dialog.selectedFiles().first(), 0};
 }
 
+FileChoice FileDialogs::SaveCsv(DialogAnswers& answers, QWidget* parent, const QString& folder,
+                                const QString& defaultName) {
+    if (auto answer = answers.Files.Take()) return *answer;
+    QFileDialog dialog(parent, QString(), Joined(folder, defaultName), QStringLiteral("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return {dialog.selectedFiles().first(), 0};
+}
+
 FileChoice FileDialogs::OpenVideo(DialogAnswers& answers, QWidget* parent, const QString& folder) {
     if (auto answer = answers.Files.Take()) return *answer;
     return {QFileDialog::getOpenFileName(parent, QString(), folder, kAviFilter), 0};

@@ -25,6 +25,9 @@ public:
     static FileChoice SaveVideo(DialogAnswers& answers, QWidget* parent, const QString& folder,
                                 const QString& defaultName);
     static FileChoice OpenVideo(DialogAnswers& answers, QWidget* parent, const QString& folder);
+    // Save the results table: a CSV file.
+    static FileChoice SaveCsv(DialogAnswers& answers, QWidget* parent, const QString& folder,
+                              const QString& defaultName);
 };
 
 }  // namespace mivo

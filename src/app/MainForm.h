@@ -12,6 +12,7 @@
 #include "PictureView.h"
 #include "TextBox.h"
 #include "MonitorSize.h"
+#include "PictureScale.h"
 #include "RulerSettings.h"
 #include "ScaleFile.h"
 #include "ScaleMath.h"
@@ -48,6 +49,7 @@ class FrameStallWatch;
 
 class TVideoCameraDS;
 class TGalleryPanel;
+class TResultsWindow;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -529,6 +531,23 @@ private:
     QRect AvailableArea() const;
     void WatchScreen();
     bool screenWatched_ = false;
+
+public:
+    // Measurement records (MainForm_Results.cpp): the results table, the
+    // scale bar, the scale a saved picture records.
+    TResultsWindow* ResultsWindow = nullptr;
+    void ConnectResults();
+    void RefreshResults();
+    void ApplyResultsTexts(const LanguageFile& file);
+    void ScaleBarItemClick(bool on);
+    void MeasureLayersChanged();
+    QString MeasureScaleCaption() const;
+    PictureScale ScaleInUse(const QSize& picture) const;
+    PictureScale ScaleToRecord(const QImage& picture) const;
+    void KeepMainPictureScale(const PictureScale& scale, const QSize& size);
+    void BurnScaleBar(QImage& picture) const;
+    PictureScale MainScale;  // the main picture's, for the size below
+    QSize MainScaleSize;
 };
 
 extern TMainForm* MainForm;

@@ -152,9 +152,7 @@ void TMainForm::UpdateActions() {
     QAction* scale = MenuItem(QStringLiteral("Scale_Show"));
     const bool measuring = ToolBar(QStringLiteral("DrawRuler_ToolBar"))->isVisibleTo(this) &&
                            (State.CameraConnected || VideoCameraDS1->Frozen);
-    if (measuring)
-        scale->setText(ActiveSetCaption(Measure().scale, Measure().Picture(),
-                                        Texts().LabelCaptionData[QStringLiteral("CalibratedAt_Lab")]));
+    if (measuring) scale->setText(MeasureScaleCaption());
     scale->setVisible(measuring && !scale->text().isEmpty());
 }
 

@@ -50,6 +50,10 @@ void TMainForm::SnapshotStep() {
         return;
     }
     if (!WhetherSaveImageMessage()) return;
+    // The snapshot keeps the scale it was taken with, and shows it as a bar
+    // when the user asked for one.
+    KeepMainPictureScale(ScaleInUse(frame.size()), frame.size());
+    BurnScaleBar(frame);
     PictureState.TakeSnapshot(frame);
     CaptureImageCom();
 }
@@ -88,8 +92,10 @@ int TMainForm::Save_ImageFile(const QImage& picture) {
     }
     if (target.Path.isEmpty()) return 0;
     QString error;
-    const bool written = target.Type == PictureType::Bmp ? SaveBmpFile(target.Path, picture, &error)
-                                                         : SaveJpgFile(target.Path, picture, JpegQuality, &error);
+    // Every picture written records the scale it was taken with.
+    const PictureScale scale = ScaleToRecord(picture);
+    const bool written = target.Type == PictureType::Bmp ? SaveBmpFile(target.Path, picture, &error, scale)
+                                                         : SaveJpgFile(target.Path, picture, JpegQuality, &error, scale);
     if (!written) {
         // The picture stays changed; the user learns which file failed.
         ShowErrorText(error);
@@ -142,6 +148,7 @@ void TMainForm::DiscardMainPicture() {
     ImaProToolBtn_Reset();
     ExitImageProcess();
     PictureState.Clear();
+    KeepMainPictureScale({}, {});
     Image1->setToolTip(QString());
     ShowMainPicture();
 }
@@ -244,6 +251,8 @@ bool TMainForm::OpenPictureFile(const QString& file, bool (*load)(const QString&
     }
     ImaProToolBtn_Reset();
     PictureState.Open(picture, file);
+    // Its own scale when the file recorded one; else the set in use at saving.
+    KeepMainPictureScale(ReadPictureScale(file), picture.size());
     ShowMainPicture();
     Image1->setToolTip(file);
     QApplication::clipboard()->clear();

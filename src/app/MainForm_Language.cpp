@@ -78,6 +78,7 @@ void TMainForm::UpdateInterface(const QString& requested) {
     ApplyComponentTexts(file);
     CurrentLanguage() = file;
     if (Gallery) Gallery->ApplyTexts();
+    ApplyResultsTexts(file);
     BtnLanguage_HintSet();
     LabLanguage_CaptionSet();
     DevCtrlTB_InfoSet(file);

@@ -84,6 +84,7 @@ void TMainForm::ConnectMeasureToolBar() {
     VideoCameraDS1->MeasuringActive = [this] {
         return ToolBar(QStringLiteral("DrawRuler_ToolBar"))->isVisibleTo(this);
     };
+    ConnectResults();
 }
 
 bool TMainForm::MeasureFrozen() const {
@@ -206,7 +207,9 @@ QImage TMainForm::MeasuredPictureToKeep() {
                     kIconAttention);
         return {};
     }
-    return WhetherSaveImageMessage() ? measured : QImage();
+    if (!WhetherSaveImageMessage()) return {};
+    KeepMainPictureScale(ScaleInUse(measured.size()), measured.size());
+    return measured;
 }
 
 void TMainForm::Save_ImageFileWithScale() {

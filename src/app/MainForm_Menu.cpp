@@ -118,6 +118,10 @@ void TMainForm::BuildMenu() {
     QMenu* tool = addMenu(nullptr, "Tool", "Tool");
     addRows(addMenu(tool, "OpenDirector", "Open Director"), kDirectorMenu);
     addRows(tool, std::initializer_list<MenuRow>{{"RestoreDefaultPath", "Restore Default Path", ""}});
+    // Measurement records (MainForm_Results.cpp).
+    addRows(tool, std::initializer_list<MenuRow>{{"NDash6", "-", ""},
+                                                 {"MeasureResults", "Measurement Results", "Ctrl+T"},
+                                                 {"ScaleBarItem", "Scale Bar", ""}});
     addRows(addMenu(nullptr, "Language", "Language"), kLanguageMenu);
     for (const MenuRow& row : kLanguageMenu) MenuItems.value(QLatin1String(row.Name))->setCheckable(true);
     // Russian is hidden by the form and shown again at construction.

@@ -24,6 +24,7 @@ void TMainForm::DrawRulerTB_SetScaleClick() {
     VideoCameraDS1->CalculateScreenSize();
     Measure().hideRuler = false;
     DrawRulersAfresh();
+    RefreshResults();  // the set or the unit may have changed
 }
 
 // The active set and the label settings are there again after a restart.

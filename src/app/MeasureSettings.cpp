@@ -36,6 +36,22 @@ void ReadMeasureChoices(const QString& settingsFile, MeasureInfo& info) {
     info.TextColor = StoredColor(static_cast<unsigned>(color));
 }
 
+RecordChoices ReadRecordChoices(const QString& settingsFile) {
+    IniFile ini;
+    RecordChoices c;
+    if (!ini.Load(settingsFile) || !ini.HasSection(kMeasure)) return c;
+    c.lengthUnit = Ranged(ini, "Measure.LengthUnit", 0, 2, 0);
+    c.scaleBar = ini.ReadBool(kMeasure, QStringLiteral("Measure.ScaleBar"), false);
+    return c;
+}
+
+bool WriteScaleBarChoice(const QString& settingsFile, bool scaleBar, QString* error) {
+    IniFile ini;
+    ini.Load(settingsFile);
+    ini.WriteBool(kMeasure, QStringLiteral("Measure.ScaleBar"), scaleBar);
+    return ini.Save(settingsFile, error);
+}
+
 bool WriteMeasureChoices(const QString& settingsFile, const RulerScaleControl& scale, const MeasureInfo& info,
                          QString* error) {
     IniFile ini;
@@ -51,6 +67,7 @@ bool WriteMeasureChoices(const QString& settingsFile, const RulerScaleControl& s
     ini.WriteBool(kMeasure, QStringLiteral("Measure.ShowUnit"), info.ShowUnit);
     number("Measure.Decimals", info.Decimals);
     number("Measure.TextColor", StoredColor(info.TextColor));
+    number("Measure.LengthUnit", scale.LengthUnit);
     return ini.Save(settingsFile, error);
 }
 

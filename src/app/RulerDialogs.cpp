@@ -1,5 +1,6 @@
 #include "RulerDialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AppTexts.h"
@@ -128,12 +129,16 @@ TSetRulerDlg::TSetRulerDlg(DialogAnswers& answers, ScaleList& list, RulerScaleCo
       defaultPath_(std::move(defaultPath)),
       workingPath_(std::move(workingPath)) {
     setObjectName(QStringLiteral("SetRulerDlg"));
-    setFixedSize(345, 512);
+    setFixedSize(345, 540);
     BuildSetControls();
     BuildPlaceControls();
     BuildMonitorControls();
-    OKBtn = Named(new QPushButton(this), "OKBtn", QRect(176, 482, 75, 25));
-    CancelBtn = Named(new QPushButton(this), "CancelBtn", QRect(260, 482, 75, 25));
+    // The unit lengths are shown in: a choice of the user's, not of the set.
+    LengthUnit_ST = Named(new QLabel(this), "LengthUnit_ST", QRect(12, 484, 120, 22));
+    LengthUnit_CB = Named(new QComboBox(this), "LengthUnit_CB", QRect(136, 484, 200, 22));
+    LengthUnit_CB->addItems({QString(), QString(), QString()});
+    OKBtn = Named(new QPushButton(this), "OKBtn", QRect(176, 510, 75, 25));
+    CancelBtn = Named(new QPushButton(this), "CancelBtn", QRect(260, 510, 75, 25));
     OKBtn->setDefault(true);
     NewScaleNameDlg = new TNewScaleNameDlg(answers_, this);
     ConnectHandlers();
@@ -236,6 +241,9 @@ void TSetRulerDlg::ConnectHandlers() {
 
 void TSetRulerDlg::RulerScaleDlg_InfoSet() {
     setWindowTitle(RulerText("SetRulerDlg_rsDlg"));
+    LengthUnit_ST->setText(CurrentLanguage().Text(QStringLiteral("LengthUnit_Dlg")));
+    const char* const units[] = {"LengthUnitAuto_Dlg", "LengthUnitMM_Dlg", "LengthUnitUM_Dlg"};
+    for (int i = 0; i < 3; ++i) LengthUnit_CB->setItemText(i, CurrentLanguage().Text(QLatin1String(units[i])));
     WindowRulerFile_GB->setTitle(RulerText("WindowRulerFile_GB_rsDlg"));
     NewBtn->setText(RulerText("NewBtn_rsDlg"));
     SaveBtn->setText(RulerText("SaveBtn_rsDlg"));
@@ -283,6 +291,7 @@ void TSetRulerDlg::FormShow() {
     }
     DeleteBtn->setEnabled(ScaleFile_CB->currentIndex() >= 2);
     RenameBtn->setEnabled(ScaleFile_CB->currentIndex() >= 2);
+    LengthUnit_CB->setCurrentIndex(std::clamp(scale_.LengthUnit, 0, 2));
     UpdateSave();
 }
 
@@ -604,6 +613,7 @@ void TSetRulerDlg::OKBtnClick() {
         DefaultValue_CBClick();
     }
     LoadedDefaults = false;
+    scale_.LengthUnit = LengthUnit_CB->currentIndex();
     accept();
 }
 

@@ -80,6 +80,8 @@ public:
     QCheckBox* DisplayMag_CB;
     TRadioGroup* MagnificationDisplayMode_RG;
     QCheckBox* DefaultValue_CB;
+    QLabel* LengthUnit_ST;
+    QComboBox* LengthUnit_CB;  // 0 by the picture, 1 mm, 2 µm
     QPushButton *OKBtn, *CancelBtn;
     TNewScaleNameDlg* NewScaleNameDlg;
 

@@ -261,6 +261,7 @@ bool TVideoCameraDS::FilterGraph_Pause(bool fromFile, const QString& fileName) {
     StillImage->SetPicture(picture);
     stillIsShownFrame_ = !fromFile;
     measure_.SetPicture(picture.size());
+    TakePictureScale(fromFile ? fileName : QString());
     Frozen = true;
     StillImage->show();
     MeasureImage->show();
@@ -285,6 +286,7 @@ bool TVideoCameraDS::FilterGraph_Play() {
     MeasureImage->setParent(this);
     LayoutLayers();
     measure_.SetPicture({session_->LiveVideoWidth, session_->LiveVideoHeight});
+    TakePictureScale(QString());
     Frozen = false;
     session_->ReleaseFrame();
     CameraEngine& engine = session_->Engine();

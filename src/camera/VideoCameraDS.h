@@ -246,6 +246,18 @@ public:
     // The finished shapes of the overlap mode; the last shape otherwise.
     MeasureHistory History;
     std::optional<dsRedoUndoList> LoneShape;
+    ShapeStamp LoneStamp;
+    // The shapes shown (the history up to its current node, or the last
+    // shape) and where and when each was measured: the results table's rows.
+    std::span<const dsRedoUndoList> ShownShapes() const;
+    std::span<const ShapeStamp> ShownStamps() const;
+    // The shown shape drawn highlighted on the layer (-1: none); the saved
+    // and copied pictures never show it.
+    void HighlightShape(int index);
+    int HighlightedShape = -1;
+    // The picture measured now: a loaded file's name and the scale it
+    // records (none for the live picture and a frozen frame).
+    void TakePictureScale(const QString& file);
     bool CanUndo() const { return OverlapMode && measure_.clickCount == 0 && History.CanUndo(); }
     bool CanRedo() const { return OverlapMode && measure_.clickCount == 0 && History.CanRedo(); }
     void UndoList();
@@ -402,6 +414,8 @@ signals:
     // The rulers were drawn with a magnification label: its screen text
     // ("12.5X"), also the caption of the owner's magnification menu item.
     void MagnificationShown(const QString& text);
+    // A shape was finished, undone or redone, or the measurement cleared.
+    void MeasurementsChanged();
     // While calibrating, the line was drawn again: DrawData's
     // CalibrationPixels holds its new length.
     void CalibrationLineMoved();
@@ -414,7 +428,8 @@ private:
     // Measuring with the mouse (VideoCameraDS_Mouse.cpp).
     bool MouseFilter(QObject* watched, QEvent* event);
     LayerView MeasureView(bool saving) const;
-    std::span<const dsRedoUndoList> ShownShapes() const;
+    // The scale bar on the ruler layer, for the set in use on that picture.
+    void DrawLayerScaleBar(QImage& layer, const RulerScaleControl& scale, const QSize& picture) const;
     // The shape layer handed on: to the overlay while the live picture runs.
     void PresentMeasureLayer(const QImage& layer);
     void OnFrameArrived();

@@ -5,6 +5,7 @@
 #include "MeasureClicks.h"
 #include "MeasureRecords.h"
 #include "RulerPainter.h"
+#include "ScaleBar.h"
 #include "ScaleMath.h"
 #include "VideoCameraDS.h"
 #include "VideoWindow.h"
@@ -46,7 +47,7 @@ void TVideoCameraDS::StartDrawScale(int mode) {
             measureBaseValid_ = false;
             ResetImage(RulerImage, false);
             QImage layer = RulerImage->Picture();
-            const RulerScaleControl& scale = measure_.scale;
+            const RulerScaleControl scale = measure_.InUse();
             const QSize picture = measure_.Picture();
             // Its labels are placed as on a saved picture, and remembered for
             // the shape labels drawn on the layer above.
@@ -55,6 +56,7 @@ void TVideoCameraDS::StartDrawScale(int mode) {
                 DrawScale(layer, RulerSpecOf(ScaleForPicture(scale, picture)), MagnificationOf(scale, false, width()),
                           measure_.hideRuler, measure_.draw.RulerDrawn);
             measure_.rulerLabels = measure_.draw.RulerDrawn ? places.Taken() : std::vector<QRect>{};
+            if (measure_.scaleBar) DrawLayerScaleBar(layer, scale, picture);
             RulerImage->SetPicture(layer);
             if (live) SetOverlay(layer, 1.0f);
             if (!magnification.isEmpty()) {
@@ -71,6 +73,13 @@ void TVideoCameraDS::StartDrawScale(int mode) {
     measure_.draw.PictureSaved = false;
 }
 
+void TVideoCameraDS::DrawLayerScaleBar(QImage& layer, const RulerScaleControl& scale, const QSize& picture) const {
+    const QSize surface = layer.size();
+    const MmPerPixel perPixel = MmPerSurfacePixel(ScaleForPicture(scale, picture), surface);
+    // Just off pure white, which is the layer's transparent colour.
+    DrawScaleBar(layer, ChooseScaleBar(perPixel.x, surface.width(), ShownUnit(scale)), QColor(254, 254, 254));
+}
+
 void TVideoCameraDS::ClearData() {
     DrawData& draw = measure_.draw;
     draw.X1 = draw.Y1 = draw.X2 = draw.Y2 = draw.X3 = draw.Y3 = draw.X4 = draw.Y4 = 0;
@@ -82,7 +91,9 @@ void TVideoCameraDS::ClearData() {
     StartDrawScale(2);
     dsShowHintSet(false);
     History.Clear();
+    HighlightedShape = -1;
     DataSaveToTemp();
+    emit MeasurementsChanged();
 }
 
 void TVideoCameraDS::SetCursor(Qt::CursorShape cursor) {

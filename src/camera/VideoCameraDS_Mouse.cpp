@@ -13,6 +13,11 @@
 #include "VideoCameraDS.h"
 #include "VideoWindow.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "PictureScale.h"
+
 namespace mivo {
 
 // ---- Events -----------------------------------------------------------------
@@ -45,7 +50,9 @@ void TVideoCameraDS::dsShowHintSet(bool on) {
 LayerView TVideoCameraDS::MeasureView(bool saving) const {
     LayerView view;
     view.picture = measure_.Picture();
-    view.scale = measure_.scale;
+    view.scale = measure_.InUse();
+    view.scaleBar = measure_.scaleBar;
+    if (!saving) view.highlight = HighlightedShape;
     view.hideRuler = measure_.hideRuler;
     view.saving = saving;
     view.clientWidth = width();
@@ -149,20 +156,23 @@ void TVideoCameraDS::dsVideoWindowMouseUp(Qt::MouseButton, Qt::KeyboardModifiers
         return;
     }
     const dsRedoUndoList shape = ShapeOf(measure_.draw, measure_.info);
+    const ShapeStamp stamp{QDateTime::currentDateTime(), measure_.pictureFile};
     if (OverlapMode) {
-        History.Record(shape);
+        History.Record(shape, stamp);
         DrawRecordedShape(MeasureBackground, shape, layerView);
         PresentMeasureLayer(MeasureBackground.copy());
     } else {
         LoneShape = shape;
+        LoneStamp = stamp;
         QImage layer = MeasureBackground.copy();
         DrawRecordedShape(layer, shape, layerView);
         PresentMeasureLayer(layer);
     }
     KeepMeasuredFrame();
-    measure_.info = MeasureShape(shape, measure_.Picture(), measure_.scale,
+    measure_.info = MeasureShape(shape, measure_.Picture(), measure_.InUse(),
                                  layerView.calibrationLength_mm);  // the values shown
     DataSaveToTemp();
+    emit MeasurementsChanged();
 }
 
 void TVideoCameraDS::KeepMeasuredFrame() {
@@ -184,12 +194,39 @@ void TVideoCameraDS::CalibrationLineDrawn() {
 
 void TVideoCameraDS::UndoList() {
     if (!OverlapMode || measure_.clickCount != 0 || !History.Undo()) return;
+    HighlightedShape = -1;
     DrawUndoRedo();
+    emit MeasurementsChanged();
 }
 
 void TVideoCameraDS::RedoList() {
     if (!OverlapMode || measure_.clickCount != 0 || !History.Redo()) return;
+    HighlightedShape = -1;
     DrawUndoRedo();
+    emit MeasurementsChanged();
+}
+
+std::span<const ShapeStamp> TVideoCameraDS::ShownStamps() const {
+    if (OverlapMode) return History.ShownStamps();
+    if (LoneShape) return std::span<const ShapeStamp>(&LoneStamp, 1);
+    return {};
+}
+
+void TVideoCameraDS::HighlightShape(int index) {
+    if (index == HighlightedShape) return;
+    HighlightedShape = index;
+    // Outside measuring the overlay belongs to the marks or the comparison.
+    if (!MeasureImage || (!session_->GraphConnected && !Frozen)) return;
+    if (MeasuringActive && !MeasuringActive()) return;
+    DrawUndoRedo();
+}
+
+void TVideoCameraDS::TakePictureScale(const QString& file) {
+    measure_.pictureFile = file.isEmpty() ? QString() : QFileInfo(file).fileName();
+    measure_.pictureScale.reset();
+    if (file.isEmpty()) return;
+    const PictureScale own = ReadPictureScale(file);
+    if (own.Known()) measure_.pictureScale = MeasureContext::OwnScale{own.pixelsPerMM_x, own.pixelsPerMM_y, own.name};
 }
 
 void TVideoCameraDS::DrawUndoRedo() {
@@ -200,7 +237,8 @@ void TVideoCameraDS::DrawUndoRedo() {
     DrawMeasurement(MeasureBackground, OverlapMode ? History.Shown() : std::span<const dsRedoUndoList>{}, view);
     measureBaseValid_ = true;
     QImage layer = MeasureBackground.copy();
-    if (!OverlapMode && LoneShape) DrawRecordedShape(layer, *LoneShape, view);
+    if (!OverlapMode && LoneShape)
+        DrawRecordedShape(layer, HighlightedShape == 0 ? Highlighted(*LoneShape) : *LoneShape, view);
     PresentMeasureLayer(layer);
 }
 

@@ -9,7 +9,10 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace mivo {
@@ -34,6 +37,35 @@ struct MeasureContext {
     // the shape layer above it keep clear of them.
     std::vector<QRect> rulerLabels;
     bool ResizePending = false;
+
+    // The scale a loaded picture carries in its file (picture pixels per mm
+    // on each axis and the name it was recorded with): while it is measured
+    // it stands in for the active set's spans. Empty for the live picture, a
+    // frozen frame and a file without one.
+    struct OwnScale {
+        double pixelsPerMM_x = 0, pixelsPerMM_y = 0;
+        QString name;
+    };
+    std::optional<OwnScale> pictureScale;
+    // The loaded picture's file name; empty for the live picture.
+    QString pictureFile;
+    // A scale bar over the picture while measuring.
+    bool scaleBar = false;
+
+    // The set as the picture is measured with: the active set, or its
+    // spans replaced by the picture's own scale.
+    RulerScaleControl InUse() const {
+        if (!pictureScale || VideoWidth <= 0 || VideoHeight <= 0) return scale;
+        RulerScaleControl s = scale;
+        s.HorizontalMM = VideoWidth / pictureScale->pixelsPerMM_x;
+        s.VerticalMM = VideoHeight / pictureScale->pixelsPerMM_y;
+        s.VerticalTyped = true;  // both axes as the file says
+        s.PixelsPerMM = 0;
+        s.HorizontalLength = int(std::lround(s.HorizontalMM * 100));
+        s.VerticalLength = int(std::lround(s.VerticalMM * 100));
+        s.ScaleName = pictureScale->name;
+        return s;
+    }
 
     QSize Picture() const { return {VideoWidth, VideoHeight}; }
     void SetPicture(const QSize& picture) {

@@ -27,13 +27,16 @@ dsRedoUndoList ShapeOf(const DrawData& draw, const MeasureInfo& measure) {
 
 void MeasureHistory::Clear() {
     nodes_.assign(1, dsRedoUndoList{});
+    stamps_.assign(1, ShapeStamp{});
     current_ = 0;
 }
 
-void MeasureHistory::Record(const dsRedoUndoList& shape) {
+void MeasureHistory::Record(const dsRedoUndoList& shape, const ShapeStamp& stamp) {
     if (nodes_.empty()) Clear();
     nodes_.resize(current_ + 1);
+    stamps_.resize(current_ + 1);
     nodes_.push_back(shape);
+    stamps_.push_back(stamp);
     current_ = nodes_.size() - 1;
 }
 
@@ -52,6 +55,11 @@ bool MeasureHistory::Redo() {
 std::span<const dsRedoUndoList> MeasureHistory::Shown() const {
     if (nodes_.size() < 2) return {};
     return std::span<const dsRedoUndoList>(nodes_).subspan(1, current_);
+}
+
+std::span<const ShapeStamp> MeasureHistory::ShownStamps() const {
+    if (stamps_.size() < 2) return {};
+    return std::span<const ShapeStamp>(stamps_).subspan(1, current_);
 }
 
 }  // namespace mivo

@@ -4,7 +4,9 @@
 // points in picture pixels, so a change of the window or output size never
 // touches them; their values are computed from the points and the active
 // scale set wherever they are drawn. No widgets.
+#include <QDateTime>
 #include <QPointF>
+#include <QString>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -31,6 +33,14 @@ struct dsRedoUndoList {
     bool operator==(const dsRedoUndoList&) const = default;
 };
 
+// Where and when a shape was measured.
+struct ShapeStamp {
+    QDateTime measured;
+    // The picture's file name; empty for the live picture (or a frozen
+    // frame of it), which the table names "live" with the time.
+    QString pictureFile;
+};
+
 // The shape of draw (points in picture pixels) with the label settings of
 // measure.
 dsRedoUndoList ShapeOf(const DrawData& draw, const MeasureInfo& measure);
@@ -45,7 +55,7 @@ public:
     // Adds a shape after the current node, dropping every newer node (the
     // redo steps); the new node becomes current. Starts the history with the
     // empty state when there is none.
-    void Record(const dsRedoUndoList& shape);
+    void Record(const dsRedoUndoList& shape, const ShapeStamp& stamp = {});
     // Step back or forward; false (and nothing changes) when not possible.
     bool Undo();
     bool Redo();
@@ -57,9 +67,12 @@ public:
     std::size_t CurrentIndex() const { return current_; }
     // The shapes shown: those after the empty state up to the current one.
     std::span<const dsRedoUndoList> Shown() const;
+    // Where and when each shown shape was measured.
+    std::span<const ShapeStamp> ShownStamps() const;
 
 private:
     std::vector<dsRedoUndoList> nodes_;
+    std::vector<ShapeStamp> stamps_;  // one for each node
     std::size_t current_ = 0;
 };
 

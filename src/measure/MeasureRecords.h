@@ -14,6 +14,7 @@ inline constexpr unsigned kLayerColorKey = 0xFFFFFF;
 inline constexpr unsigned kWhiteStored = 0xFFFFFE;
 inline constexpr unsigned kBlue = 0xFF0000;
 inline constexpr unsigned kRed = 0x0000FF;
+inline constexpr unsigned kHighlight = 0xFF00FF;  // magenta: a selected result's shape
 
 struct RulerScaleControl {
     QString ScaleName;
@@ -53,6 +54,10 @@ struct RulerScaleControl {
     // follows the picture's shape (pixels are square: vertical = horizontal
     // x height / width) on every format.
     bool VerticalTyped = false;
+    // The unit lengths are shown in (labels, rulers, the results table): 0
+    // by the picture (micrometres when it spans less than 0.5 mm), 1
+    // millimetres, 2 micrometres. A setting of the user's, not of the set.
+    int LengthUnit = 0;
 };
 
 // Shape types, as stored in DrawData::ShapeType.
@@ -102,6 +107,8 @@ struct MeasureInfo {
     bool ShowUnit = true;
     int Decimals = 3;  // 1..9
     unsigned TextColor = kBlue;
+    // The labels write lengths in micrometres (µm, µm²) instead of mm.
+    bool Micrometres = false;
     // Results, in mm, mm² or degrees.
     double LineLength = 0;
     double Circumference = 0;

@@ -8,6 +8,7 @@
 
 #include "LabelPlaces.h"
 #include "PaintedTiles.h"
+#include "ScaleBar.h"
 #include "ScaleMath.h"
 
 namespace mivo {
@@ -72,6 +73,7 @@ void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const L
     MeasureInfo measure = MeasureShape(shape, view.picture, view.scale, view.calibrationLength_mm);
     ToRecords(shape, double(layer.width()) / view.picture.width(), double(layer.height()) / view.picture.height(), draw,
               measure);
+    measure.Micrometres = ShownUnit(view.scale) == LengthUnit::Micrometre;
     // The values were taken on the picture: the layer shows them as they are.
     draw.SavingPicture = true;
     const MmPerPixel s =
@@ -83,16 +85,38 @@ void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const L
 QString DrawRulers(QPaintDevice& layer, const LayerView& view) {
     bool drawn = false;
     const QSize picture = view.picture.isEmpty() ? QSize(layer.width(), layer.height()) : view.picture;
-    return DrawScale(layer, RulerSpecOf(ScaleForPicture(view.scale, picture)),
-                     MagnificationOf(view.scale, view.saving, view.clientWidth),
-                     view.hideRuler, drawn);
+    const QString magnification = DrawScale(layer, RulerSpecOf(ScaleForPicture(view.scale, picture)),
+                                            MagnificationOf(view.scale, view.saving, view.clientWidth),
+                                            view.hideRuler, drawn);
+    if (view.scaleBar) {
+        const QSize surface(layer.width(), layer.height());
+        const MmPerPixel perPixel = MmPerSurfacePixel(ScaleForPicture(view.scale, picture), surface);
+        // On a layer pure white is transparent: the bar is just off it.
+        DrawScaleBar(layer, ChooseScaleBar(perPixel.x, surface.width(), ShownUnit(view.scale)),
+                     view.saving ? QColor(Qt::white) : QColor(254, 254, 254));
+    }
+    return magnification;
 }
 
 void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view) {
     // One pass: each label keeps clear of the rulers and of those before it.
     LabelPlaces places;
     DrawRulers(layer, view);
-    for (const dsRedoUndoList& shape : shapes) DrawRecordedShape(layer, shape, view);
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (int(i) != view.highlight) {
+            DrawRecordedShape(layer, shapes[i], view);
+            continue;
+        }
+        DrawRecordedShape(layer, Highlighted(shapes[i]), view);
+    }
+}
+
+dsRedoUndoList Highlighted(const dsRedoUndoList& shape) {
+    dsRedoUndoList marked = shape;
+    marked.PenWidth = std::max(3, shape.PenWidth + 2);
+    marked.PenStyle = 0;
+    marked.PenColor = kHighlight;
+    return marked;
 }
 
 void RubberBand(QImage& layer, const QImage& base, const dsRedoUndoList& shape, const LayerView& view, int clickCount) {

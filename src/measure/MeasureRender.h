@@ -30,6 +30,10 @@ struct LayerView {
     // Areas of the layer a shape's label keeps clear of besides the rulers'
     // bands: the rulers' own labels when they are on a layer of their own.
     std::vector<QRect> reserved;
+    // A scale bar with the rulers (ScaleBar.h).
+    bool scaleBar = false;
+    // The shape (index in the shapes drawn) drawn highlighted; -1 none.
+    int highlight = -1;
 };
 
 // The values of a shape measured on the picture (points in picture pixels),
@@ -47,7 +51,11 @@ void DrawRecordedShape(QPaintDevice& layer, const dsRedoUndoList& shape, const L
 // magnification's screen text.
 QString DrawRulers(QPaintDevice& layer, const LayerView& view);
 
-// The rulers and every shape in one pass, on the layer as it is.
+// The shape as a selected result shows it: thicker, solid, in kHighlight.
+dsRedoUndoList Highlighted(const dsRedoUndoList& shape);
+
+// The rulers and every shape in one pass, on the layer as it is (the shape
+// at view.highlight highlighted).
 void DrawMeasurement(QPaintDevice& layer, std::span<const dsRedoUndoList> shapes, const LayerView& view);
 
 // The layer of a mouse move: the base (the rulers and the finished shapes)

@@ -107,6 +107,8 @@ QString MeasureText(double value, int decimals, int unitKind, const QString& pre
     text += QString::number(value, 'f', decimals);
     if (unitKind == 4)
         text += QStringLiteral("cm");
+    else if (unitKind == 5 || unitKind == 6)
+        text += QStringLiteral("\u00B5m");
     else if (unitKind != 0)
         text += QStringLiteral("mm");
     return text;
@@ -119,7 +121,7 @@ void DrawTextA(QPainter& painter, int x, int y, double value, int decimals, int 
     PrepareText(painter);
     const QFontMetrics fm(font);
     const QString text = MeasureText(value, decimals, unitKind, prefix);
-    const int width = fm.horizontalAdvance(text) + (unitKind == 2 ? fm.horizontalAdvance(QStringLiteral("2")) : 0);
+    const int width = fm.horizontalAdvance(text) + (unitKind == 2 || unitKind == 6 ? fm.horizontalAdvance(QStringLiteral("2")) : 0);
     // Whole inside the device: a label near the right or bottom edge moves in.
     if (const QPaintDevice* device = painter.device()) {
         x = std::max(0, std::min(x, device->width() - width - 1));
@@ -133,14 +135,15 @@ void DrawTextA(QPainter& painter, int x, int y, double value, int decimals, int 
         }
     }
     painter.drawText(x, y + fm.ascent(), text);
-    if (unitKind == 2)
+    if (unitKind == 2 || unitKind == 6)
         painter.drawText(x + fm.horizontalAdvance(text), std::max(0, y - fm.height() / 2) + fm.ascent(),
                          QStringLiteral("2"));
 }
 
 RulerSpec RulerSpecOf(const RulerScaleControl& scale) {
     return {scale.VerticalPosition, scale.HorizontalPosition, scale.VerticalOrigin, scale.HorizontalOrigin,
-            scale.VerticalMM,       scale.HorizontalMM,       scale.RulerColor};
+            scale.VerticalMM,       scale.HorizontalMM,       scale.RulerColor,
+            ShownUnit(scale) == LengthUnit::Micrometre};
 }
 
 MagnificationView MagnificationOf(const RulerScaleControl& scale, bool saving, int clientWidth) {
@@ -236,6 +239,9 @@ void DrawVerticalRuler(QPainter& p, const RulerSpec& s, int W, int H, double py,
     }
 }
 
+// A span in the ruler's unit (mm or cm) as its label writes it.
+double SpanLabel(double span, int unitKind) { return unitKind == 5 ? span * 1e3 : span; }
+
 void DrawHorizontalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W, int H, double px, double nH,
                           int unitKind) {
     const int T = TickPixels(kMajorTick);
@@ -259,7 +265,7 @@ void DrawHorizontalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int
     }
     const int spanX = s.verticalPosition == 1 ? W - m.dl - 1 : 1;
     const int spanY = row == 1 ? T + m.th : row == 2 ? (H + T) / 2 + m.th : H + m.fh - T - m.th;
-    DrawTextA(p, spanX, spanY, nH, 2, unitKind, QStringLiteral("H"));
+    DrawTextA(p, spanX, spanY, SpanLabel(nH, unitKind), 2, unitKind, QStringLiteral("H"));
 }
 
 void DrawVerticalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W, int H, double py, double nV,
@@ -283,7 +289,7 @@ void DrawVerticalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W
     }
     const int spanX = col == 1 ? T + m.d3 : col == 2 ? (W + T) / 2 + m.d3 : W - T - m.dl - m.d3;
     const int spanY = s.horizontalPosition == 1 ? H - m.th : 1;
-    DrawTextA(p, spanX, spanY, nV, 2, unitKind, QStringLiteral("V"));
+    DrawTextA(p, spanX, spanY, SpanLabel(nV, unitKind), 2, unitKind, QStringLiteral("V"));
 }
 
 }  // namespace
@@ -300,8 +306,9 @@ QString DrawScale(QPaintDevice& bitmap, const RulerSpec& s, const MagnificationV
                   bool& rulerDrawn) {
     if (s.verticalMM == 0 || s.horizontalMM == 0 || IsEmptyDevice(bitmap)) return {};
     // A span of 10 mm or more is labelled in cm.
-    const int hUnit = s.horizontalMM >= 10 ? 4 : 1;
-    const int vUnit = s.verticalMM >= 10 ? 4 : 1;
+    // Micrometres when the lengths are shown in them (kind 5).
+    const int hUnit = s.micrometres ? 5 : s.horizontalMM >= 10 ? 4 : 1;
+    const int vUnit = s.micrometres ? 5 : s.verticalMM >= 10 ? 4 : 1;
     const double nH = hUnit == 4 ? s.horizontalMM / 10 : s.horizontalMM;
     const double nV = vUnit == 4 ? s.verticalMM / 10 : s.verticalMM;
     if (hideRuler || (s.horizontalPosition == 0 && s.verticalPosition == 0)) {
@@ -324,8 +331,8 @@ QString DrawScale(QPaintDevice& bitmap, const RulerSpec& s, const MagnificationV
         // less than the labels themselves ("H=" is wider than "vh" in this
         // font), so a label set against the far edge stays whole.
         const int dl = std::max({fm.horizontalAdvance(QStringLiteral("vh0.00mm")),
-                                 fm.horizontalAdvance(MeasureText(nH, 2, hUnit, QStringLiteral("H"))),
-                                 fm.horizontalAdvance(MeasureText(nV, 2, vUnit, QStringLiteral("V")))});
+                                 fm.horizontalAdvance(MeasureText(SpanLabel(nH, hUnit), 2, hUnit, QStringLiteral("H"))),
+                                 fm.horizontalAdvance(MeasureText(SpanLabel(nV, vUnit), 2, vUnit, QStringLiteral("V")))});
         const Metrics m{fm.horizontalAdvance(QStringLiteral("0")), fm.horizontalAdvance(QStringLiteral("000")), dl,
                         fm.height(), -p.font().pixelSize()};
         if (kH != 0) DrawHorizontalRuler(p, s, W, H, px, nH);

@@ -87,6 +87,7 @@ struct RulerSpec {
     double verticalMM = 0;
     double horizontalMM = 0;
     unsigned color = kRed;
+    bool micrometres = false;  // the span labels in µm
 };
 RulerSpec RulerSpecOf(const RulerScaleControl& scale);
 MagnificationView MagnificationOf(const RulerScaleControl& scale, bool saving, int clientWidth);

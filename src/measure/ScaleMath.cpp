@@ -5,6 +5,19 @@
 
 namespace mivo {
 
+LengthUnit ShownUnit(const RulerScaleControl& scale) {
+    if (scale.LengthUnit == 1) return LengthUnit::Millimetre;
+    if (scale.LengthUnit == 2) return LengthUnit::Micrometre;
+    return scale.HorizontalMM > 0 && scale.HorizontalMM < 0.5 ? LengthUnit::Micrometre : LengthUnit::Millimetre;
+}
+
+QString UnitSymbol(LengthUnit unit) {
+    return unit == LengthUnit::Micrometre ? QStringLiteral("\u00B5m") : QStringLiteral("mm");
+}
+
+double InUnit(double mm, LengthUnit unit) { return unit == LengthUnit::Micrometre ? mm * 1e3 : mm; }
+double AreaInUnit(double mm2, LengthUnit unit) { return unit == LengthUnit::Micrometre ? mm2 * 1e6 : mm2; }
+
 QSize SurfaceSize(const QSize& client, const QSize& video) {
     return client.width() < video.width() ? client : video;
 }

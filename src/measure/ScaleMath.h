@@ -15,6 +15,17 @@ constexpr unsigned StoredColor(unsigned color) {
     return color == kLayerColorKey ? kWhiteStored : color;
 }
 
+// The lengths shown: millimetres, or micrometres (µm).
+enum class LengthUnit { Millimetre, Micrometre };
+
+// Which unit the set shows: as chosen (RulerScaleControl::LengthUnit 1 mm, 2
+// µm), or by the picture (0): micrometres when it spans less than 0.5 mm.
+LengthUnit ShownUnit(const RulerScaleControl& scale);
+QString UnitSymbol(LengthUnit unit);  // "mm" or "µm"
+// A length or area in mm (mm²) in the unit.
+double InUnit(double mm, LengthUnit unit);
+double AreaInUnit(double mm2, LengthUnit unit);
+
 // The surface shapes and rulers are drawn on: the output bitmap while a
 // measured picture is saved; the component's client area when it is narrower
 // than the picture; otherwise the picture itself.

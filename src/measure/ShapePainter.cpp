@@ -57,7 +57,18 @@ void DrawAngle(QPainter& p, const AngleFigure& f, const DrawData& draw, MeasureI
     AngleLabel(p, f, measure, measure.Angle);
 }
 
-int Kind(const MeasureInfo& m, bool area) { return !m.ShowUnit ? 0 : area ? 2 : 1; }
+// The unit kind of a label (MeasureText): mm, mm², µm or µm², or none.
+int Kind(const MeasureInfo& m, bool area) {
+    if (!m.ShowUnit) return 0;
+    if (m.Micrometres) return area ? 6 : 5;
+    return area ? 2 : 1;
+}
+
+// A value in mm (mm²) as the label writes it.
+double Shown(const MeasureInfo& m, double value, bool area) {
+    if (!m.Micrometres) return value;
+    return area ? value * 1e6 : value * 1e3;
+}
 
 struct Label {
     double x, y;
@@ -72,7 +83,7 @@ void WriteLabels(QPaintDevice& bitmap, const MeasureInfo& measure, std::initiali
     p.setFont(LayerFont(8));
     p.setPen(ToQColor(measure.TextColor));
     for (const Label& l : labels)
-        DrawTextA(p, ToCanvas(l.x), ToCanvas(l.y), l.value, measure.Decimals, Kind(measure, l.area),
+        DrawTextA(p, ToCanvas(l.x), ToCanvas(l.y), Shown(measure, l.value, l.area), measure.Decimals, Kind(measure, l.area),
                   QString::fromLatin1(l.prefix));
 }
 

@@ -254,7 +254,7 @@ private:
 
 }  // namespace
 
-bool SaveBmpFile(const QString& path, const QImage& image, QString* error) {
+bool SaveBmpFile(const QString& path, const QImage& image, QString* error, const PictureScale& scale) {
     if (image.isNull()) return Fail(error, WriteError(path));  // an empty picture
     const QImage bgr = AsBgr(image);
     if (bgr.isNull()) return Fail(error, WriteError(path));  // no memory for the copy
@@ -280,8 +280,9 @@ bool SaveBmpFile(const QString& path, const QImage& image, QString* error) {
     Put<std::uint16_t>(at, 24);                                // bits per pixel
     Put<std::uint32_t>(at, kBiRgb);
     Put<std::uint32_t>(at, static_cast<std::uint32_t>(dataBytes));
-    Put<std::int32_t>(at, 0);   // pixels per metre, x: not given
-    Put<std::int32_t>(at, 0);   // pixels per metre, y
+    // Pixels per metre of the specimen; 0 (not given) without a scale.
+    Put<std::int32_t>(at, scale.Known() ? BmpPixelsPerMetre(scale.pixelsPerMM_x) : 0);
+    Put<std::int32_t>(at, scale.Known() ? BmpPixelsPerMetre(scale.pixelsPerMM_y) : 0);
     Put<std::uint32_t>(at, 0);  // palette colours used
     Put<std::uint32_t>(at, 0);  // palette colours important
 
@@ -298,7 +299,8 @@ bool SaveBmpFile(const QString& path, const QImage& image, QString* error) {
     return true;
 }
 
-bool SaveJpgFile(const QString& path, const QImage& image, int quality, QString* error) {
+bool SaveJpgFile(const QString& path, const QImage& image, int quality, QString* error,
+                 const PictureScale& scale) {
     if (image.isNull()) return Fail(error, WriteError(path));
     const QImage bgr = AsBgr(image);
     if (bgr.isNull()) return Fail(error, WriteError(path));
@@ -310,7 +312,15 @@ bool SaveJpgFile(const QString& path, const QImage& image, int quality, QString*
         return Fail(error, WriteError(path));  // the encoder's reason is its own, in English
     }
     AtomicFile file(path);
-    const bool ok = file.Open() && file.Write(compressor.data(), compressor.size()) && file.Commit();
+    bool ok = file.Open();
+    if (scale.Known()) {
+        const QByteArray stamped =
+            WithJpegScale(QByteArray::fromRawData(compressor.data(), compressor.size()), scale);
+        ok = ok && file.Write(stamped.constData(), stamped.size());
+    } else {
+        ok = ok && file.Write(compressor.data(), compressor.size());
+    }
+    ok = ok && file.Commit();
     compressor.Trim();
     if (!ok) return Fail(error, WriteError(path, file.ErrorString()));
     return true;

@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QString>
 
+#include "PictureScale.h"
+
 #include <cstdint>
 
 namespace mivo {
@@ -32,12 +34,15 @@ inline constexpr std::int64_t kMaxLoadPixels = 100'000'000;
 inline constexpr std::int64_t kMaxLoadFileBytes = std::int64_t{512} * 1024 * 1024;
 
 // Writes a Windows BMP: 24 bits per pixel, uncompressed, rows bottom-up, each
-// row padded to a multiple of 4 bytes.
-bool SaveBmpFile(const QString& path, const QImage& image, QString* error);
+// row padded to a multiple of 4 bytes. A known scale goes into the header's
+// pixels-per-metre fields (PictureScale.h).
+bool SaveBmpFile(const QString& path, const QImage& image, QString* error, const PictureScale& scale = {});
 
 // Writes a baseline colour JPEG with 4:2:0 chroma subsampling at `quality`
-// (clamped to 1..100).
-bool SaveJpgFile(const QString& path, const QImage& image, int quality, QString* error);
+// (clamped to 1..100). A known scale is recorded in the JFIF density and an
+// XMP segment (PictureScale.h).
+bool SaveJpgFile(const QString& path, const QImage& image, int quality, QString* error,
+                 const PictureScale& scale = {});
 
 // Reads a BMP file into a BGR picture. Uncompressed 24-bit files are read
 // directly; other BMP kinds (palette, 16/32-bit, bit fields, RLE) go through
