@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
