@@ -239,7 +239,8 @@ void DrawVerticalRuler(QPainter& p, const RulerSpec& s, int W, int H, double py,
     }
 }
 
-// A span in the ruler's unit (mm or cm) as its label writes it.
+// A span or a tick's number in the ruler's unit (mm or cm) as its label
+// writes it: in micrometres for kind 5.
 double SpanLabel(double span, int unitKind) { return unitKind == 5 ? span * 1e3 : span; }
 
 void DrawHorizontalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W, int H, double px, double nH,
@@ -248,7 +249,9 @@ void DrawHorizontalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int
     const int cx = W / 2;
     const int row = s.horizontalPosition;
     const int numberY = row == 1 ? T + m.fh + m.th : row == 2 ? (H + T) / 2 + m.fh + m.th : H - T - m.th;
-    auto number = [&](double u, int k) { DrawTextA(p, static_cast<int>(u - m.d1 / 2), numberY, k, 0, 0, {}); };
+    auto number = [&](double u, int k) {
+        DrawTextA(p, static_cast<int>(u - m.d1 / 2), numberY, SpanLabel(k, unitKind), 0, 0, {});
+    };
     if (s.horizontalOrigin == 1) {
         const bool bothCentred = s.verticalPosition == 2;
         for (int k = 1; k <= Count(nH / 2); ++k) number(cx - k * px, k);
@@ -274,7 +277,9 @@ void DrawVerticalLabels(QPainter& p, const RulerSpec& s, const Metrics& m, int W
     const int cy = H / 2;
     const int col = s.verticalPosition;
     const int numberX = col == 1 ? T : col == 2 ? (W + T) / 2 : W - T - m.d1;
-    auto number = [&](double v, int k) { DrawTextA(p, numberX, static_cast<int>(v + m.fh / 2 - 1), k, 0, 0, {}); };
+    auto number = [&](double v, int k) {
+        DrawTextA(p, numberX, static_cast<int>(v + m.fh / 2 - 1), SpanLabel(k, unitKind), 0, 0, {});
+    };
     if (s.verticalOrigin == 1) {
         const bool bothCentred = s.horizontalPosition == 2;
         for (int k = 1; k <= Count(nV / 2); ++k) number(cy - k * py, k);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QAction>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>

@@ -2,6 +2,7 @@
 // of the layer they are painted on.
 #include "LayerPixels.h"
 #include "RulerPainter.h"
+#include "ScaleMath.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,24 @@ TEST(RulerPainter, SpanLabelsAreWrittenInTheirUnits) {
     EXPECT_EQ(MeasureText(0.123, 3, 2, "A"), "A=0.123mm");
     EXPECT_EQ(MeasureText(0.7, 3, 3, "L"), "L=0.700mm");
     EXPECT_EQ(MeasureText(0.7, 5, 1, "L"), "L=0.70000mm");
+    EXPECT_EQ(MeasureText(350, 2, 5, "H"), QString::fromUtf8("H=350.00\u00B5m"));
+    EXPECT_EQ(MeasureText(1234.5, 1, 6, "A"), QString::fromUtf8("A=1234.5\u00B5m"));
+}
+
+// Below 0.5 mm across, the rulers' span labels are in micrometres (by the
+// picture), and a set in mm or µm by choice keeps its unit.
+TEST(RulerPainter, SpanLabelsFollowTheLengthUnit) {
+    const struct {
+        int span;  // hundredths of a mm
+        int unit;  // LengthUnit setting
+        bool micrometres;
+    } cases[] = {{35, 0, true}, {128, 0, false}, {35, 1, false}, {128, 2, true}};
+    for (const auto& c : cases) {
+        RulerScaleControl s;
+        SetSpans(s, c.span, c.span * 3 / 4);
+        s.LengthUnit = c.unit;
+        EXPECT_EQ(RulerSpecOf(s).micrometres, c.micrometres) << c.span << " " << c.unit;
+    }
 }
 
 TEST(RulerPainter, AnAreaGetsARaisedTwo) {
