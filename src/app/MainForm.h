@@ -16,6 +16,7 @@
 #include "ScaleMath.h"
 #include "ImageFilters.h"
 #include "TextRecords.h"
+#include "TimeLapse.h"
 #include "UserFolders.h"
 
 #include <QHash>
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,10 +34,12 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPrinter;
+class QFrame;
 class QPushButton;
 class QScrollBar;
 class QSlider;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -68,6 +72,32 @@ public:
     // "Recovery" folder, open questions are closed as cancelled, a recording
     // is finished and the settings saved, then the window closes.
     void QuitOnSignal();
+
+    // --- time-lapse (MainForm_TimeLapse.cpp) ---
+    // Tools > Time-lapse: the dialog, then the series on the connected camera.
+    void TimeLapseClick();
+    // Starts a series (the folders of the plan's kind filled in here); false
+    // when it cannot start (why is told: on the callbacks when set).
+    bool StartTimeLapse(TimeLapsePlan plan);
+    // Ends the series at once; the video is assembled from what was taken.
+    void StopTimeLapse();
+    bool TimeLapseActive() const { return Lapse && Lapse->Active(); }
+    // Runs the series: takes the picture that is due, pauses while the
+    // camera is unplugged and connects it again when it is back.
+    void PollTimeLapse();
+    std::unique_ptr<TimeLapse> Lapse;
+    TimeLapsePlan LastLapsePlan;
+    QTimer* LapseTimer = nullptr;
+    QFrame* LapsePanel = nullptr;
+    QLabel* LapseLabel = nullptr;
+    QPushButton* LapseStopBtn = nullptr;
+    // A scripted run hears of each file written (pictures, then the video)
+    // and of the end, instead of a message box: ok false with the reason.
+    std::function<void(const QString& file)> LapseFileWritten;
+    std::function<void(bool ok, const QString& why)> LapseEnded;
+    // Starts recording into `file` as the Record button does (no question);
+    // false when it could not start.
+    bool RecordTo(const QString& file);
     // Once the window shows: recordings an earlier run left unfinished are
     // mended and named, and a picture kept at the last end is offered.
     void RecoverAtStart();
@@ -524,6 +554,12 @@ private:
     QRect AvailableArea() const;
     void WatchScreen();
     bool screenWatched_ = false;
+    // Time-lapse
+    void BuildTimeLapsePanel();
+    void ShowTimeLapseState();
+    void FinishTimeLapse();
+    qint64 lapseResumedAt_ = -1;   // when the camera came back, on the series' clock
+    bool lapseReconnectTried_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -118,6 +118,8 @@ void TMainForm::BuildMenu() {
     QMenu* tool = addMenu(nullptr, "Tool", "Tool");
     addRows(addMenu(tool, "OpenDirector", "Open Director"), kDirectorMenu);
     addRows(tool, std::initializer_list<MenuRow>{{"RestoreDefaultPath", "Restore Default Path", ""}});
+    addRows(tool, std::initializer_list<MenuRow>{{"TimeLapse", "Time-lapse...", ""}});
+    connect(MenuItems.value(QStringLiteral("TimeLapse")), &QAction::triggered, this, &TMainForm::TimeLapseClick);
     addRows(addMenu(nullptr, "Language", "Language"), kLanguageMenu);
     for (const MenuRow& row : kLanguageMenu) MenuItems.value(QLatin1String(row.Name))->setCheckable(true);
     // Russian is hidden by the form and shown again at construction.
