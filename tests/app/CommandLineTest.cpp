@@ -18,14 +18,14 @@ using namespace mivo;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int code = -1;
     QString out, err;
     QStringList Files() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
 // Runs the program beside the tests with a profile of its own.
-Run RunMivo(const QStringList& args, const QString& home, int timeout_ms = 60000) {
+Outcome RunMivo(const QStringList& args, const QString& home, int timeout_ms = 60000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -34,7 +34,7 @@ Run RunMivo(const QStringList& args, const QString& home, int timeout_ms = 60000
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("./Mivo"), args);
-    Run run;
+    Outcome run;
     if (!p.waitForFinished(timeout_ms)) {
         p.kill();
         p.waitForFinished();
@@ -72,7 +72,7 @@ TEST(CommandLine, BadCaptureOptionsEndAtOnceWithUsage) {
         QStringList args;
         for (const char* a : c.args) args << QString::fromLatin1(a);
         SCOPED_TRACE(args.join(u' ').toStdString());
-        const Run run = RunMivo(args, home.path());
+        const Outcome run = RunMivo(args, home.path());
         EXPECT_EQ(run.code, 2);
         EXPECT_TRUE(run.err.startsWith(QLatin1String(c.err))) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("Usage: Mivo"))) << run.err.toStdString();
@@ -82,7 +82,7 @@ TEST(CommandLine, BadCaptureOptionsEndAtOnceWithUsage) {
 
 TEST(CommandLine, HelpDocumentsTheCaptureOptions) {
     QTemporaryDir home;
-    const Run run = RunMivo({QStringLiteral("--help")}, home.path());
+    const Outcome run = RunMivo({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(run.code, 0);
     for (const char* option : {"--connect", "--format WxH[:MJPG|YUY2]", "--snapshot", "--time-lapse SECONDS --count N",
                                "--record SECONDS", "--quit-when-done"})
@@ -91,7 +91,7 @@ TEST(CommandLine, HelpDocumentsTheCaptureOptions) {
 
 TEST(CommandLine, TimeLapsePrintsEachFinishedPictureAndEnds) {
     QTemporaryDir home;
-    const Run run = RunMivo({QStringLiteral("--simulated-camera"), QStringLiteral("--time-lapse"), QStringLiteral("0.5"),
+    const Outcome run = RunMivo({QStringLiteral("--simulated-camera"), QStringLiteral("--time-lapse"), QStringLiteral("0.5"),
                              QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--quit-when-done")},
                             home.path());
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
@@ -113,7 +113,7 @@ TEST(CommandLine, TimeLapsePrintsEachFinishedPictureAndEnds) {
 
 TEST(CommandLine, SnapshotAtAChosenFormatAndARecording) {
     QTemporaryDir home;
-    const Run run = RunMivo({QStringLiteral("--simulated-camera"), QStringLiteral("--format"), QStringLiteral("320x240"),
+    const Outcome run = RunMivo({QStringLiteral("--simulated-camera"), QStringLiteral("--format"), QStringLiteral("1280x720:MJPG"),
                              QStringLiteral("--snapshot"), QStringLiteral("--record"), QStringLiteral("1"),
                              QStringLiteral("--quit-when-done")},
                             home.path());
@@ -122,12 +122,12 @@ TEST(CommandLine, SnapshotAtAChosenFormatAndARecording) {
     ASSERT_EQ(files.size(), 2) << run.out.toStdString();
     QImage picture;
     ASSERT_TRUE(LoadJpgFile(files[0], &picture, nullptr));
-    EXPECT_EQ(picture.size(), QSize(320, 240)) << "the snapshot has the format asked for";
+    EXPECT_EQ(picture.size(), QSize(1280, 720)) << "the snapshot has the format asked for";
     EXPECT_TRUE(files[1].endsWith(QStringLiteral(".avi")));
     AviStreamInfo info;
     ASSERT_TRUE(ReadAviHeaders(files[1], &info)) << files[1].toStdString();
     EXPECT_GT(info.FrameCount, 0);
-    EXPECT_EQ(QSize(info.Width, info.Height), QSize(320, 240));
+    EXPECT_EQ(QSize(info.Width, info.Height), QSize(1280, 720));
 }
 
 TEST(CommandLine, CapturesThatCannotBeMadeEndWithStatusOne) {
@@ -144,7 +144,7 @@ TEST(CommandLine, CapturesThatCannotBeMadeEndWithStatusOne) {
     };
     for (const auto& c : cases) {
         QTemporaryDir home;
-        const Run run = RunMivo(c.args, home.path());
+        const Outcome run = RunMivo(c.args, home.path());
         EXPECT_EQ(run.code, 1) << c.name << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.err))) << c.name << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
@@ -153,7 +153,7 @@ TEST(CommandLine, CapturesThatCannotBeMadeEndWithStatusOne) {
 
 TEST(CommandLine, ConnectAloneWritesNothing) {
     QTemporaryDir home;
-    const Run run = RunMivo({QStringLiteral("--simulated-camera"), QStringLiteral("--connect"),
+    const Outcome run = RunMivo({QStringLiteral("--simulated-camera"), QStringLiteral("--connect"),
                              QStringLiteral("--quit-when-done")},
                             home.path());
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
