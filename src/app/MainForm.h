@@ -1,6 +1,7 @@
 #pragma once
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
 #include "ActionRules.h"
+#include "CameraSettings.h"
 #include "CaptureNames.h"
 #include "EditorTools.h"
 #include "EditorView.h"
@@ -95,6 +96,18 @@ public:
     // and of the end, instead of a message box: ok false with the reason.
     std::function<void(const QString& file)> LapseFileWritten;
     std::function<void(bool ok, const QString& why)> LapseEnded;
+    // --- settings kept per camera (MainForm_CameraSettings.cpp) ---
+    // With "Remember Camera Settings" on: the connected camera's settings are
+    // kept when it is disconnected (or unplugged, or the program ends) and
+    // restored when it connects again.
+    CameraSettingsStore CameraSettings;
+    QString ConnectedCameraKey;  // empty while no camera is connected
+    void RestoreCameraSettings();
+    void KeepCameraSettings();
+    // The connected camera's settings as they are now.
+    CameraSettingsRecord CurrentCameraSettings() const;
+    // Writes kept property values to the camera and shows them on the bars.
+    void ApplyCameraProperties(const CameraSettingsRecord& kept);
     // Starts recording into `file` as the Record button does (no question);
     // false when it could not start.
     bool RecordTo(const QString& file);
@@ -560,6 +573,8 @@ private:
     void FinishTimeLapse();
     qint64 lapseResumedAt_ = -1;   // when the camera came back, on the series' clock
     bool lapseReconnectTried_ = false;
+    // The property bars hold this connection's values (set up or restored).
+    bool cameraPropertiesSetUp_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -111,6 +111,10 @@ void TMainForm::BuildMenu() {
     radioGroup(kQualityMenu);
     addRows(setting, std::initializer_list<MenuRow>{{"AutoSave", "Auto Save", ""}});
     MenuItems.value(QStringLiteral("AutoSave"))->setCheckable(true);
+    addRows(setting, std::initializer_list<MenuRow>{{"RememberCameraSettings", "Remember Camera Settings", ""}});
+    MenuItems.value(QStringLiteral("RememberCameraSettings"))->setCheckable(true);
+    connect(MenuItems.value(QStringLiteral("RememberCameraSettings")), &QAction::toggled, this,
+            [this](bool on) { DefaultData.RememberCameras = on; });
     addRows(addMenu(nullptr, "WindowSize", "Window"), kWindowMenu);
     radioGroup(kWindowMenu);
     MenuItems.value(QStringLiteral("NNormal_Screen"))->setChecked(true);
