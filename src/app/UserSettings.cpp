@@ -135,7 +135,10 @@ bool SysInfoUserSet(const QString& settingsFile, const TDefaultData& data,
     ini.WriteString(kUser, QStringLiteral("DefData.User"), data.User);
     ini.WriteBool(kSetting, QStringLiteral("DefData.Mark"), data.Mark);
     ini.WriteBool(kSetting, QStringLiteral("DefData.AutoSave"), data.AutoSave);
-    ini.WriteBool(kSetting, QStringLiteral("DefData.RememberCameraSettings"), data.RememberCameras);
+    // Written once it differs from its default (on), so a profile that never
+    // changed it keeps the settings file of earlier versions key for key.
+    const QString remember = QStringLiteral("DefData.RememberCameraSettings");
+    if (!data.RememberCameras || ini.HasKey(kSetting, remember)) ini.WriteBool(kSetting, remember, data.RememberCameras);
     QString reason;
     if (ini.Save(settingsFile, &reason)) return true;
     return file_errors::Fail(error, QStringLiteral("The settings could not be saved. ") + reason);
