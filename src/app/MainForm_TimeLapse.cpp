@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace mivo {
@@ -47,6 +48,16 @@ qint64 LapseClock() {
 std::int64_t LapseFreeSpace(const QString& folder) {
     const auto& source = DiskSpaceWatch::FreeSpaceSource();
     return source ? source(folder) : FreeDiskSpace_bytes(folder);
+}
+// Above the gallery's tabs, at the right: over the edge of the picture,
+// clear of the gallery's buttons; at the window's foot when the gallery is
+// hidden.
+void PlacePanel(QWidget* window, QWidget* panel, QWidget* gallery) {
+    panel->adjustSize();
+    int bottom = window->height() - 8;
+    if (gallery->isVisible()) bottom = gallery->mapTo(window, QPoint(0, 0)).y() - 4;
+    panel->move(window->width() - panel->width() - 8, bottom - panel->height());
+    panel->raise();
 }
 }  // namespace
 
@@ -150,10 +161,10 @@ void TMainForm::ShowTimeLapseState() {
                    .arg(taken, total, Remaining(Lapse->NextDue_ms() - LapseClock()));
     }
     LapseLabel->setText(text);
-    LapsePanel->adjustSize();
-    LapsePanel->move(width() - LapsePanel->width() - 8, height() - LapsePanel->height() - 8);
-    LapsePanel->raise();
+    PlacePanel(this, LapsePanel, PageControl1);
 }
+
+
 
 void TMainForm::StopTimeLapse() {
     if (!TimeLapseActive()) return;
@@ -181,8 +192,7 @@ void TMainForm::FinishTimeLapse() {
     }
     LapseLabel->setText(Text("TimeLapseDone_Txt").arg(count));
     LapseStopBtn->hide();
-    LapsePanel->adjustSize();
-    LapsePanel->move(width() - LapsePanel->width() - 8, height() - LapsePanel->height() - 8);
+    PlacePanel(this, LapsePanel, PageControl1);
     QTimer::singleShot(kLapseNotice_ms, LapsePanel, [this] {
         if (!TimeLapseActive()) LapsePanel->hide();
     });
