@@ -176,20 +176,26 @@ TEST_F(MainFormCameraSettings, TwoCamerasKeepTheirOwn) {
         Refresh();
         return MainForm->VideoCameraDS1->Session().Tables.Accepted().size() == 2;
     }));
+    ASSERT_GE(MainForm->ScaleSets.SetCount(), 2);
+    const QString setA = MainForm->ScaleSets.Name(1), setB = MainForm->ScaleSets.Name(0);
     Connect(QStringLiteral("A1"));
     Choose(Offered(1280, 720, "image/jpeg"), 20, 2);
+    ASSERT_TRUE(MainForm->ScaleSets.Apply(1, MainForm->Measure().scale));
     Connect(QStringLiteral("B2"));
     EXPECT_EQ(Format(), QSize(640, 480)) << "B starts from its own defaults";
     Choose(Offered(1920, 1080, "video/x-raw"), -30, 0);
+    ASSERT_TRUE(MainForm->ScaleSets.Apply(0, MainForm->Measure().scale));
     ClearSimulatedControlLog(cameraA);
     Connect(QStringLiteral("A1"));
     EXPECT_EQ(Format(), QSize(1280, 720));
     EXPECT_EQ(MainForm->VideoCameraDS1->Session().FlipMode, 2);
+    EXPECT_EQ(MainForm->Measure().scale.ScaleName, setA);
     EXPECT_TRUE(BrightnessWritten(cameraA, 20));
     ClearSimulatedControlLog(cameraB);
     Connect(QStringLiteral("B2"));
     EXPECT_EQ(Format(), QSize(1920, 1080));
     EXPECT_EQ(MainForm->VideoCameraDS1->Session().FlipMode, 0);
+    EXPECT_EQ(MainForm->Measure().scale.ScaleName, setB);
     EXPECT_TRUE(BrightnessWritten(cameraB, -30));
 }
 
