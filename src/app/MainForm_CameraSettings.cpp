@@ -64,7 +64,17 @@ void TMainForm::KeepCameraSettings() {
     if (!DefaultData.RememberCameras) return;
     const QString file = StoreFile(Folders);
     CameraSettings.Load(file);
-    CameraSettings.Put(key, CurrentCameraSettings());
+    CameraSettingsRecord now = CurrentCameraSettings();
+    // A camera already gone may no longer say its format: the kept one stays.
+    if (const auto before = CameraSettings.Find(key); before && now.Width == 0) {
+        now.Width = before->Width;
+        now.Height = before->Height;
+        now.MediaType = before->MediaType;
+        now.PixelFormat = before->PixelFormat;
+        now.FpsNum = before->FpsNum;
+        now.FpsDen = before->FpsDen;
+    }
+    CameraSettings.Put(key, now);
     QString error;
     // Written at every disconnection, also while the program ends: told on
     // the terminal rather than in a box nobody may answer.
