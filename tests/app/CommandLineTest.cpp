@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,9 +26,14 @@ struct Outcome {
 };
 
 // Runs the program beside the tests with a profile of its own.
-Outcome RunMivo(const QStringList& args, const QString& home, int timeout_ms = 60000) {
+Outcome RunMivo(const QStringList& args, const QString& home, int timeout_ms = 120000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // GStreamer's plug-in registry from the usual place: a fresh profile
+    // would scan every plug-in again at each start, which takes long on a
+    // busy machine.
+    if (!env.contains(QStringLiteral("GST_REGISTRY")))
+        env.insert(QStringLiteral("GST_REGISTRY"), QDir::homePath() + QStringLiteral("/.cache/gstreamer-1.0/registry.x86_64.bin"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("USERPROFILE"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
