@@ -1,7 +1,13 @@
 #include "CommandLine.h"
 
+#include "TimeLapse.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #ifndef MIVO_VERSION
@@ -11,7 +17,10 @@
 namespace mivo {
 namespace {
 
-constexpr const char* kUsage = "Usage: Mivo [--simulated-camera]\n";
+constexpr const char* kUsage =
+    "Usage: Mivo [--simulated-camera]\n"
+    "   or: Mivo [--simulated-camera] [--connect] [--format WxH[:MJPG|YUY2]] [--snapshot]\n"
+    "            [--time-lapse SECONDS --count N] [--record SECONDS] [--quit-when-done]\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -20,11 +29,27 @@ constexpr const char* kHelp =
     "\n"
     "  --simulated-camera  add a simulated microscope camera showing a stage\n"
     "                      micrometer (for trying Mivo without a camera)\n"
+    "  --connect           connect the first camera Mivo accepts at start\n"
+    "  --format WxH[:MJPG|YUY2]\n"
+    "                      use this picture size (and kind of frames) for the\n"
+    "                      connected camera, e.g. 1280x720:MJPG\n"
+    "  --snapshot          take one picture (JPEG, into the JPG folder)\n"
+    "  --time-lapse SECONDS --count N\n"
+    "                      take N pictures (JPEG), one every SECONDS (0.5 to\n"
+    "                      86400)\n"
+    "  --record SECONDS    record a video of that length (into the AVI folder)\n"
+    "  --quit-when-done    end once the last capture is written\n"
     "  --help              show this help and end\n"
     "  --version           show the version and end\n"
     "\n"
     "Settings, pictures and videos are kept below $USERPROFILE (or $HOME)\n"
-    "in \"Corvanta Technology/Mivo-CAM/\".\n";
+    "in \"Corvanta Technology/Mivo-CAM/\".\n"
+    "\n"
+    "A capture option connects the camera by itself; the captures run in the\n"
+    "order snapshot, time-lapse, recording. Each file is printed on standard\n"
+    "output as a full path, one a line, once it is complete. A capture that\n"
+    "fails prints why on standard error and ends Mivo with status 1; a bad\n"
+    "option ends it at once with status 2. The window opens all the same.\n";
 
 // Qt reads these itself (with one dash or two); the ones that take a value
 // also take it as the next argument.
@@ -58,9 +83,87 @@ int QtOptionLength(int argc, char* argv[], int i) {
     return 0;
 }
 
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "Mivo: %s\n%sTry \"Mivo --help\" for more.\n", problem.c_str(), kUsage);
+    return 2;
+}
+
+// A number of seconds from text: finite, within [least, most].
+std::optional<double> Seconds(const char* text, double least, double most) {
+    bool ok = false;
+    const double value = QString::fromLocal8Bit(text).toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < least || value > most) return std::nullopt;
+    return value;
+}
+
+// Reads Mivo's capture options at argv[i]: the number of arguments taken, 0
+// when argv[i] is not one of them, -1 after a usage message (in *status).
+int CaptureOption(int argc, char* argv[], int i, CaptureOptions& options, int* status) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    const char* value = hasValue ? argv[i + 1] : "";
+    auto missing = [&] {
+        *status = Usage("\"" + std::string(arg) + "\" needs a value");
+        return -1;
+    };
+    if (arg == "--connect") return options.Connect = true, 1;
+    if (arg == "--snapshot") return options.Snapshot = true, 1;
+    if (arg == "--quit-when-done") return options.QuitWhenDone = true, 1;
+    if (arg == "--format") {
+        if (!hasValue) return missing();
+        options.Format = ParseFormatChoice(QString::fromLocal8Bit(value));
+        if (!options.Format) {
+            *status = Usage("--format wants WIDTHxHEIGHT, optionally with :MJPG or :YUY2, not \"" +
+                            std::string(value) + "\"");
+            return -1;
+        }
+        return 2;
+    }
+    if (arg == "--time-lapse") {
+        if (!hasValue) return missing();
+        options.TimeLapse_s = Seconds(value, kMinLapseInterval_ms / 1000.0, kMaxLapseInterval_ms / 1000.0);
+        if (!options.TimeLapse_s) {
+            *status = Usage("--time-lapse wants seconds from 0.5 to 86400, not \"" + std::string(value) + "\"");
+            return -1;
+        }
+        return 2;
+    }
+    if (arg == "--count") {
+        if (!hasValue) return missing();
+        bool ok = false;
+        options.Count = QString::fromLocal8Bit(value).toInt(&ok);
+        if (!ok || options.Count < 1 || options.Count > kMaxLapsePictures) {
+            *status = Usage("--count wants a number of pictures from 1 to " + std::to_string(kMaxLapsePictures) +
+                            ", not \"" + std::string(value) + "\"");
+            return -1;
+        }
+        return 2;
+    }
+    if (arg == "--record") {
+        if (!hasValue) return missing();
+        options.Record_s = Seconds(value, 0.1, 24 * 3600.0);
+        if (!options.Record_s) {
+            *status = Usage("--record wants seconds from 0.1 to 86400, not \"" + std::string(value) + "\"");
+            return -1;
+        }
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
-std::optional<int> AnswerTerminalOptions(int argc, char* argv[]) {
+std::optional<FormatChoice> ParseFormatChoice(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{0,4})[xX]([1-9][0-9]{0,4})(?::(MJPG|YUY2))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = form.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    FormatChoice choice{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toUpper()};
+    if (choice.Width > 16384 || choice.Height > 16384) return std::nullopt;
+    return choice;
+}
+
+std::optional<int> AnswerTerminalOptions(int argc, char* argv[], CaptureOptions* wanted) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -73,9 +176,17 @@ std::optional<int> AnswerTerminalOptions(int argc, char* argv[]) {
             return 0;
         }
     }
+    CaptureOptions options;
     for (int i = 1; i < argc;) {
         if (std::strcmp(argv[i], "--simulated-camera") == 0) {
             ++i;
+            continue;
+        }
+        int status = 0;
+        const int taken = CaptureOption(argc, argv, i, options, &status);
+        if (taken < 0) return status;
+        if (taken > 0) {
+            i += taken;
             continue;
         }
         const int qt = QtOptionLength(argc, argv, i);
@@ -87,6 +198,9 @@ std::optional<int> AnswerTerminalOptions(int argc, char* argv[]) {
                      kUsage);
         return 2;
     }
+    if (options.TimeLapse_s && options.Count == 0) return Usage("--time-lapse needs --count");
+    if (options.Count > 0 && !options.TimeLapse_s) return Usage("--count goes with --time-lapse");
+    if (wanted) *wanted = options;
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 // window's own object, so two windows never share them.
 #include "FileDialogs.h"
 #include "PrintDialogs.h"
+#include "TimeLapse.h"
 
 #include <QString>
 
@@ -53,6 +54,7 @@ struct DialogAnswers {
     AnswerQueue<QString> Folders;  // the gallery's folder dialog; empty is Cancel
     AnswerQueue<FileChoice> Files;
     AnswerQueue<PrinterChoice> Printers;
+    AnswerQueue<std::optional<TimeLapsePlan>> TimeLapses;  // nothing stands for Cancel
     // Forgets the message answers and the messages shown.
     void ClearMessages() {
         Messages = {};

@@ -17,6 +17,9 @@ struct TDefaultData {
     QString User;
     bool Mark = false;
     bool AutoSave = false;
+    // Each camera's format, image properties, orientation and scale set are
+    // kept and restored when it connects again.
+    bool RememberCameras = true;
 };
 
 // Working state shared by the main window's parts.

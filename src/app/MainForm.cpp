@@ -114,6 +114,7 @@ void TMainForm::LoadUserSettings() {
         QTimer::singleShot(0, this, [this, error] { ShowErrorText(error); });
     }
     MenuItems.value(QStringLiteral("AutoSave"))->setChecked(DefaultData.AutoSave);
+    MenuItems.value(QStringLiteral("RememberCameraSettings"))->setChecked(DefaultData.RememberCameras);
     const LanguageChoice languages{[this](const QString& n) { return CheckLanguageExist(n); },
                                    [this] { return GetLocaleLanguage(); }};
     const QString language = ApplySettings(DefaultData, CurrentListPath, Folders, languages);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window. Its handlers are spread over MainForm_*.cpp by concern.
 #include "ActionRules.h"
+#include "CameraSettings.h"
 #include "CaptureNames.h"
 #include "DialogAnswers.h"
 #include "EditorTools.h"
@@ -18,6 +19,7 @@
 #include "ScaleMath.h"
 #include "ImageFilters.h"
 #include "TextRecords.h"
+#include "TimeLapse.h"
 #include "UserFolders.h"
 
 #include <QHash>
@@ -26,6 +28,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,10 +37,12 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPrinter;
+class QFrame;
 class QPushButton;
 class QScrollBar;
 class QSlider;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -71,6 +76,44 @@ public:
     // "Recovery" folder, open questions are closed as cancelled, a recording
     // is finished and the settings saved, then the window closes.
     void QuitOnSignal();
+
+    // --- time-lapse (MainForm_TimeLapse.cpp) ---
+    // Tools > Time-lapse: the dialog, then the series on the connected camera.
+    void TimeLapseClick();
+    // Starts a series (the folders of the plan's kind filled in here); false
+    // when it cannot start (why is told: on the callbacks when set).
+    bool StartTimeLapse(TimeLapsePlan plan);
+    // Ends the series at once; the video is assembled from what was taken.
+    void StopTimeLapse();
+    bool TimeLapseActive() const { return Lapse && Lapse->Active(); }
+    // Runs the series: takes the picture that is due, pauses while the
+    // camera is unplugged and connects it again when it is back.
+    void PollTimeLapse();
+    std::unique_ptr<TimeLapse> Lapse;
+    TimeLapsePlan LastLapsePlan;
+    QTimer* LapseTimer = nullptr;
+    QFrame* LapsePanel = nullptr;
+    QLabel* LapseLabel = nullptr;
+    QPushButton* LapseStopBtn = nullptr;
+    // A scripted run hears of each file written (pictures, then the video)
+    // and of the end, instead of a message box: ok false with the reason.
+    std::function<void(const QString& file)> LapseFileWritten;
+    std::function<void(bool ok, const QString& why)> LapseEnded;
+    // --- settings kept per camera (MainForm_CameraSettings.cpp) ---
+    // With "Remember Camera Settings" on: the connected camera's settings are
+    // kept when it is disconnected (or unplugged, or the program ends) and
+    // restored when it connects again.
+    CameraSettingsStore CameraSettings;
+    QString ConnectedCameraKey;  // empty while no camera is connected
+    void RestoreCameraSettings();
+    void KeepCameraSettings();
+    // The connected camera's settings as they are now.
+    CameraSettingsRecord CurrentCameraSettings() const;
+    // Writes kept property values to the camera and shows them on the bars.
+    void ApplyCameraProperties(const CameraSettingsRecord& kept);
+    // Starts recording into `file` as the Record button does (no question);
+    // false when it could not start.
+    bool RecordTo(const QString& file);
     // Once the window shows: recordings an earlier run left unfinished are
     // mended and named, and a picture kept at the last end is offered.
     void RecoverAtStart();
@@ -531,6 +574,14 @@ private:
     QRect AvailableArea() const;
     void WatchScreen();
     bool screenWatched_ = false;
+    // Time-lapse
+    void BuildTimeLapsePanel();
+    void ShowTimeLapseState();
+    void FinishTimeLapse();
+    qint64 lapseResumedAt_ = -1;   // when the camera came back, on the series' clock
+    bool lapseReconnectTried_ = false;
+    // The property bars hold this connection's values (set up or restored).
+    bool cameraPropertiesSetUp_ = false;
 
 public:
     // Measurement records (MainForm_Results.cpp): the results table, the

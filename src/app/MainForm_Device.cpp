@@ -31,16 +31,20 @@ void TMainForm::Connect_BtnClick() {
         return;
     }
     LogoPanel->hide();
+    cameraPropertiesSetUp_ = false;
     SetButtonPicture(Connect_Btn, QStringLiteral("disconnect.bmp"));
     Connect_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("DisConnect_Btn")]);
     // The measurement layer is set up again on the new preview.
     if (ToolButton(QStringLiteral("ChangeModeTB_Draw"))->isChecked()) ChangeModeTB_DrawClick();
     // So are the image properties, for the camera now connected.
     if (ToolButton(QStringLiteral("ChangeModeTB_VideoCtrl"))->isChecked()) SetUpVideoProperties();
+    // This camera's own settings from the last time it was connected.
+    RestoreCameraSettings();
     RequestActionUpdate();
 }
 
 void TMainForm::DisconnectRoutine() {
+    KeepCameraSettings();
     QToolButton* overlap = ToolButton(QStringLiteral("DrawRulerTB_Overlap"));
     if (overlap->isChecked()) {
         overlap->setChecked(false);

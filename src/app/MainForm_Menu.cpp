@@ -111,6 +111,10 @@ void TMainForm::BuildMenu() {
     radioGroup(kQualityMenu);
     addRows(setting, std::initializer_list<MenuRow>{{"AutoSave", "Auto Save", ""}});
     MenuItems.value(QStringLiteral("AutoSave"))->setCheckable(true);
+    addRows(setting, std::initializer_list<MenuRow>{{"RememberCameraSettings", "Remember Camera Settings", ""}});
+    MenuItems.value(QStringLiteral("RememberCameraSettings"))->setCheckable(true);
+    connect(MenuItems.value(QStringLiteral("RememberCameraSettings")), &QAction::toggled, this,
+            [this](bool on) { DefaultData.RememberCameras = on; });
     addRows(addMenu(nullptr, "WindowSize", "Window"), kWindowMenu);
     radioGroup(kWindowMenu);
     MenuItems.value(QStringLiteral("NNormal_Screen"))->setChecked(true);
@@ -122,6 +126,8 @@ void TMainForm::BuildMenu() {
     addRows(tool, std::initializer_list<MenuRow>{{"NDash6", "-", ""},
                                                  {"MeasureResults", "Measurement Results", "Ctrl+T"},
                                                  {"ScaleBarItem", "Scale Bar", ""}});
+    addRows(tool, std::initializer_list<MenuRow>{{"TimeLapse", "Time-lapse...", ""}});
+    connect(MenuItems.value(QStringLiteral("TimeLapse")), &QAction::triggered, this, &TMainForm::TimeLapseClick);
     addRows(addMenu(nullptr, "Language", "Language"), kLanguageMenu);
     for (const MenuRow& row : kLanguageMenu) MenuItems.value(QLatin1String(row.Name))->setCheckable(true);
     // Russian is hidden by the form and shown again at construction.

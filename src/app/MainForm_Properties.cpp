@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "CameraProperties.h"
+#include "Globalvar.h"
 #include "MainForm.h"
 #include "VideoCameraDS.h"
 
@@ -29,6 +30,10 @@ QSlider* TMainForm::TrackBar(const QString& name) const {
 }
 
 void TMainForm::SetUpVideoProperties() {
+    // With the camera's settings remembered, entering the mode shows the
+    // values in force instead of the camera's defaults.
+    const bool keep = DefaultData.RememberCameras && State.CameraConnected && cameraPropertiesSetUp_;
+    const CameraSettingsRecord current = keep ? CurrentCameraSettings() : CameraSettingsRecord{};
     QSlider* brightness = TrackBar(QStringLiteral("VideoCtrlTB_BrightnessTKB"));
     QSlider* contrast = TrackBar(QStringLiteral("VideoCtrlTB_ContrastTKB"));
     QSlider* exposure = TrackBar(QStringLiteral("VideoCtrlTB_ExposureTKB"));
@@ -44,6 +49,8 @@ void TMainForm::SetUpVideoProperties() {
     }
     // Exposure is automatic now: its button must say so.
     ToolButton(QStringLiteral("VideoCtrlTB_Exposure"))->setChecked(false);
+    if (keep) ApplyCameraProperties(current);
+    else cameraPropertiesSetUp_ = State.CameraConnected;
     RequestActionUpdate();
 }
 

@@ -30,17 +30,21 @@ void TMainForm::RecordVideo_BtnClick() {
         file = FileDialogs::SaveVideo(Answers, this, CurrentListPath[kListAvi], RecordingBaseName(stamp)).Path;
         if (file.isEmpty()) return;
     }
-    if (!VideoCameraDS1->VideoCaptureAvi(file)) {
+    if (!RecordTo(file)) {
         if (VideoCameraDS1->Session().RecordingCancelled) return;  // the user chose not to
         ShowMessage(QStringLiteral("CannotRecordVideo_MsgBox"), QStringLiteral("ErrorTitle_MsgBox"), kMsgOkOnly,
                     kIconError);
-        return;
     }
+}
+
+bool TMainForm::RecordTo(const QString& file) {
+    if (!VideoCameraDS1->VideoCaptureAvi(file)) return false;
     ListGallery(kListAvi, file);
     State.Recording = true;
     SetButtonPicture(RecordVideo_Btn, QStringLiteral("stopvideo.bmp"));
     RecordVideo_Btn->setToolTip(Texts().ButtonHintData[QStringLiteral("RecordStopVideo_Btn")]);
     RequestActionUpdate();
+    return true;
 }
 
 void TMainForm::StopRecording() {

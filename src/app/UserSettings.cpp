@@ -67,6 +67,7 @@ bool LoadSettings(TDefaultData& data, const UserFolders& folders, const ListPath
         data.User = ini.ReadString(kUser, QStringLiteral("DefData.User"), QString());
         data.Mark = ini.ReadBool(kSetting, QStringLiteral("DefData.Mark"), false);
         data.AutoSave = ini.ReadBool(kSetting, QStringLiteral("DefData.AutoSave"), false);
+        data.RememberCameras = ini.ReadBool(kSetting, QStringLiteral("DefData.RememberCameraSettings"), true);
         data.BmpPath = ExistingOr(data.BmpPath, defaults[kListBmp]);
         data.JpgPath = ExistingOr(data.JpgPath, defaults[kListJpg]);
         data.AviPath = ExistingOr(data.AviPath, defaults[kListAvi]);
@@ -134,6 +135,10 @@ bool SysInfoUserSet(const QString& settingsFile, const TDefaultData& data,
     ini.WriteString(kUser, QStringLiteral("DefData.User"), data.User);
     ini.WriteBool(kSetting, QStringLiteral("DefData.Mark"), data.Mark);
     ini.WriteBool(kSetting, QStringLiteral("DefData.AutoSave"), data.AutoSave);
+    // Written once it differs from its default (on), so a profile that never
+    // changed it keeps the settings file of earlier versions key for key.
+    const QString remember = QStringLiteral("DefData.RememberCameraSettings");
+    if (!data.RememberCameras || ini.HasKey(kSetting, remember)) ini.WriteBool(kSetting, remember, data.RememberCameras);
     QString reason;
     if (ini.Save(settingsFile, &reason)) return true;
     return file_errors::Fail(error, QStringLiteral("The settings could not be saved. ") + reason);

@@ -8,6 +8,7 @@
 #include "PlatformChoice.h"
 #include "Pictures.h"
 #include "QuitSignals.h"
+#include "ScriptedCapture.h"
 #include "SimulatedCamera.h"
 #include "SingleInstance.h"
 #include "UserFolders.h"
@@ -33,7 +34,8 @@ void ShowSplash() {
 
 int main(int argc, char* argv[]) {
     mivo::CatchQuitSignals();
-    if (const auto code = mivo::AnswerTerminalOptions(argc, argv)) return *code;
+    mivo::CaptureOptions captures;
+    if (const auto code = mivo::AnswerTerminalOptions(argc, argv, &captures)) return *code;
     // Window places need a platform that keeps them (see PlatformChoice.h).
     if (const QByteArray platform = mivo::ChooseQtPlatform(mivo::ReadSessionEnvironment()); !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
@@ -67,9 +69,12 @@ int main(int argc, char* argv[]) {
         // kept for the next start (a second signal ends at once).
         mivo::OnQuitSignal(mivo::MainForm, [] { mivo::MainForm->QuitOnSignal(); });
         QTimer::singleShot(0, mivo::MainForm, [] { mivo::MainForm->RecoverAtStart(); });
+        // Captures asked for on the command line, once the window is up.
+        mivo::ScriptedCapture script(mivo::MainForm, captures);
+        QTimer::singleShot(0, &script, [&script] { script.Begin(); });
         const int code = QApplication::exec();
         mivo::DestroyAppWindows();
-        return code;
+        return script.ExitCode() ? script.ExitCode() : code;
     } catch (const std::exception& e) {
         // A signal still ends the program while the error is shown.
         mivo::OnQuitSignal(&app, [] { QCoreApplication::exit(1); });

@@ -54,7 +54,7 @@ QString SimulatedCameraPath(int id) {
     if (!cam) return {};
     QMap<QString, QString> props{{QStringLiteral("device.path"), cam->node},
                                  {QStringLiteral("device.bus"), QStringLiteral("usb")},
-                                 {QStringLiteral("device.serial"), QStringLiteral("SIM%1").arg(id)}};
+                                 {QStringLiteral("device.serial"), cam->spec.serial.isEmpty() ? QStringLiteral("SIM%1").arg(id) : cam->spec.serial}};
     if (!cam->spec.vendorId.isEmpty()) props[QStringLiteral("device.vendor.id")] = cam->spec.vendorId;
     if (!cam->spec.productId.isEmpty()) props[QStringLiteral("device.product.id")] = cam->spec.productId;
     return DevicePathFromProperties(props);

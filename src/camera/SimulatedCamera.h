@@ -33,6 +33,7 @@ struct SimulatedCameraSpec {
     QString friendlyName = QStringLiteral("Simulated Microscope Camera");  // may be empty
     QString vendorId = QStringLiteral("c0de");   // 4 hex digits, no prefix; empty: none
     QString productId = QStringLiteral("0a01");  // 4 hex digits, no prefix; empty: none
+    QString serial;  // the USB serial number; empty: "SIM" + the camera's id
     QList<QSize> sizes{{640, 480}, {1280, 1024}, {1920, 1080}};
     int frames_per_second = 30;
     // Its MJPEG formats, listed after the YUY2 ones, as a USB 2.0 camera

@@ -94,7 +94,9 @@ gst::Device MakeDevice(const std::shared_ptr<Camera>& cam) {
     gst::Structure props(gst_structure_new("mivo-simulated-camera", "device.path", G_TYPE_STRING,
                                            cam->node.toUtf8().constData(), "device.bus", G_TYPE_STRING, "usb",
                                            "device.serial", G_TYPE_STRING,
-                                           QStringLiteral("SIM%1").arg(cam->id).toUtf8().constData(),
+                                           (cam->spec.serial.isEmpty() ? QStringLiteral("SIM%1").arg(cam->id) : cam->spec.serial)
+                                               .toUtf8()
+                                               .constData(),
                                            "device.api", G_TYPE_STRING, "simulated", nullptr));
     if (!cam->spec.vendorId.isEmpty())
         gst_structure_set(props.get(), "device.vendor.id", G_TYPE_STRING, cam->spec.vendorId.toUtf8().constData(),

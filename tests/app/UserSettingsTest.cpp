@@ -105,6 +105,23 @@ TEST(UserSettings, SecondStartUsesStoredFoldersAndLanguage) {
     EXPECT_EQ(second.language, "French");
 }
 
+// "Remember Camera Settings" is on unless the file says otherwise; it is
+// written only once turned off, and then follows every change.
+TEST(UserSettings, RememberCameraSettingsIsOnByDefaultAndKeptWhenTurnedOff) {
+    test::TestProfile profile;
+    const UserFolders folders = MakeUserFolders(profile.Path());
+    Started first = Start(folders);
+    EXPECT_TRUE(first.data.RememberCameras);
+    Close(folders, first);
+    EXPECT_FALSE(ReadBytes(folders.SettingsFile).contains("RememberCameraSettings"));
+    for (const bool on : {false, true, false}) {
+        Started s = Start(folders);
+        s.data.RememberCameras = on;
+        Close(folders, s);
+        EXPECT_EQ(Start(folders).data.RememberCameras, on);
+    }
+}
+
 TEST(UserSettings, DeletedStoredFolderFallsBackAndIsWrittenBackAtClose) {
     test::TestProfile profile;
     const UserFolders folders = MakeUserFolders(profile.Path());
