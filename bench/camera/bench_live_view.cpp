@@ -168,9 +168,9 @@ Figures RunComponent(const VideoFormat& format, QSize view, bool record, benchma
     // The component tries every compressor at a new format in the background
     // (trial recordings of generated frames); they are over before measuring:
     // the compressor dialog lists its compressors once they are.
-    TCompressorFilterDlg::QueuedAnswer() = [](TCompressorFilterDlg& dlg) { dlg.reject(); };
+    camera->Answers.CompressorFilter = [](TCompressorFilterDlg& dlg) { dlg.reject(); };
     camera->VideoCompressDlg();
-    TCompressorFilterDlg::QueuedAnswer() = nullptr;
+    camera->Answers.CompressorFilter = nullptr;
     QTemporaryDir dir;
     camera->SetCompressorIndex(0);
     if (record && !camera->VideoCaptureAvi(dir.filePath(QStringLiteral("bench.avi")))) {

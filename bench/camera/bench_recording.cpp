@@ -61,12 +61,12 @@ void BM_Recording(benchmark::State& state) {
     const VideoFormat format{"video/x-raw", "YUY2", width, width == 1920 ? 1080 : 480, 30, 1};
     const bool encode = state.range(1) != 0;
     const bool record = state.range(2) != 0;
-    TCompressorConfigDlg::QueuedAnswer() = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
     QTemporaryDir dir;
     for (auto _ : state) {
         QWidget window;
         window.resize(1280, 800);
         auto* camera = new TVideoCameraDS(&window);
+        camera->Answers.CompressorConfig = [](TCompressorConfigDlg& dlg) { dlg.accept(); };
         camera->setGeometry(0, 0, 960, 540);
         window.show();
         camera->SearchDevicesAgain();
@@ -112,7 +112,6 @@ void BM_Recording(benchmark::State& state) {
         Results()[std::to_string(width) + " x " + std::to_string(format.height) +
                   (encode ? " MJPEG" : " as delivered")][record ? 1 : 0] = f;
     }
-    TCompressorConfigDlg::QueuedAnswer() = nullptr;
 }
 
 BENCHMARK(BM_Recording)
