@@ -1,6 +1,7 @@
 #include "ViewScaler.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -108,6 +109,18 @@ __attribute__((target("avx2"))) void BgrAvx2(const std::int32_t* b, const std::i
     BgrBody(b, g, r, n, out);
 }
 
+// Eight 32-bit lanes from line + index[lane] (in 16-bit elements): loaded
+// one by one, which runs faster than the gather instruction on the
+// processors measured here.
+__attribute__((target("avx2"))) inline __m256i Gather(const std::uint16_t* line, const int* index, int add) {
+    auto at = [&](int lane) {
+        std::int32_t v;
+        std::memcpy(&v, line + index[lane] + add, sizeof v);
+        return v;
+    };
+    return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+}
+
 // Eight view pixels at a time. Each gather reads two neighbouring 16-bit
 // sums per pixel as one 32-bit lane, and one multiply-add weighs both: a
 // contiguous channel takes its weights in pairs; an interleaved one a weight
@@ -117,29 +130,24 @@ __attribute__((target("avx2"))) void BgrAvx2(const std::int32_t* b, const std::i
 __attribute__((target("avx2"))) void ColumnsAvx2(const AreaTaps& t, const std::vector<std::int32_t>& blocks,
                                                  const std::uint16_t* line, int step, int offset, std::int32_t* out) {
     const int n = int(t.first.size()), pairs = t.width / 2;
-    const int* base = reinterpret_cast<const int*>(line);
     const __m256i round = _mm256_set1_epi32(64), low = _mm256_set1_epi32(0xffff);
     const std::int32_t* b = blocks.data();
+    alignas(32) int index[8];
     for (int x = 0; x < n; x += 8, b += 8 * (1 + pairs)) {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index),
+                           _mm256_add_epi32(_mm256_mullo_epi32(first, _mm256_set1_epi32(step)), _mm256_set1_epi32(offset)));
         __m256i sum = _mm256_setzero_si256();
         if (step == 1) {
-            __m256i index = _mm256_add_epi32(first, _mm256_set1_epi32(offset));
             for (int j = 0; j < pairs; ++j) {
                 const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * (1 + j)));
-                const __m256i s = _mm256_i32gather_epi32(base, index, 2);
-                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s, w));
-                index = _mm256_add_epi32(index, _mm256_set1_epi32(2));
+                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(Gather(line, index, 2 * j), w));
             }
         } else {
-            const __m256i stepV = _mm256_set1_epi32(step);
-            __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(first, stepV), _mm256_set1_epi32(offset));
             for (int j = 0; j < pairs; ++j) {
                 const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * (1 + j)));
-                const __m256i s0 = _mm256_i32gather_epi32(base, index, 2);
-                index = _mm256_add_epi32(index, stepV);
-                const __m256i s1 = _mm256_i32gather_epi32(base, index, 2);
-                index = _mm256_add_epi32(index, stepV);
+                const __m256i s0 = Gather(line, index, 2 * j * step);
+                const __m256i s1 = Gather(line, index, (2 * j + 1) * step);
                 sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s0, _mm256_and_si256(w, low)));
                 sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s1, _mm256_srli_epi32(w, 16)));
             }
