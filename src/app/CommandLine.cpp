@@ -11,7 +11,7 @@
 namespace mivo {
 namespace {
 
-constexpr const char* kUsage = "Usage: Mivo [--simulated-camera]\n";
+constexpr const char* kUsage = "Usage: Mivo [--simulated-camera] [--frame-statistics]\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -20,6 +20,8 @@ constexpr const char* kHelp =
     "\n"
     "  --simulated-camera  add a simulated microscope camera showing a stage\n"
     "                      micrometer (for trying Mivo without a camera)\n"
+    "  --frame-statistics  print, once a second, the live view's frames\n"
+    "                      delivered and shown so far and its size\n"
     "  --help              show this help and end\n"
     "  --version           show the version and end\n"
     "\n"
@@ -74,7 +76,7 @@ std::optional<int> AnswerTerminalOptions(int argc, char* argv[]) {
         }
     }
     for (int i = 1; i < argc;) {
-        if (std::strcmp(argv[i], "--simulated-camera") == 0) {
+        if (std::strcmp(argv[i], "--simulated-camera") == 0 || std::strcmp(argv[i], "--frame-statistics") == 0) {
             ++i;
             continue;
         }

@@ -245,7 +245,8 @@ QSize ChromaSize(FrameLayout layout, int w, int h) {
         case FrameLayout::I420:
         case FrameLayout::Nv12: return {(w + 1) / 2, (h + 1) / 2};
         case FrameLayout::I444:
-        case FrameLayout::Bgrx: break;
+        case FrameLayout::Bgrx:
+        case FrameLayout::Bgr: break;
     }
     return {w, h};
 }
@@ -280,11 +281,13 @@ void ViewScaler::Prepare(FrameLayout layout, QSize frameSize, QSize viewSize) {
             chroma_.line.assign(std::size_t(cw) * 2 + std::size_t(chroma_.columns.width) * 2 + slack, 0);
             break;
         case FrameLayout::Bgrx:
+        case FrameLayout::Bgr:
             luma_.line.assign(std::size_t(w) * 4 + std::size_t(luma_.columns.width) * 4 + slack, 0);
             break;
     }
     lumaBlocks_ = PairBlocks(luma_.columns);
-    chromaBlocks_ = layout == FrameLayout::Bgrx ? std::vector<std::int32_t>() : PairBlocks(chroma_.columns);
+    const bool rgb = layout == FrameLayout::Bgrx || layout == FrameLayout::Bgr;
+    chromaBlocks_ = rgb ? std::vector<std::int32_t>() : PairBlocks(chroma_.columns);
     y_.assign(std::size_t(RoundUp8(vw)), 0);
     u_.assign(std::size_t(RoundUp8(vw)), 0);
     v_.assign(std::size_t(RoundUp8(vw)), 0);
@@ -310,7 +313,7 @@ void ViewScaler::SumColumns(const AreaTaps& t, const std::vector<std::int32_t>& 
 void ViewScaler::ToColour(FrameLayout layout, YuvMatrix matrix, std::uint32_t* out) const {
     const int n = viewSize_.width();
     const bool avx2 = path_ == ScalerPath::Avx2;
-    if (layout == FrameLayout::Bgrx) {
+    if (layout == FrameLayout::Bgrx || layout == FrameLayout::Bgr) {
 #ifdef MIVO_AVX2
         if (avx2) return BgrAvx2(y_.data(), u_.data(), v_.data(), n, out);
 #endif
@@ -369,10 +372,36 @@ bool ViewScaler::Scale(FrameLayout layout, const FramePlanes& frame, QSize frame
                 SumColumns(luma_.columns, lumaBlocks_, luma, 4, 1, u_.data());  // green
                 SumColumns(luma_.columns, lumaBlocks_, luma, 4, 2, v_.data());  // red
                 break;
+            case FrameLayout::Bgr:
+                SumRows(luma_, r, frame.data[0], frame.stride[0], w * 3, luma);
+                SumColumns(luma_.columns, lumaBlocks_, luma, 3, 0, y_.data());
+                SumColumns(luma_.columns, lumaBlocks_, luma, 3, 1, u_.data());
+                SumColumns(luma_.columns, lumaBlocks_, luma, 3, 2, v_.data());
+                break;
         }
         ToColour(layout, matrix, out);
     }
     return true;
+}
+
+QImage ScaleSmooth(const QImage& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty()) return {};
+    if (picture.size() == size) return picture;
+    QImage source = picture;
+    FrameLayout layout = FrameLayout::Bgrx;
+    if (picture.format() == QImage::Format_BGR888) {
+        layout = FrameLayout::Bgr;
+    } else if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) {
+        source = picture.convertToFormat(QImage::Format_RGB32);
+    }
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull()) return {};
+    FramePlanes planes;
+    planes.data[0] = source.constBits();
+    planes.stride[0] = int(source.bytesPerLine());
+    ViewScaler scaler;
+    if (!scaler.Scale(layout, planes, source.size(), YuvMatrix::Bt601, out)) return {};
+    return out;
 }
 
 }  // namespace mivo

@@ -25,8 +25,9 @@
 namespace mivo {
 
 // Planar layouts name their chroma subsampling: I420 halves both axes,
-// I422 the width only, I444 neither.
-enum class FrameLayout { Yuy2, I420, I422, I444, Nv12, Bgrx };
+// I422 the width only, I444 neither. Bgr is three bytes a pixel (the
+// program's pictures), Bgrx four.
+enum class FrameLayout { Yuy2, I420, I422, I444, Nv12, Bgrx, Bgr };
 // The YUV matrix of a frame: video range BT.601 or BT.709, or the full range
 // BT.601 of JPEG pictures; BGRx frames ignore it.
 enum class YuvMatrix { Bt601, Bt709, Jpeg };
@@ -91,6 +92,11 @@ private:
     std::vector<std::int32_t> lumaBlocks_, chromaBlocks_;  // the column taps as the AVX2 path reads them
     std::vector<std::int32_t> y_, u_, v_;  // one view line, 8.8 fixed point
 };
+
+// A still picture (any format) area-averaged to `size`, as the live view is:
+// a stage micrometer's ticks come out even, none lost or doubled. The
+// picture itself when it already has that size; null when a size is empty.
+QImage ScaleSmooth(const QImage& picture, QSize size);
 
 // The colour of one pixel from its Y, U, V in 8.8 fixed point, as 0xffRRGGBB
 // (exposed for tests).
