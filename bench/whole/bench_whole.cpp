@@ -14,7 +14,7 @@
 //    view's own scaler) and one copy of the view, timed in this thread.
 //
 // Goals per row: whole <= 0.7 x chain, whole <= 1.3 x floor, shown per
-// delivered >= 0.99. Options: --seconds N (each measurement, 3 by default),
+// delivered >= 0.99. Options: --seconds N (each measurement, 2 by default),
 // --formats 0,1,2 (MJPG 1920x1080, MJPG 2592x1944, YUY2 640x480).
 #include "JpegFrameDecoder.h"
 #include "SimulatedCamera.h"
@@ -66,7 +66,7 @@ const Format kFormats[] = {
 const char* const kSizeKeys[] = {"ctrl+n", "ctrl+F1", "ctrl+F2", "ctrl+F3", "ctrl+F4", "ctrl+F5", "ctrl+F7", "ctrl+F8"};
 
 constexpr double kChainGoal = 0.7, kFloorGoal = 1.3, kShownGoal = 0.99;
-int seconds = 3;
+int seconds = 2;
 
 void RunEvents(int ms) {
     QEventLoop loop;
@@ -183,7 +183,7 @@ std::vector<Row> MeasureWhole(const QString& display, const Format& format) {
     for (const char* key : kSizeKeys) {
         Xdo({"windowfocus", window});
         Xdo({"key", key});
-        RunEvents(2000);  // the new size settles
+        RunEvents(1500);  // the new size settles
         const quint64 d0 = mivo.delivered, s0 = mivo.shown;
         const double c0 = ProcessCpu(mivo.Pid());
         RunEvents(seconds * 1000 + 50);

@@ -7,6 +7,10 @@ namespace {
 // Warnings (data cut short, a marker inside the picture data) stop decoding:
 // such a frame would show grey or smeared parts.
 constexpr int kFlags = TJFLAG_STOPONWARNING;
+// The live view takes the faster inverse DCT (as GStreamer's own JPEG
+// decoder does by default): a fifth less time at full size, differences of
+// a level or two in fine texture; snapshots keep the accurate one.
+constexpr int kViewFlags = kFlags | TJFLAG_FASTDCT;
 // No camera sends more; a header claiming more is damaged.
 constexpr qint64 kMaxFramePixels = 100'000'000;
 }  // namespace
@@ -83,13 +87,13 @@ bool JpegFrameDecoder::DecodeForView(const std::uint8_t* data, std::size_t size,
             planes.data[i] = dst[i];
         }
         failed = tjDecompressToYUVPlanes(tj_.Handle(), data, static_cast<unsigned long>(size), dst, w, planes.stride,
-                                         h, kFlags);
+                                         h, kViewFlags);
     } else {
         scaled_.resize(std::size_t(w) * h * 4);
         planes.data[0] = scaled_.data();
         planes.stride[0] = w * 4;
         failed = tjDecompress2(tj_.Handle(), data, static_cast<unsigned long>(size), scaled_.data(), w, w * 4, h,
-                               TJPF_BGRX, kFlags);
+                               TJPF_BGRX, kViewFlags);
     }
     if (failed != 0) {
         tj_.Reset();

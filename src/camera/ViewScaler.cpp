@@ -132,6 +132,29 @@ __attribute__((target("avx2"))) void ColumnsAvx2(const AreaTaps& t, const std::v
     const int n = int(t.first.size()), pairs = t.width / 2;
     const __m256i round = _mm256_set1_epi32(64), low = _mm256_set1_epi32(0xffff);
     const std::int32_t* b = blocks.data();
+    if (step == 1 && pairs == 2) {
+        // Four weights a pixel (a shrink by up to three): one 64-bit load
+        // holds a pixel's four sums, one multiply-add weighs them into two
+        // halves, and a horizontal add joins the halves. The weights are the
+        // padded table as it is (four a pixel), zero past the end.
+        const std::uint16_t* w = t.padded.data();
+        for (int x = 0; x < n; x += 8, b += 8 * (1 + pairs), w += 32) {
+            auto at = [&](int lane) {
+                long long v;
+                std::memcpy(&v, line + b[lane] + offset, sizeof v);
+                return v;
+            };
+            const __m256i s0 = _mm256_setr_epi64x(at(0), at(1), at(2), at(3));
+            const __m256i s1 = _mm256_setr_epi64x(at(4), at(5), at(6), at(7));
+            const __m256i m0 = _mm256_madd_epi16(s0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)));
+            const __m256i m1 = _mm256_madd_epi16(s1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16)));
+            // Lanes 0, 1, 4, 5 | 2, 3, 6, 7: put back in order.
+            const __m256i sum = _mm256_permute4x64_epi64(_mm256_hadd_epi32(m0, m1), 0xd8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                                _mm256_srai_epi32(_mm256_add_epi32(sum, round), 7));
+        }
+        return;
+    }
     alignas(32) int index[8];
     for (int x = 0; x < n; x += 8, b += 8 * (1 + pairs)) {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
@@ -221,7 +244,8 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit) {
     // wider than the source reads zero weights past its end).
     t.width = targetLength > 0 ? *std::max_element(t.count.begin(), t.count.end()) : 0;
     t.width += t.width % 2;
-    t.padded.assign(std::size_t(targetLength) * t.width, 0);
+    // Whole blocks of eight pixels, the ones past the end weighing nothing.
+    t.padded.assign(std::size_t((targetLength + 7) / 8 * 8) * t.width, 0);
     t.paddedFirst = t.first;
     for (int i = 0; i < targetLength; ++i) {
         const int shift = std::min(t.first[i], std::max(0, t.first[i] + t.width - sourceLength));
