@@ -62,8 +62,10 @@ const Format kFormats[] = {
     {"MJPG 2592x1944", "MJPG 2592", true, 2592, 1944, 15},
     {"YUY2 640x480", "YUY2 640", false, 640, 480, 30},
 };
-// The Window menu's sizes that fit a 1920 x 1080 screen, by their keys.
-const char* const kSizeKeys[] = {"ctrl+n", "ctrl+F1", "ctrl+F2", "ctrl+F3", "ctrl+F4", "ctrl+F5", "ctrl+F7", "ctrl+F8"};
+// The Window menu's sizes that fit a 1920 x 1080 screen, by their keys;
+// Normal last: the first seconds after a new format carry the background
+// trial of the compressors, which can outlast the wait below at 5 MP.
+const char* const kSizeKeys[] = {"ctrl+F1", "ctrl+F2", "ctrl+F3", "ctrl+F4", "ctrl+F5", "ctrl+F7", "ctrl+F8", "ctrl+n"};
 
 constexpr double kChainGoal = 0.7, kFloorGoal = 1.3, kShownGoal = 0.99;
 int seconds = 2;
