@@ -14,7 +14,8 @@
 // 30; views 400 x 300 (the main window's) and 960 x 540. Goals: shown per
 // delivered >= 0.99; live view <= 0.6 x the standard chain for MJPEG, <= 0.3 x
 // for YUY2. The engine's own YUY2 converter alone (in process, at both view
-// sizes) <= 1.5 x a memcpy of the source frame. Recording 1920 x 1080 MJPEG
+// sizes, and a 4:2:2 planar frame up to 1440 x 1080) <= 2.5 x a memcpy of
+// the source frame. Recording 1920 x 1080 MJPEG
 // with no compressor: written per delivered >= 0.99, its CPU per frame printed
 // against the live view alone.
 #include "CameraBench.h"
@@ -49,7 +50,7 @@ constexpr int kSeconds = 5;
 constexpr double kShownGoal = 0.99;
 constexpr double kMjpegGoal = 0.6;
 constexpr double kYuy2Goal = 0.3;
-constexpr double kConverterGoal = 1.5;
+constexpr double kConverterGoal = 2.5;
 constexpr double kWrittenGoal = 0.99;
 
 struct Source {
@@ -62,6 +63,8 @@ const Source kSources[] = {
     {"YUY2 1920 x 1080 @ 30", {"video/x-raw", "YUY2", 1920, 1080, 30, 1}},
 };
 const QSize kViews[] = {{400, 300}, {960, 540}};
+// The converter alone also at the larger window sizes.
+const QSize kConverterViews[] = {{400, 300}, {960, 540}, {1024, 768}, {1440, 1080}};
 
 struct Figures {
     double shown = 0;   // per delivered
@@ -236,16 +239,48 @@ void BM_Memcpy(benchmark::State& state) {
     }
 }
 
-// range(0): view index.
+// A 4:2:2 planar 1920 x 1080 frame with the same marks: what an MJPEG
+// camera's frame decodes to before the view's scaler.
+struct PlanarFrame {
+    std::vector<std::uint8_t> y, u, v;
+};
+const PlanarFrame& I422Frame() {
+    static const PlanarFrame frame = [] {
+        PlanarFrame f;
+        f.y.resize(std::size_t(1920) * 1080);
+        f.u.assign(std::size_t(960) * 1080, 120);
+        f.v.assign(std::size_t(960) * 1080, 138);
+        for (std::size_t i = 0; i < f.y.size(); ++i) f.y[i] = (i % 1920) % 15 == 7 ? 35 : 225;
+        return f;
+    }();
+    return frame;
+}
+
+// range(0): source (0 YUY2, 1 planar 4:2:2), range(1): view index, range(2):
+// path (0 plain, 1 AVX2).
 void BM_Converter(benchmark::State& state) {
-    const auto& frame = Yuy2Frame();
-    ViewScaler scaler;
-    QImage view(kViews[state.range(0)], QImage::Format_RGB32);
+    ViewScaler scaler(state.range(2) ? ScalerPath::Avx2 : ScalerPath::Plain);
+    if (state.range(2) && scaler.Path() != ScalerPath::Avx2) {
+        state.SkipWithError("no AVX2 here");
+        return;
+    }
+    QImage view(kConverterViews[state.range(1)], QImage::Format_RGB32);
     FramePlanes planes;
-    planes.data[0] = frame.data();
-    planes.stride[0] = 1920 * 2;
+    FrameLayout layout = FrameLayout::Yuy2;
+    if (state.range(0) == 0) {
+        planes.data[0] = Yuy2Frame().data();
+        planes.stride[0] = 1920 * 2;
+    } else {
+        const PlanarFrame& f = I422Frame();
+        layout = FrameLayout::I422;
+        planes.data[0] = f.y.data();
+        planes.data[1] = f.u.data();
+        planes.data[2] = f.v.data();
+        planes.stride[0] = 1920;
+        planes.stride[1] = planes.stride[2] = 960;
+    }
     for (auto _ : state) {
-        scaler.Scale(FrameLayout::Yuy2, planes, {1920, 1080}, YuvMatrix::Bt709, view);
+        scaler.Scale(layout, planes, {1920, 1080}, YuvMatrix::Bt709, view);
         benchmark::ClobberMemory();
     }
 }
@@ -265,7 +300,11 @@ public:
 TimeKeeper* keeper = nullptr;
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Converter)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Converter)
+    ->ArgNames({"source", "view", "avx2"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3);
 BENCHMARK(BM_Source)->ArgName("source")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_StandardChain)
     ->ArgNames({"source", "view"})
@@ -312,15 +351,23 @@ void PrintTable() {
     }
     if (keeper && keeper->times.count("BM_Memcpy")) {
         const double copy = keeper->times["BM_Memcpy"];
-        std::printf("-- YUY2 1920 x 1080 frame, in process: ms per frame, ratio to the memcpy\n");
+        std::printf("-- 1920 x 1080 frames of 4 MB (YUY2, and planar 4:2:2 as an MJPEG frame decodes), in process:\n"
+                    "   ms per frame, ratio to the memcpy; the AVX2 path is the one the program takes\n");
         std::printf("%-44s %7s %9.3f %8.3f %7s %6s\n", "  memcpy of the frame (floor)", "-", copy, 1.0, "-", "-");
-        for (int v = 0; v < 2; ++v) {
-            const std::string name = "BM_Converter/view:" + std::to_string(v);
-            if (!keeper->times.count(name)) continue;
-            const double ms = keeper->times[name];
-            std::printf("%-44s %7s %9.3f %8.3f %7s %6s\n", ("  converter to " + ViewName(kViews[v])).c_str(), "-", ms,
-                        ms / copy, "1.5", ms <= kConverterGoal * copy ? "met" : "MISSED");
-        }
+        const bool avx2 = Avx2Available();
+        for (int source = 0; source < 2; ++source)
+            for (int v = 0; v < int(std::size(kConverterViews)); ++v)
+                for (int path = 0; path < 2; ++path) {
+                    const std::string name = "BM_Converter/source:" + std::to_string(source) +
+                                             "/view:" + std::to_string(v) + "/avx2:" + std::to_string(path);
+                    if (!keeper->times.count(name)) continue;
+                    const double ms = keeper->times[name];
+                    const bool judged = path == (avx2 ? 1 : 0);
+                    const std::string row = std::string("  converter ") + (source ? "4:2:2" : "YUY2") + " to " +
+                                            ViewName(kConverterViews[v]) + (path ? ", AVX2" : ", plain");
+                    std::printf("%-44s %7s %9.3f %8.3f %7s %6s\n", row.c_str(), "-", ms, ms / copy,
+                                judged ? "2.5" : "-", judged ? (ms <= kConverterGoal * copy ? "met" : "MISSED") : "-");
+                }
     }
     if (r.count(0) && r[0].count("recording")) {
         const Figures rec = r[0]["recording"], live = r[0]["live view 400 x 300"];

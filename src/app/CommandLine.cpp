@@ -18,8 +18,8 @@ namespace mivo {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: Mivo [--simulated-camera]\n"
-    "   or: Mivo [--simulated-camera] [--connect] [--format WxH[:MJPG|YUY2]] [--snapshot]\n"
+    "Usage: Mivo [--simulated-camera] [--frame-statistics]\n"
+    "   or: Mivo [--simulated-camera] [--frame-statistics] [--connect] [--format WxH[:MJPG|YUY2]] [--snapshot]\n"
     "            [--time-lapse SECONDS --count N] [--record SECONDS] [--quit-when-done]\n";
 
 constexpr const char* kHelp =
@@ -29,6 +29,8 @@ constexpr const char* kHelp =
     "\n"
     "  --simulated-camera  add a simulated microscope camera showing a stage\n"
     "                      micrometer (for trying Mivo without a camera)\n"
+    "  --frame-statistics  print, once a second, the live view's frames\n"
+    "                      delivered and shown so far and its size\n"
     "  --connect           connect the first camera Mivo accepts at start\n"
     "  --format WxH[:MJPG|YUY2]\n"
     "                      use this picture size (and kind of frames) for the\n"
@@ -178,7 +180,7 @@ std::optional<int> AnswerTerminalOptions(int argc, char* argv[], CaptureOptions*
     }
     CaptureOptions options;
     for (int i = 1; i < argc;) {
-        if (std::strcmp(argv[i], "--simulated-camera") == 0) {
+        if (std::strcmp(argv[i], "--simulated-camera") == 0 || std::strcmp(argv[i], "--frame-statistics") == 0) {
             ++i;
             continue;
         }

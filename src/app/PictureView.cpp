@@ -1,5 +1,7 @@
 #include "PictureView.h"
 
+#include "ViewScaler.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,7 +14,23 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
 
 void TPictureView::SetPicture(const QImage* picture) {
     picture_ = picture;
+    shrunk_ = QImage();
     update();
+}
+
+const QImage& TPictureView::Shrunk() {
+    const QSize target = size() * devicePixelRatioF();
+    if (picture_->width() < target.width() || picture_->height() < target.height()) {
+        shrunk_ = QImage();
+        return shrunk_;
+    }
+    // An edit in place changes the picture's cache key.
+    if (shrunk_.size() != target || shrunkFrom_ != picture_->cacheKey()) {
+        shrunk_ = ScaleSmooth(*picture_, target);
+        shrunk_.setDevicePixelRatio(devicePixelRatioF());
+        shrunkFrom_ = picture_->cacheKey();
+    }
+    return shrunk_;
 }
 
 void TPictureView::UpdatePictureRect(const QRect& pictureRect) {
@@ -33,6 +51,12 @@ void TPictureView::paintEvent(QPaintEvent* event) {
     }
     // Only the dirty part is drawn, from the matching part of the picture.
     const QRect target = event->rect() & rect();
+    if (const QImage& shrunk = Shrunk(); !shrunk.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        painter.drawImage(QRectF(target), shrunk,
+                          QRectF(target.x() * dpr, target.y() * dpr, target.width() * dpr, target.height() * dpr));
+        return;
+    }
     const double sx = static_cast<double>(picture_->width()) / width();
     const double sy = static_cast<double>(picture_->height()) / height();
     const QRectF source(target.x() * sx, target.y() * sy, target.width() * sx, target.height() * sy);

@@ -1,7 +1,11 @@
 #pragma once
 // The main picture's view: shows a picture stretched to the widget's size and
-// repaints only the parts asked for, drawing straight from the QImage (a
-// pixmap of a large picture takes far longer to make than to draw). The
+// repaints only the parts asked for. A picture larger than the view is
+// area-averaged to the view's size once per change (as the live view is, so
+// a micrometer's ticks come out even) and drawn 1:1 from that copy; a
+// picture enlarged (the editor's zoom) is drawn straight from the QImage,
+// its pixels kept sharp (a pixmap of a large picture takes far longer to
+// make than to draw). The
 // widget may be larger than its panel and shifted by a negative left or top.
 // Pointer presses, moves and releases are passed on in widget coordinates.
 #include <QImage>
@@ -35,7 +39,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The picture at the view's size when it is shrunk; null otherwise.
+    const QImage& Shrunk();
+
     const QImage* picture_ = nullptr;
+    QImage shrunk_;
+    qint64 shrunkFrom_ = 0;  // the picture's cache key when shrunk_ was made
 };
 
 }  // namespace mivo

@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "Centring.h"
 #include "CommandLine.h"
+#include "FrameStatistics.h"
 #include "MainForm.h"
 #include "PlatformChoice.h"
 #include "Pictures.h"
@@ -60,6 +61,8 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationDisplayName(QString());
         mivo::CreateAppWindows();
         mivo::MainForm->show();
+        if (QCoreApplication::arguments().contains(QStringLiteral("--frame-statistics")))
+            mivo::StartFrameStatistics(mivo::MainForm, mivo::MainForm->VideoCameraDS1);
         QObject::connect(&instance, &mivo::SingleInstance::RaiseRequested, mivo::MainForm, [] {
             mivo::MainForm->setWindowState(mivo::MainForm->windowState() & ~Qt::WindowMinimized);
             mivo::MainForm->raise();

@@ -1,8 +1,9 @@
 #pragma once
 // Decoding the JPEG frames of an MJPEG camera. For the live view a frame is
 // decoded by TurboJPEG at the smallest scale (1/8, 1/4, 1/2 or full) whose
-// picture still covers the view, into a buffer kept between frames, and
-// area-averaged the rest of the way (ViewScaler); a snapshot decodes one
+// picture still covers the view, straight into Y, Cb and Cr planes kept
+// between frames, and area-averaged the rest of the way (ViewScaler), which
+// turns only the view's pixels into colour; a snapshot decodes one
 // frame at full size. A corrupt or truncated frame (a bad cable) is refused
 // as a whole, warnings included: nothing half-decoded reaches the picture.
 //
@@ -40,10 +41,12 @@ private:
     // Reads the header into the handle, ready for decompression; drops the
     // handle on an error. Every path that then does not decompress drops it
     // too: a handle left between header and data misreads the next frame.
-    QSize ReadHeader(const std::uint8_t* data, std::size_t size);
+    // The picture's chroma subsampling (TJSAMP_...) goes to subsampling when
+    // given: -1 when its planes are not Y, Cb and Cr.
+    QSize ReadHeader(const std::uint8_t* data, std::size_t size, int* subsampling = nullptr);
 
     JpegDecompressor tj_;
-    std::vector<std::uint8_t> scaled_;  // the scaled decode, BGRx
+    std::vector<std::uint8_t> scaled_;  // the scaled decode: planes, or BGRx
     ViewScaler scaler_;
 };
 

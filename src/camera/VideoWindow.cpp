@@ -1,6 +1,7 @@
 #include "VideoWindow.h"
 
 #include "OverlayMix.h"
+#include "ViewScaler.h"
 
 #include <QPainter>
 
@@ -80,12 +81,17 @@ void TStretchImage::SetPicture(const QImage& picture) {
 
 void TStretchImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
-    if (shown_.isNull()) shown_ = keyed_ ? OverlayLayer(picture_, 1.0) : picture_;
     QPainter p(this);
-    // The picture is smoothed like the live video, so thin marks of a frozen
-    // picture stay visible; a keyed layer is not, so its lines and its key
-    // stay sharp.
-    p.setRenderHint(QPainter::SmoothPixmapTransform, !keyed_);
+    if (keyed_) {
+        // Nearest pixel: the layer's lines and its key stay sharp.
+        if (shown_.isNull()) shown_ = OverlayLayer(picture_, 1.0);
+        p.drawImage(rect(), shown_);
+        return;
+    }
+    // Area-averaged like the live video, so the thin marks of a frozen
+    // picture stay even; drawn 1:1.
+    const QSize target = size() * devicePixelRatioF();
+    if (shown_.size() != target) shown_ = ScaleSmooth(picture_, target);
     p.drawImage(rect(), shown_);
 }
 

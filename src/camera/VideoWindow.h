@@ -57,8 +57,9 @@ private:
 };
 
 // A picture stretched over its whole widget (the still, ruler and measure
-// layers); the keyed layers nearest pixel, so thin lines and the key stay
-// sharp.
+// layers). The still picture is area-averaged to the widget's size, once per
+// picture and size, as the live view is; the keyed layers nearest pixel, so
+// thin lines and the key stay sharp.
 class TStretchImage : public QWidget {
     Q_OBJECT
 public:
@@ -74,7 +75,7 @@ protected:
 
 private:
     QImage picture_;
-    QImage shown_;  // the picture keyed, when keyed_
+    QImage shown_;  // the picture keyed, when keyed_, or scaled to the widget
     bool keyed_ = false;
 };
 

@@ -1,22 +1,36 @@
 #include "ViewScaler.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MIVO_AVX2 1
+#endif
 
 namespace mivo {
 namespace {
 
-// Video-range YUV to RGB, coefficients in 4.12 fixed point.
+// YUV to RGB, coefficients in 4.12 fixed point, the black level of Y in
+// 8-bit units.
 struct Coefficients {
-    int y, rv, gu, gv, bu;
+    int y, rv, gu, gv, bu, black;
 };
-constexpr Coefficients kBt601{4769, 6537, 1605, 3330, 8263};
-constexpr Coefficients kBt709{4769, 7343, 873, 2183, 8652};
+constexpr Coefficients kBt601{4769, 6537, 1605, 3330, 8263, 16};
+constexpr Coefficients kBt709{4769, 7343, 873, 2183, 8652, 16};
+constexpr Coefficients kJpeg{4096, 5743, 1410, 2925, 7258, 0};
 
-inline int Clamp8(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+const Coefficients& CoefficientsOf(YuvMatrix m) {
+    return m == YuvMatrix::Bt709 ? kBt709 : m == YuvMatrix::Jpeg ? kJpeg : kBt601;
+}
 
-inline std::uint32_t Rgb(int y88, int u88, int v88, const Coefficients& c) {
+#define MIVO_INLINE inline __attribute__((always_inline))
+
+MIVO_INLINE int Clamp8(int v) { return std::min(std::max(v, 0), 255); }
+
+MIVO_INLINE std::uint32_t Rgb(int y88, int u88, int v88, const Coefficients& c) {
     constexpr int kRound = 1 << 19;  // 8 fraction bits of the input, 12 of the coefficients
-    const int y = (y88 - 16 * 256) * c.y + kRound;
+    const int y = (y88 - c.black * 256) * c.y + kRound;
     const int u = u88 - 128 * 256, v = v88 - 128 * 256;
     const int r = Clamp8((y + c.rv * v) >> 20);
     const int g = Clamp8((y - c.gu * u - c.gv * v) >> 20);
@@ -24,47 +38,184 @@ inline std::uint32_t Rgb(int y88, int u88, int v88, const Coefficients& c) {
     return 0xff000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
 }
 
-// One view line of one channel from a line of summed rows: the weighted sum
-// of the columns each view pixel covers, in 8.8 fixed point. The channel's
-// samples lie `step` elements apart from `offset` on. Every view pixel gets
-// `taps` weights (the widest span, zero-padded), a count the compiler unrolls.
-template <int taps>
-void SumColumnsOf(const AreaTaps& t, const std::uint16_t* line, int step, int offset, std::int32_t* out) {
-    const int n = int(t.first.size());
-    const std::uint16_t* w = t.padded.data();
-    for (int x = 0; x < n; ++x, w += taps) {
-        const std::uint16_t* s = line + t.paddedFirst[x] * step + offset;
-        std::uint32_t sum = 0;
-        for (int k = 0; k < taps; ++k) sum += std::uint32_t(w[k]) * s[k * step];
-        out[x] = std::int32_t((sum + 128) >> 8);
+// The loops below are written once and compiled twice, plain and for AVX2
+// (the compiler vectorises both for their instruction set).
+MIVO_INLINE void RowsBody(const AreaTaps& rows, int viewRow, const std::uint8_t* data, int stride, int rowBytes,
+                          std::uint16_t* line) {
+    const int first = rows.first[viewRow];
+    const std::uint16_t* weights = rows.weights.data() + rows.offset[viewRow];
+    for (int k = 0; k < rows.count[viewRow]; ++k) {
+        const std::uint8_t* __restrict src = data + std::size_t(first + k) * stride;
+        std::uint16_t* __restrict out = line;
+        const unsigned w = weights[k];
+        // At most 128 x 255 per element: the sums fit in 15 bits.
+        if (k == 0)
+            for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(w * src[e]);
+        else
+            for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(out[e] + w * src[e]);
     }
 }
 
-void SumColumns(const AreaTaps& t, const std::uint16_t* line, int step, int offset, std::int32_t* out) {
-    switch (t.width) {
-        case 1: return SumColumnsOf<1>(t, line, step, offset, out);
-        case 2: return SumColumnsOf<2>(t, line, step, offset, out);
-        case 3: return SumColumnsOf<3>(t, line, step, offset, out);
-        case 4: return SumColumnsOf<4>(t, line, step, offset, out);
-        case 5: return SumColumnsOf<5>(t, line, step, offset, out);
-        case 6: return SumColumnsOf<6>(t, line, step, offset, out);
-        case 7: return SumColumnsOf<7>(t, line, step, offset, out);
-        case 8: return SumColumnsOf<8>(t, line, step, offset, out);
-        default: break;
-    }
+MIVO_INLINE void ColourBody(const Coefficients& c, const std::int32_t* __restrict y, const std::int32_t* __restrict u,
+                            const std::int32_t* __restrict v, int n, std::uint32_t* __restrict out) {
+    for (int x = 0; x < n; ++x) out[x] = Rgb(y[x], u[x], v[x], c);
+}
+
+// A BGRx line: the three sums are the colours themselves.
+MIVO_INLINE void BgrBody(const std::int32_t* __restrict b, const std::int32_t* __restrict g,
+                         const std::int32_t* __restrict r, int n, std::uint32_t* __restrict out) {
+    for (int x = 0; x < n; ++x)
+        out[x] = 0xff000000u | std::uint32_t(Clamp8((r[x] + 128) >> 8)) << 16 |
+                 std::uint32_t(Clamp8((g[x] + 128) >> 8)) << 8 | std::uint32_t(Clamp8((b[x] + 128) >> 8));
+}
+
+void RowsPlain(const AreaTaps& rows, int viewRow, const std::uint8_t* data, int stride, int rowBytes,
+               std::uint16_t* line) {
+    RowsBody(rows, viewRow, data, stride, rowBytes, line);
+}
+void ColourPlain(const Coefficients& c, const std::int32_t* y, const std::int32_t* u, const std::int32_t* v, int n,
+                 std::uint32_t* out) {
+    ColourBody(c, y, u, v, n, out);
+}
+void BgrPlain(const std::int32_t* b, const std::int32_t* g, const std::int32_t* r, int n, std::uint32_t* out) {
+    BgrBody(b, g, r, n, out);
+}
+
+// One view line of one channel from a line of summed rows: the weighted sum
+// of the columns each view pixel covers, in 8.8 fixed point. The channel's
+// samples lie `step` elements apart from `offset` on.
+void ColumnsPlain(const AreaTaps& t, const std::uint16_t* line, int step, int offset, std::int32_t* out) {
     const int n = int(t.first.size());
     for (int x = 0; x < n; ++x) {
         const std::uint16_t* w = t.padded.data() + std::size_t(x) * t.width;
         const std::uint16_t* s = line + t.paddedFirst[x] * step + offset;
-        std::uint32_t sum = 0;
-        for (int k = 0; k < t.width; ++k) sum += std::uint32_t(w[k]) * s[k * step];
-        out[x] = std::int32_t((sum + 128) >> 8);
+        std::int32_t sum = 0;
+        for (int k = 0; k < t.width; ++k) sum += std::int32_t(w[k]) * s[k * step];
+        out[x] = (sum + 64) >> 7;  // 128 x 256 in the sum, 256 kept
     }
 }
 
+#ifdef MIVO_AVX2
+__attribute__((target("avx2"))) void RowsAvx2(const AreaTaps& rows, int viewRow, const std::uint8_t* data,
+                                              int stride, int rowBytes, std::uint16_t* line) {
+    RowsBody(rows, viewRow, data, stride, rowBytes, line);
+}
+__attribute__((target("avx2"))) void ColourAvx2(const Coefficients& c, const std::int32_t* y, const std::int32_t* u,
+                                                const std::int32_t* v, int n, std::uint32_t* out) {
+    ColourBody(c, y, u, v, n, out);
+}
+__attribute__((target("avx2"))) void BgrAvx2(const std::int32_t* b, const std::int32_t* g, const std::int32_t* r,
+                                             int n, std::uint32_t* out) {
+    BgrBody(b, g, r, n, out);
+}
+
+// Eight 32-bit lanes from line + index[lane] (in 16-bit elements): loaded
+// one by one, which runs faster than the gather instruction on the
+// processors measured here.
+__attribute__((target("avx2"))) inline __m256i Gather(const std::uint16_t* line, const int* index, int add) {
+    auto at = [&](int lane) {
+        std::int32_t v;
+        std::memcpy(&v, line + index[lane] + add, sizeof v);
+        return v;
+    };
+    return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+}
+
+// Eight view pixels at a time. Each gather reads two neighbouring 16-bit
+// sums per pixel as one 32-bit lane, and one multiply-add weighs both: a
+// contiguous channel takes its weights in pairs; an interleaved one a weight
+// at a time, with zero for the neighbour (another channel's sample).
+// `blocks` holds, per block of eight pixels, their first sample and each
+// pair of weights, lane by lane (see PairBlocks).
+__attribute__((target("avx2"))) void ColumnsAvx2(const AreaTaps& t, const std::vector<std::int32_t>& blocks,
+                                                 const std::uint16_t* line, int step, int offset, std::int32_t* out) {
+    const int n = int(t.first.size()), pairs = t.width / 2;
+    const __m256i round = _mm256_set1_epi32(64), low = _mm256_set1_epi32(0xffff);
+    const std::int32_t* b = blocks.data();
+    if (step == 1 && pairs == 2) {
+        // Four weights a pixel (a shrink by up to three): one 64-bit load
+        // holds a pixel's four sums, one multiply-add weighs them into two
+        // halves, and a horizontal add joins the halves. The weights are the
+        // padded table as it is (four a pixel), zero past the end.
+        const std::uint16_t* w = t.padded.data();
+        for (int x = 0; x < n; x += 8, b += 8 * (1 + pairs), w += 32) {
+            auto at = [&](int lane) {
+                long long v;
+                std::memcpy(&v, line + b[lane] + offset, sizeof v);
+                return v;
+            };
+            const __m256i s0 = _mm256_setr_epi64x(at(0), at(1), at(2), at(3));
+            const __m256i s1 = _mm256_setr_epi64x(at(4), at(5), at(6), at(7));
+            const __m256i m0 = _mm256_madd_epi16(s0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)));
+            const __m256i m1 = _mm256_madd_epi16(s1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16)));
+            // Lanes 0, 1, 4, 5 | 2, 3, 6, 7: put back in order.
+            const __m256i sum = _mm256_permute4x64_epi64(_mm256_hadd_epi32(m0, m1), 0xd8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                                _mm256_srai_epi32(_mm256_add_epi32(sum, round), 7));
+        }
+        return;
+    }
+    alignas(32) int index[8];
+    for (int x = 0; x < n; x += 8, b += 8 * (1 + pairs)) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index),
+                           _mm256_add_epi32(_mm256_mullo_epi32(first, _mm256_set1_epi32(step)), _mm256_set1_epi32(offset)));
+        __m256i sum = _mm256_setzero_si256();
+        if (step == 1) {
+            for (int j = 0; j < pairs; ++j) {
+                const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * (1 + j)));
+                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(Gather(line, index, 2 * j), w));
+            }
+        } else {
+            for (int j = 0; j < pairs; ++j) {
+                const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8 * (1 + j)));
+                const __m256i s0 = Gather(line, index, 2 * j * step);
+                const __m256i s1 = Gather(line, index, (2 * j + 1) * step);
+                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s0, _mm256_and_si256(w, low)));
+                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s1, _mm256_srli_epi32(w, 16)));
+            }
+        }
+        sum = _mm256_srai_epi32(_mm256_add_epi32(sum, round), 7);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), sum);  // the line has room for whole blocks
+    }
+}
+#endif
+
+// The padded taps of t in blocks of eight pixels for ColumnsAvx2: the
+// pixels' first samples, then per pair of weights the pair as one 32-bit
+// lane (first weight low). Pixels past the end weigh nothing.
+std::vector<std::int32_t> PairBlocks(const AreaTaps& t) {
+    const int n = int(t.first.size()), pairs = t.width / 2;
+    std::vector<std::int32_t> blocks;
+    for (int x0 = 0; x0 < n; x0 += 8) {
+        for (int lane = 0; lane < 8; ++lane) blocks.push_back(x0 + lane < n ? t.paddedFirst[x0 + lane] : 0);
+        for (int j = 0; j < pairs; ++j)
+            for (int lane = 0; lane < 8; ++lane) {
+                const int x = x0 + lane;
+                if (x >= n) {
+                    blocks.push_back(0);
+                    continue;
+                }
+                const std::uint16_t* w = t.padded.data() + std::size_t(x) * t.width + 2 * j;
+                blocks.push_back(std::int32_t(std::uint32_t(w[0]) | std::uint32_t(w[1]) << 16));
+            }
+    }
+    return blocks;
+}
+
+int RoundUp8(int n) { return (n + 7) / 8 * 8; }
+
 }  // namespace
 
-AreaTaps MakeAreaTaps(int sourceLength, int targetLength) {
+bool Avx2Available() {
+#ifdef MIVO_AVX2
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit) {
     // In units of 1 / (sourceLength * targetLength): a source pixel is
     // targetLength long, a target pixel sourceLength.
     AreaTaps t;
@@ -82,20 +233,22 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength) {
         for (int j = first; j <= last; ++j) {
             covered += std::min<long long>((long long)(j + 1) * targetLength, end) -
                        std::max<long long>((long long)j * targetLength, begin);
-            // Rounded as a running total, so the weights sum to 256 exactly.
-            const int upTo = int((covered * 256 + sourceLength / 2) / sourceLength);
+            // Rounded as a running total, so the weights sum to unit exactly.
+            const int upTo = int((covered * unit + sourceLength / 2) / sourceLength);
             t.weights.push_back(std::uint16_t(upTo - given));
             given = upTo;
         }
     }
     // The padded table: each pixel's span moved left where it would run past
-    // the source's end, so every read stays inside the line.
+    // the source's end, so every weighed read stays inside the line (a span
+    // wider than the source reads zero weights past its end).
     t.width = targetLength > 0 ? *std::max_element(t.count.begin(), t.count.end()) : 0;
-    t.width = std::min(t.width, sourceLength);
-    t.padded.assign(std::size_t(targetLength) * t.width, 0);
+    t.width += t.width % 2;
+    // Whole blocks of eight pixels, the ones past the end weighing nothing.
+    t.padded.assign(std::size_t((targetLength + 7) / 8 * 8) * t.width, 0);
     t.paddedFirst = t.first;
     for (int i = 0; i < targetLength; ++i) {
-        const int shift = std::max(0, t.first[i] + t.width - sourceLength);
+        const int shift = std::min(t.first[i], std::max(0, t.first[i] + t.width - sourceLength));
         for (int k = 0; k < t.count[i]; ++k)
             t.padded[std::size_t(i) * t.width + shift + k] = t.weights[std::size_t(t.offset[i]) + k];
         t.paddedFirst[i] -= shift;
@@ -103,106 +256,176 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength) {
     return t;
 }
 
-std::uint32_t YuvToRgb(int y88, int u88, int v88, YuvMatrix matrix) {
-    return Rgb(y88, u88, v88, matrix == YuvMatrix::Bt709 ? kBt709 : kBt601);
+std::uint32_t YuvToRgb(int y88, int u88, int v88, YuvMatrix matrix) { return Rgb(y88, u88, v88, CoefficientsOf(matrix)); }
+
+ViewScaler::ViewScaler(ScalerPath path) : path_(path == ScalerPath::Avx2 && !Avx2Available() ? ScalerPath::Plain : path) {}
+
+namespace {
+// The chroma planes' size of a frame of w x h.
+QSize ChromaSize(FrameLayout layout, int w, int h) {
+    switch (layout) {
+        case FrameLayout::Yuy2:
+        case FrameLayout::I422: return {(w + 1) / 2, h};
+        case FrameLayout::I420:
+        case FrameLayout::Nv12: return {(w + 1) / 2, (h + 1) / 2};
+        case FrameLayout::I444:
+        case FrameLayout::Bgrx:
+        case FrameLayout::Bgr: break;
+    }
+    return {w, h};
 }
+}  // namespace
 
 void ViewScaler::Prepare(FrameLayout layout, QSize frameSize, QSize viewSize) {
     if (layout == layout_ && frameSize == frameSize_ && viewSize == viewSize_) return;
     layout_ = layout;
     frameSize_ = frameSize;
     viewSize_ = viewSize;
-    const int w = frameSize.width(), h = frameSize.height(), cw = (w + 1) / 2, ch = (h + 1) / 2;
+    const int w = frameSize.width(), h = frameSize.height();
+    const QSize c = ChromaSize(layout, w, h);
+    const int cw = c.width(), ch = c.height();
     const int vw = viewSize.width(), vh = viewSize.height();
-    luma_.rows = MakeAreaTaps(h, vh);
+    luma_.rows = MakeAreaTaps(h, vh, 128);
     luma_.columns = MakeAreaTaps(w, vw);
+    // Room past the end of a line for the reads of padded spans and gathers.
+    const std::size_t slack = 64;
     switch (layout) {
         case FrameLayout::Yuy2:
-            luma_.line.assign(std::size_t(cw) * 4, 0);
             chroma_.columns = MakeAreaTaps(cw, vw);
+            luma_.line.assign(std::size_t(cw) * 4 + std::size_t(chroma_.columns.width) * 4 + slack, 0);
             break;
         case FrameLayout::I420:
+        case FrameLayout::I422:
+        case FrameLayout::I444:
         case FrameLayout::Nv12:
-            luma_.line.assign(std::size_t(w), 0);
-            chroma_.rows = MakeAreaTaps(ch, vh);
+            luma_.line.assign(std::size_t(w) + std::size_t(luma_.columns.width) + slack, 0);
+            chroma_.rows = MakeAreaTaps(ch, vh, 128);
             chroma_.columns = MakeAreaTaps(cw, vw);
-            chroma_.line.assign(std::size_t(cw) * 2, 0);
+            // U then V (planar), or UV interleaved (NV12).
+            chroma_.line.assign(std::size_t(cw) * 2 + std::size_t(chroma_.columns.width) * 2 + slack, 0);
             break;
-        case FrameLayout::Bgrx: luma_.line.assign(std::size_t(w) * 4, 0); break;
+        case FrameLayout::Bgrx:
+        case FrameLayout::Bgr:
+            luma_.line.assign(std::size_t(w) * 4 + std::size_t(luma_.columns.width) * 4 + slack, 0);
+            break;
     }
-    y_.assign(std::size_t(vw), 0);
-    u_.assign(std::size_t(vw), 0);
-    v_.assign(std::size_t(vw), 0);
+    lumaBlocks_ = PairBlocks(luma_.columns);
+    const bool rgb = layout == FrameLayout::Bgrx || layout == FrameLayout::Bgr;
+    chromaBlocks_ = rgb ? std::vector<std::int32_t>() : PairBlocks(chroma_.columns);
+    y_.assign(std::size_t(RoundUp8(vw)), 0);
+    u_.assign(std::size_t(RoundUp8(vw)), 0);
+    v_.assign(std::size_t(RoundUp8(vw)), 0);
 }
 
-// Built twice, for AVX2 and for any x86-64, the better chosen at load time:
-// the row sums are the one loop that runs over every byte of the frame.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
 void ViewScaler::SumRows(const Plane& p, int viewRow, const std::uint8_t* data, int stride, int rowBytes,
-                         std::uint16_t* line) {
-    const int first = p.rows.first[viewRow];
-    const std::uint16_t* weights = p.rows.weights.data() + p.rows.offset[viewRow];
-    for (int k = 0; k < p.rows.count[viewRow]; ++k) {
-        const std::uint8_t* __restrict src = data + std::size_t(first + k) * stride;
-        std::uint16_t* __restrict out = line;
-        const unsigned w = weights[k];
-        // At most 256 x 255 per element: the sums fit in 16 bits.
-        if (k == 0)
-            for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(w * src[e]);
-        else
-            for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(out[e] + w * src[e]);
+                         std::uint16_t* line) const {
+#ifdef MIVO_AVX2
+    if (path_ == ScalerPath::Avx2) return RowsAvx2(p.rows, viewRow, data, stride, rowBytes, line);
+#endif
+    RowsPlain(p.rows, viewRow, data, stride, rowBytes, line);
+}
+
+void ViewScaler::SumColumns(const AreaTaps& t, const std::vector<std::int32_t>& blocks, const std::uint16_t* line,
+                            int step, int offset, std::int32_t* out) const {
+#ifdef MIVO_AVX2
+    if (path_ == ScalerPath::Avx2) return ColumnsAvx2(t, blocks, line, step, offset, out);
+#endif
+    (void)blocks;
+    ColumnsPlain(t, line, step, offset, out);
+}
+
+void ViewScaler::ToColour(FrameLayout layout, YuvMatrix matrix, std::uint32_t* out) const {
+    const int n = viewSize_.width();
+    const bool avx2 = path_ == ScalerPath::Avx2;
+    if (layout == FrameLayout::Bgrx || layout == FrameLayout::Bgr) {
+#ifdef MIVO_AVX2
+        if (avx2) return BgrAvx2(y_.data(), u_.data(), v_.data(), n, out);
+#endif
+        return BgrPlain(y_.data(), u_.data(), v_.data(), n, out);
     }
+    const Coefficients& c = CoefficientsOf(matrix);
+#ifdef MIVO_AVX2
+    if (avx2) return ColourAvx2(c, y_.data(), u_.data(), v_.data(), n, out);
+#endif
+    (void)avx2;
+    ColourPlain(c, y_.data(), u_.data(), v_.data(), n, out);
 }
 
 bool ViewScaler::Scale(FrameLayout layout, const FramePlanes& frame, QSize frameSize, YuvMatrix matrix, QImage& view) {
-    if (frameSize.isEmpty() || view.isNull() || view.format() != QImage::Format_RGB32) return false;
+    if (frameSize.isEmpty() || view.isNull() ||
+        (view.format() != QImage::Format_RGB32 && view.format() != QImage::Format_ARGB32))
+        return false;
     Prepare(layout, frameSize, view.size());
-    const int w = frameSize.width(), cw = (w + 1) / 2;
-    const int vw = view.width(), vh = view.height();
-    const Coefficients& c = matrix == YuvMatrix::Bt709 ? kBt709 : kBt601;
+    const int w = frameSize.width();
+    const int cw = ChromaSize(layout, w, frameSize.height()).width();
+    const int vh = view.height();
     std::uint8_t* bits = view.bits();
     const qsizetype bytesPerLine = view.bytesPerLine();
     std::uint16_t* luma = luma_.line.data();
     std::uint16_t* chroma = chroma_.line.data();
+    const std::size_t vPlane = std::size_t(cw) + std::size_t(chroma_.columns.width) + 32;  // V after U
     for (int r = 0; r < vh; ++r) {
         auto* out = reinterpret_cast<std::uint32_t*>(bits + r * bytesPerLine);
         switch (layout) {
             case FrameLayout::Yuy2:
                 SumRows(luma_, r, frame.data[0], frame.stride[0], cw * 4, luma);
-                SumColumns(luma_.columns, luma, 2, 0, y_.data());
-                SumColumns(chroma_.columns, luma, 4, 1, u_.data());
-                SumColumns(chroma_.columns, luma, 4, 3, v_.data());
+                SumColumns(luma_.columns, lumaBlocks_, luma, 2, 0, y_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, luma, 4, 1, u_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, luma, 4, 3, v_.data());
                 break;
             case FrameLayout::I420:
+            case FrameLayout::I422:
+            case FrameLayout::I444:
                 SumRows(luma_, r, frame.data[0], frame.stride[0], w, luma);
                 SumRows(chroma_, r, frame.data[1], frame.stride[1], cw, chroma);
-                SumRows(chroma_, r, frame.data[2], frame.stride[2], cw, chroma + cw);
-                SumColumns(luma_.columns, luma, 1, 0, y_.data());
-                SumColumns(chroma_.columns, chroma, 1, 0, u_.data());
-                SumColumns(chroma_.columns, chroma + cw, 1, 0, v_.data());
+                SumRows(chroma_, r, frame.data[2], frame.stride[2], cw, chroma + vPlane);
+                SumColumns(luma_.columns, lumaBlocks_, luma, 1, 0, y_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, chroma, 1, 0, u_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, chroma + vPlane, 1, 0, v_.data());
                 break;
             case FrameLayout::Nv12:
                 SumRows(luma_, r, frame.data[0], frame.stride[0], w, luma);
                 SumRows(chroma_, r, frame.data[1], frame.stride[1], cw * 2, chroma);
-                SumColumns(luma_.columns, luma, 1, 0, y_.data());
-                SumColumns(chroma_.columns, chroma, 2, 0, u_.data());
-                SumColumns(chroma_.columns, chroma, 2, 1, v_.data());
+                SumColumns(luma_.columns, lumaBlocks_, luma, 1, 0, y_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, chroma, 2, 0, u_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, chroma, 2, 1, v_.data());
                 break;
             case FrameLayout::Bgrx:
                 SumRows(luma_, r, frame.data[0], frame.stride[0], w * 4, luma);
-                SumColumns(luma_.columns, luma, 4, 0, y_.data());  // blue
-                SumColumns(luma_.columns, luma, 4, 1, u_.data());  // green
-                SumColumns(luma_.columns, luma, 4, 2, v_.data());  // red
-                for (int x = 0; x < vw; ++x)
-                    out[x] = 0xff000000u | std::uint32_t(Clamp8((v_[x] + 128) >> 8)) << 16 |
-                             std::uint32_t(Clamp8((u_[x] + 128) >> 8)) << 8 | std::uint32_t(Clamp8((y_[x] + 128) >> 8));
-                continue;
+                SumColumns(luma_.columns, lumaBlocks_, luma, 4, 0, y_.data());  // blue
+                SumColumns(luma_.columns, lumaBlocks_, luma, 4, 1, u_.data());  // green
+                SumColumns(luma_.columns, lumaBlocks_, luma, 4, 2, v_.data());  // red
+                break;
+            case FrameLayout::Bgr:
+                SumRows(luma_, r, frame.data[0], frame.stride[0], w * 3, luma);
+                SumColumns(luma_.columns, lumaBlocks_, luma, 3, 0, y_.data());
+                SumColumns(luma_.columns, lumaBlocks_, luma, 3, 1, u_.data());
+                SumColumns(luma_.columns, lumaBlocks_, luma, 3, 2, v_.data());
+                break;
         }
-        for (int x = 0; x < vw; ++x) out[x] = Rgb(y_[x], u_[x], v_[x], c);
+        ToColour(layout, matrix, out);
     }
     return true;
+}
+
+QImage ScaleSmooth(const QImage& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty()) return {};
+    if (picture.size() == size) return picture;
+    QImage source = picture;
+    FrameLayout layout = FrameLayout::Bgrx;
+    if (picture.format() == QImage::Format_BGR888) {
+        layout = FrameLayout::Bgr;
+    } else if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) {
+        source = picture.convertToFormat(QImage::Format_RGB32);
+    }
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull()) return {};
+    FramePlanes planes;
+    planes.data[0] = source.constBits();
+    planes.stride[0] = int(source.bytesPerLine());
+    ViewScaler scaler;
+    if (!scaler.Scale(layout, planes, source.size(), YuvMatrix::Bt601, out)) return {};
+    return out;
 }
 
 }  // namespace mivo

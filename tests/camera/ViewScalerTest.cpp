@@ -24,7 +24,7 @@ struct Frame {
 template <typename F>
 Frame MakeFrame(FrameLayout layout, int w, int h, F f) {
     Frame fr;
-    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+    const int cw = (w + 1) / 2;
     switch (layout) {
         case FrameLayout::Yuy2:
             fr.planes[0].resize(std::size_t(cw) * 4 * h);
@@ -38,27 +38,33 @@ Frame MakeFrame(FrameLayout layout, int w, int h, F f) {
             fr.view.stride[0] = cw * 4;
             break;
         case FrameLayout::I420:
+        case FrameLayout::I422:
+        case FrameLayout::I444:
         case FrameLayout::Nv12: {
             const bool nv12 = layout == FrameLayout::Nv12;
+            // Chroma: every other column and row (4:2:0), every other column
+            // (4:2:2), or every pixel (4:4:4).
+            const int sx = layout == FrameLayout::I444 ? 1 : 2, sy = sx == 2 && layout != FrameLayout::I422 ? 2 : 1;
+            const int pw = (w + sx - 1) / sx, ph = (h + sy - 1) / sy;
             fr.planes[0].resize(std::size_t(w) * h);
-            fr.planes[1].resize(std::size_t(cw) * ch * (nv12 ? 2 : 1));
-            fr.planes[2].resize(std::size_t(cw) * ch);
+            fr.planes[1].resize(std::size_t(pw) * ph * (nv12 ? 2 : 1));
+            fr.planes[2].resize(std::size_t(pw) * ph);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) fr.planes[0][std::size_t(y) * w + x] = f(x, y)[0];
-            for (int y = 0; y < ch; ++y)
-                for (int x = 0; x < cw; ++x) {
-                    const auto c = f(2 * x, 2 * y);
+            for (int y = 0; y < ph; ++y)
+                for (int x = 0; x < pw; ++x) {
+                    const auto c = f(sx * x, sy * y);
                     if (nv12) {
-                        fr.planes[1][(std::size_t(y) * cw + x) * 2] = c[1];
-                        fr.planes[1][(std::size_t(y) * cw + x) * 2 + 1] = c[2];
+                        fr.planes[1][(std::size_t(y) * pw + x) * 2] = c[1];
+                        fr.planes[1][(std::size_t(y) * pw + x) * 2 + 1] = c[2];
                     } else {
-                        fr.planes[1][std::size_t(y) * cw + x] = c[1];
-                        fr.planes[2][std::size_t(y) * cw + x] = c[2];
+                        fr.planes[1][std::size_t(y) * pw + x] = c[1];
+                        fr.planes[2][std::size_t(y) * pw + x] = c[2];
                     }
                 }
             fr.view.stride[0] = w;
-            fr.view.stride[1] = nv12 ? cw * 2 : cw;
-            fr.view.stride[2] = cw;
+            fr.view.stride[1] = nv12 ? pw * 2 : pw;
+            fr.view.stride[2] = pw;
             break;
         }
         case FrameLayout::Bgrx:
@@ -77,8 +83,9 @@ Frame MakeFrame(FrameLayout layout, int w, int h, F f) {
 
 using Pixel = std::array<std::uint8_t, 3>;
 
-QImage Scale(FrameLayout layout, const Frame& frame, QSize from, QSize to, YuvMatrix m = YuvMatrix::Bt601) {
-    ViewScaler scaler;
+QImage Scale(FrameLayout layout, const Frame& frame, QSize from, QSize to, YuvMatrix m = YuvMatrix::Bt601,
+             ScalerPath path = Avx2Available() ? ScalerPath::Avx2 : ScalerPath::Plain) {
+    ViewScaler scaler(path);
     QImage view(to, QImage::Format_RGB32);
     view.fill(0u);
     EXPECT_TRUE(scaler.Scale(layout, frame.view, from, m, view));
@@ -110,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FlatCase{FrameLayout::Yuy2, {3, 2}, {7, 5}},       // larger view
                       FlatCase{FrameLayout::I420, {1920, 1080}, {960, 540}},
                       FlatCase{FrameLayout::I420, {33, 17}, {10, 9}},
+                      FlatCase{FrameLayout::I422, {1920, 1080}, {1024, 768}},  // JPEG frames
+                      FlatCase{FrameLayout::I422, {1, 1}, {3, 2}},             // one pixel
+                      FlatCase{FrameLayout::I444, {37, 29}, {20, 11}},
                       FlatCase{FrameLayout::Nv12, {1280, 720}, {400, 300}},
                       FlatCase{FrameLayout::Nv12, {15, 11}, {15, 11}},   // same size
                       FlatCase{FrameLayout::Bgrx, {648, 486}, {400, 300}},
@@ -144,6 +154,44 @@ TEST(ViewScaler, FineLinesOfAMicrometerStayWhole) {
     }
 }
 
+// The AVX2 path and the plain one give the same pixels, on a picture that is
+// different everywhere, at sizes with and without a whole block of eight
+// view pixels, shrinking by any factor and enlarging.
+struct PathCase {
+    FrameLayout layout;
+    QSize from, to;
+};
+class ScalerPaths : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ScalerPaths, GiveTheSamePixels) {
+    if (!Avx2Available()) GTEST_SKIP() << "this processor has no AVX2";
+    const PathCase c = GetParam();
+    auto noise = [](int x, int y) {
+        const unsigned h = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u;
+        return Pixel{std::uint8_t(h >> 7), std::uint8_t(h >> 13), std::uint8_t(h >> 21)};
+    };
+    const Frame frame = MakeFrame(c.layout, c.from.width(), c.from.height(), noise);
+    for (YuvMatrix m : {YuvMatrix::Bt601, YuvMatrix::Jpeg}) {
+        const QImage plain = Scale(c.layout, frame, c.from, c.to, m, ScalerPath::Plain);
+        const QImage avx2 = Scale(c.layout, frame, c.from, c.to, m, ScalerPath::Avx2);
+        for (int y = 0; y < c.to.height(); ++y)
+            for (int x = 0; x < c.to.width(); ++x) ASSERT_EQ(avx2.pixel(x, y), plain.pixel(x, y)) << x << ", " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayoutsAndSizes, ScalerPaths,
+    ::testing::Values(PathCase{FrameLayout::I422, {1920, 1080}, {1024, 768}},
+                      PathCase{FrameLayout::I420, {2592, 1944}, {400, 300}},   // 6.5 columns a pixel
+                      PathCase{FrameLayout::I420, {1296, 972}, {1440, 1080}},  // enlarged
+                      PathCase{FrameLayout::I444, {23, 9}, {5, 3}},            // under one block
+                      PathCase{FrameLayout::Yuy2, {640, 480}, {1280, 960}},
+                      PathCase{FrameLayout::Yuy2, {1920, 1080}, {1023, 767}},
+                      PathCase{FrameLayout::Nv12, {1280, 720}, {401, 299}},
+                      PathCase{FrameLayout::Bgrx, {1920, 1080}, {1024, 768}},
+                      PathCase{FrameLayout::Bgrx, {7, 5}, {1600, 3}},           // 200 pixels for one
+                      PathCase{FrameLayout::Bgrx, {3000, 2}, {1, 1}}));         // 3000 columns for one
+
 struct ColourCase {
     int y, u, v;
     YuvMatrix matrix;
@@ -151,7 +199,7 @@ struct ColourCase {
 };
 class YuvColours : public ::testing::TestWithParam<ColourCase> {};
 
-TEST_P(YuvColours, FollowTheMatrixInVideoRange) {
+TEST_P(YuvColours, FollowTheMatrix) {
     const ColourCase c = GetParam();
     const QRgb got = YuvToRgb(c.y * 256, c.u * 256, c.v * 256, c.matrix);
     EXPECT_NEAR(qRed(got), qRed(c.rgb), 1);
@@ -165,6 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Colours, YuvColours,
                                            ColourCase{126, 128, 128, YuvMatrix::Bt709, qRgb(128, 128, 128)},
                                            ColourCase{81, 90, 240, YuvMatrix::Bt601, qRgb(255, 0, 0)},
                                            ColourCase{63, 102, 240, YuvMatrix::Bt709, qRgb(255, 0, 0)},
-                                           ColourCase{41, 240, 110, YuvMatrix::Bt601, qRgb(0, 0, 255)}));
+                                           ColourCase{41, 240, 110, YuvMatrix::Bt601, qRgb(0, 0, 255)},
+                                           // JPEG pictures: full range
+                                           ColourCase{0, 128, 128, YuvMatrix::Jpeg, qRgb(0, 0, 0)},
+                                           ColourCase{255, 128, 128, YuvMatrix::Jpeg, qRgb(255, 255, 255)},
+                                           ColourCase{76, 85, 255, YuvMatrix::Jpeg, qRgb(254, 0, 0)},
+                                           ColourCase{29, 255, 107, YuvMatrix::Jpeg, qRgb(0, 0, 254)}));
 
 }  // namespace

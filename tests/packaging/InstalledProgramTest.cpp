@@ -198,10 +198,10 @@ TEST_F(InstalledProgram, CommandLinesNeedNoDisplay) {
         QString out;  // the start of standard output
         QString err;  // the start of standard error
     } cases[] = {
-        {"bin/Mivo", {"--help"}, 0, QStringLiteral("Usage: Mivo [--simulated-camera]\n"), {}},
+        {"bin/Mivo", {"--help"}, 0, QStringLiteral("Usage: Mivo [--simulated-camera] [--frame-statistics]\n"), {}},
         {"bin/Mivo", {"--version"}, 0, QStringLiteral("Mivo " MIVO_VERSION "\n"), {}},
         {"bin/Mivo", {"--no-such-option"}, 2, {},
-         QStringLiteral("Mivo: unknown option or argument \"--no-such-option\"\nUsage: Mivo [--simulated-camera]\n")},
+         QStringLiteral("Mivo: unknown option or argument \"--no-such-option\"\nUsage: Mivo [--simulated-camera] [--frame-statistics]\n")},
         {"bin/Mivo", {"--simulated-camera", "picture.jpg"}, 2, {},
          QStringLiteral("Mivo: unknown option or argument \"picture.jpg\"\n")},
         {"bin/camtray", {"--help"}, 0, QStringLiteral("Usage: camtray [--help]\n"), {}},
