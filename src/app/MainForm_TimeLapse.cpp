@@ -106,6 +106,8 @@ bool TMainForm::StartTimeLapse(TimeLapsePlan plan) {
                                             const auto& source = VideoCameraDS1->Session().FreeSpaceSource;
                                             return source ? source(folder) : FreeDiskSpace_bytes(folder);
                                         });
+    // Each picture records the scale in use, as a snapshot does.
+    Lapse->RecordScale([this](const QSize& picture) { return ScaleInUse(picture); });
     if (!Lapse->Start(plan)) return refuse(Text("TimeLapseBadCount_Txt"));
     lapseResumedAt_ = -1;
     lapseReconnectTried_ = false;
@@ -139,7 +141,9 @@ void TMainForm::PollTimeLapse() {
     }
     const QString file = Lapse->Poll([this] {
         QImage frame;
-        return CameraSnapShot(frame) ? frame : QImage();
+        if (!CameraSnapShot(frame)) return QImage();
+        BurnScaleBar(frame);  // as on a snapshot, when the user asked for a bar
+        return frame;
     });
     if (!file.isEmpty() && LapseFileWritten) LapseFileWritten(file);
     if (Lapse->Ended()) FinishTimeLapse();

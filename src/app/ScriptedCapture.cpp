@@ -136,7 +136,10 @@ void ScriptedCapture::Step() {
             const QString file = AutomaticPictureFile(plan, FileExistsOnDisk);
             QDir().mkpath(QFileInfo(file).absolutePath());
             QString why;
-            if (!SaveJpgFile(file, frame, form_->VideoCameraDS1->JpegQuality, &why)) return Fail(why);
+            // As a snapshot: the scale bar when asked for, the scale recorded.
+            form_->BurnScaleBar(frame);
+            if (!SaveJpgFile(file, frame, form_->VideoCameraDS1->JpegQuality, &why, form_->ScaleInUse(frame.size())))
+                return Fail(why);
             TellFile(file);
             form_->ListGallery(kListJpg, file);
         }

@@ -95,8 +95,9 @@ QString TimeLapse::Poll(const Grab& grab) {
     const int number = Taken() + 1;
     const QString file = TimeLapsePictureFile(plan_, wallClock_(), number, total_, FileExistsOnDisk);
     QString why;
-    const bool written = plan_.Type == PictureType::Bmp ? SaveBmpFile(file, picture, &why)
-                                                         : SaveJpgFile(file, picture, plan_.JpegQuality, &why);
+    const PictureScale scale = scaleOf_ ? scaleOf_(picture.size()) : PictureScale{};
+    const bool written = plan_.Type == PictureType::Bmp ? SaveBmpFile(file, picture, &why, scale)
+                                                         : SaveJpgFile(file, picture, plan_.JpegQuality, &why, scale);
     if (!written) {
         error_ = why;
         End(State::Failed);

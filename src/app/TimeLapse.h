@@ -20,6 +20,7 @@
 // "Video_" + the series' start stamp + ".avi" in the video folder. Names are
 // never taken twice (CaptureNames' free names).
 #include "CaptureNames.h"
+#include "PictureScale.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -81,6 +82,7 @@ public:
     using WallClock = std::function<QDateTime()>;  // for the names
     using Grab = std::function<QImage()>;          // the picture as shown; null when there is none
     using FreeSpace = std::function<std::int64_t(const QString& folder)>;  // -1: unknown
+    using ScaleOf = std::function<PictureScale(const QSize& picture)>;  // the scale in use for a picture
 
     TimeLapse(Clock clock, WallClock wallClock, FreeSpace freeSpace);
 
@@ -91,6 +93,8 @@ public:
     // was due or taken). Ends the series after the last one, on a full disk
     // or a failed write. A missing frame is tried again at the next poll.
     QString Poll(const Grab& grab);
+    // Each picture records the scale this gives for it (none: no scale).
+    void RecordScale(ScaleOf scaleOf) { scaleOf_ = std::move(scaleOf); }
     // The camera went away / came back.
     void CameraLost();
     void CameraBack();
@@ -120,6 +124,7 @@ private:
     Clock clock_;
     WallClock wallClock_;
     FreeSpace freeSpace_;
+    ScaleOf scaleOf_;
     TimeLapsePlan plan_;
     State state_ = State::Idle;
     int total_ = 0;

@@ -279,3 +279,31 @@ TEST_F(TimeLapseTest, FailedWriteEndsTheSeriesWithTheReason) {
 }
 
 }  // namespace
+
+// Each picture of a series records the scale in use, as a snapshot does; a
+// series without one records none.
+TEST(TimeLapseScale, EachPictureRecordsTheScaleInUse) {
+    const PictureScale set{500.0, 500.0, QStringLiteral("x10, 0.1 mm")};
+    for (PictureType type : {PictureType::Jpg, PictureType::Bmp}) {
+        for (bool withScale : {true, false}) {
+            SCOPED_TRACE(std::string(type == PictureType::Bmp ? "BMP" : "JPEG") + (withScale ? " with" : " without"));
+            QTemporaryDir pictures;
+            qint64 now = 0;
+            TimeLapse lapse([&] { return now; }, [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 30)); },
+                            [](const QString&) { return kPlenty; });
+            if (withScale) lapse.RecordScale([&](const QSize&) { return set; });
+            TimeLapsePlan plan;
+            plan.Interval_ms = 1000;
+            plan.Count = 2;
+            plan.Type = type;
+            plan.PictureFolder = pictures.path();
+            ASSERT_TRUE(lapse.Start(plan));
+            for (now = 0; now <= 1000; now += 1000) ASSERT_FALSE(lapse.Poll([] { return Solid(Qt::gray); }).isEmpty());
+            for (const QString& file : lapse.Files()) {
+                const PictureScale read = ReadPictureScale(file);
+                EXPECT_EQ(read.Known(), withScale) << file.toStdString();
+                if (withScale) EXPECT_NEAR(read.pixelsPerMM_x, 500.0, 0.01) << file.toStdString();
+            }
+        }
+    }
+}
