@@ -3,7 +3,7 @@
 // frame 8, the menu and the position bar, closing, and files it must refuse.
 #include "CameraFixture.h"
 #include "AviFrameReader.h"
-#include "AviReadBack.h"
+#include "RecordedClip.h"
 #include "SimulatedCamera.h"
 #include "VideoCameraDS.h"
 #include "VideoWindow.h"
@@ -31,23 +31,9 @@ class Player : public test::CameraFixture {
 protected:
     // One recording of about 1.5 seconds for the whole suite.
     static void SetUpTestSuite() {
-        RegisterSimulatedCameraProvider();
-        UnplugAllSimulatedCameras();
         dir_ = new QTemporaryDir;
         clip_ = dir_->filePath(QStringLiteral("clip.avi"));
-        {
-            CameraSession recorder(CreateGstCameraEngine());
-            recorder.StartDeviceMonitor();
-            PlugSimulatedCamera();
-            ASSERT_TRUE(WaitFor([&] { return recorder.SearchDevice(); }));
-            ASSERT_TRUE(recorder.Connect());
-            ASSERT_TRUE(recorder.VideoCaptureAvi(clip_));
-            ASSERT_TRUE(WaitFor([&] { return recorder.Engine().Recorded().written >= 45; }));
-            ASSERT_TRUE(recorder.VideoCaptureAviStop());
-            recorder.Disconnect();
-        }
-        UnplugAllSimulatedCameras();
-        clipFrames_ = test::ReadAvi(clip_).frames;
+        clipFrames_ = test::RecordClip(clip_);
     }
     static void TearDownTestSuite() { delete dir_; }
 

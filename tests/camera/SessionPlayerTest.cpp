@@ -5,7 +5,7 @@
 #include "SessionFixture.h"
 
 #include "AviFrameReader.h"
-#include "AviReadBack.h"
+#include "RecordedClip.h"
 #include "WaitFor.h"
 
 #include <QFile>
@@ -21,23 +21,9 @@ class SessionPlayer : public test::SessionFixture {
 protected:
     // One recording of about 1.5 seconds for the whole suite, made by a session.
     static void SetUpTestSuite() {
-        RegisterSimulatedCameraProvider();
-        UnplugAllSimulatedCameras();
         dir_ = new QTemporaryDir;
         clip_ = dir_->filePath(QStringLiteral("clip.avi"));
-        {
-            CameraSession recorder(CreateGstCameraEngine());
-            recorder.StartDeviceMonitor();
-            PlugSimulatedCamera();
-            ASSERT_TRUE(WaitFor([&] { return recorder.SearchDevice(); }));
-            ASSERT_TRUE(recorder.Connect());
-            ASSERT_TRUE(recorder.VideoCaptureAvi(clip_));
-            ASSERT_TRUE(WaitFor([&] { return recorder.Engine().Recorded().written >= 45; }));
-            ASSERT_TRUE(recorder.VideoCaptureAviStop());
-            recorder.Disconnect();
-        }
-        UnplugAllSimulatedCameras();
-        clipFrames_ = test::ReadAvi(clip_).frames;
+        clipFrames_ = test::RecordClip(clip_);
     }
     static void TearDownTestSuite() { delete dir_; }
 
