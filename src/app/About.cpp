@@ -1,7 +1,6 @@
 #include "About.h"
 
 #include "AppTexts.h"
-#include "MainForm.h"
 #include "Pictures.h"
 #include "WindowLayout.h"
 
@@ -83,8 +82,8 @@ void TAboutMivoDlg::showEvent(QShowEvent* event) {
 
 void TAboutMivoDlg::WebSiteBtnClick() {
     const QString address = WebSiteBtn->text();
-    if (!QDesktopServices::openUrl(QUrl(address)) && MainForm)
-        MainForm->ShowErrorText(Texts().MessgeBoxData[QStringLiteral("NoWebBrowser_MsgBox")].arg(address));
+    if (!QDesktopServices::openUrl(QUrl(address)) && ShowError)
+        ShowError(Texts().MessgeBoxData[QStringLiteral("NoWebBrowser_MsgBox")].arg(address));
 }
 
 TLogoForm::TLogoForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {

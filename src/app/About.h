@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -12,6 +15,9 @@ class TAboutMivoDlg : public QDialog {
 public:
     explicit TAboutMivoDlg(QWidget* parent = nullptr);
     void AboutDlg_InfoSet();
+    // Tells that no web browser took the address (the main window's error
+    // message); empty: nothing is told.
+    std::function<void(const QString& text)> ShowError;
 
     QLabel* Image1 = nullptr;
     QLabel* VersionInfo_Lab = nullptr;

@@ -1,7 +1,6 @@
 #include "CalibrateWindow.h"
 
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "Centring.h"
 #include "DialogAnswers.h"
 #include "MeasureRecords.h"
@@ -33,8 +32,8 @@ W* Named(W* widget, const char* name, const QRect& place) {
 QString Text(const char* key) { return Texts().CalibrateDialogData[QLatin1String(key)]; }
 }  // namespace
 
-TCalibrateWindow::TCalibrateWindow(DialogAnswers& answers, QWidget* parent)
-    : QDialog(parent, Qt::Tool), answers_(answers) {
+TCalibrateWindow::TCalibrateWindow(DialogAnswers& answers, TMessageBoxDlg& messages, QWidget* parent)
+    : QDialog(parent, Qt::Tool), answers_(answers), messages_(messages) {
     setObjectName(QStringLiteral("CalibrateWindow"));
     setFixedSize(639, 561);
     VideoCameraDS1 = new TVideoCameraDS(this);
@@ -127,8 +126,8 @@ void TCalibrateWindow::FormActivate() {
     const bool connected = VideoCameraDS1->Session().GraphConnected || VideoCameraDS1->DeviceConnect();
     CoverPanel->setVisible(!connected);
     if (!connected) {
-        MessageBoxDlg->Show(Texts().MessgeBoxData[QStringLiteral("ConnectFailed_MsgBox")],
-                            Texts().MessgeBoxData[QStringLiteral("ErrorTitle_MsgBox")], kMsgOkOnly, kIconError);
+        messages_.Show(Texts().MessgeBoxData[QStringLiteral("ConnectFailed_MsgBox")],
+                       Texts().MessgeBoxData[QStringLiteral("ErrorTitle_MsgBox")], kMsgOkOnly, kIconError);
         return;
     }
     // Calibrated at the main picture's format, whose field of view may

@@ -19,6 +19,7 @@ class QSpinBox;
 namespace mivo {
 
 struct DialogAnswers;
+class TMessageBoxDlg;
 class TRadioGroup;
 class TVideoCameraDS;
 
@@ -27,8 +28,9 @@ class TCalibrateWindow : public QDialog {
 public:
     // `answers` is its owner's: while it holds a calibration driver, Calibrate
     // runs it with the window shown (connect, draw, close) instead of waiting
-    // modally, and then closes the window.
-    TCalibrateWindow(DialogAnswers& answers, QWidget* parent);
+    // modally, and then closes the window. A camera that does not connect is
+    // told through `messages`.
+    TCalibrateWindow(DialogAnswers& answers, TMessageBoxDlg& messages, QWidget* parent);
     ~TCalibrateWindow() override;
 
     void CalibrateDlg_InfoSet();
@@ -83,6 +85,7 @@ private:
     void FitPictureShape();
 
     DialogAnswers& answers_;
+    TMessageBoxDlg& messages_;
     int device_ = 0;
     int flipMode_ = 3;
     std::optional<VideoFormat> format_;

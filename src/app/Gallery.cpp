@@ -3,7 +3,6 @@
 #include "FileTrash.h"
 
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "Centring.h"
 #include "DialogAnswers.h"
 #include "MessageBox.h"
@@ -139,8 +138,9 @@ QString TSelectImageDirectorDlg::Choose(const QString& start) {
 
 // ---- TGalleryPanel ----------------------------------------------------------------
 
-TGalleryPanel::TGalleryPanel(QTabWidget* pageControl, DialogAnswers& answers, GalleryHooks hooks)
-    : QObject(pageControl), PageControl1(pageControl), answers_(answers), hooks_(std::move(hooks)) {
+TGalleryPanel::TGalleryPanel(QTabWidget* pageControl, DialogAnswers& answers, GalleryRecords records,
+                             GalleryHooks hooks)
+    : QObject(pageControl), PageControl1(pageControl), answers_(answers), records_(records), hooks_(std::move(hooks)) {
     PopupMenu_ListView = new QMenu(pageControl);
     PopupMenu_ListView->setObjectName(QStringLiteral("PopupMenu_ListView"));
     OpenFile1 = PopupMenu_ListView->addAction(QStringLiteral("Open File"));
@@ -246,7 +246,7 @@ void TGalleryPanel::FileList(int kind) {
     if (kind < kListBmp || kind > kListAvi || sheetsGone_) return;
     Tab& tab = Tabs[static_cast<std::size_t>(kind)];
     const ListedPage page =
-        ListPage(kind, CurrentListPath[static_cast<std::size_t>(kind)], tab.Record, Cache, /*decodeMissing=*/false);
+        ListPage(kind, records_.CurrentListPath[static_cast<std::size_t>(kind)], tab.Record, Cache, /*decodeMissing=*/false);
     if (page.Jumped) tab.UpDown->SetPosition(tab.Record.CurrentPage);
     ShowListing(kind, page);
     Loader->CancelWaiting();  // the page shown now comes first
@@ -343,24 +343,24 @@ void TGalleryPanel::ImageDblClick(int kind, int slot) {
 
 void TGalleryPanel::ImageContextPopup(int kind, int slot) {
     const Tab& tab = Tabs[static_cast<std::size_t>(kind)];
-    CommonData.SelectedFile = tab.Images[static_cast<std::size_t>(slot)]->toolTip();
-    CommonData.SelectedTab = ActiveTab();
-    if (CommonData.SelectedTab != kListAvi) {
+    records_.CommonData.SelectedFile = tab.Images[static_cast<std::size_t>(slot)]->toolTip();
+    records_.CommonData.SelectedTab = ActiveTab();
+    if (records_.CommonData.SelectedTab != kListAvi) {
         const bool filled = !tab.SlotFiles[static_cast<std::size_t>(slot)].isEmpty();
-        CommonData.SelectedThumb = filled ? tab.Pictures[static_cast<std::size_t>(slot)].copy() : QImage();
+        records_.CommonData.SelectedThumb = filled ? tab.Pictures[static_cast<std::size_t>(slot)].copy() : QImage();
     }
 }
 
 void TGalleryPanel::OpenFile1Click() {
-    if (CommonData.SelectedTab == kListAvi) {
-        emit OpenPicture(CommonData.SelectedFile, kListAvi);
+    if (records_.CommonData.SelectedTab == kListAvi) {
+        emit OpenPicture(records_.CommonData.SelectedFile, kListAvi);
         return;
     }
-    if (CommonData.SelectedThumb.isNull()) return;
+    if (records_.CommonData.SelectedThumb.isNull()) return;
     // The main window asks its save question and loads the file before the
     // signal returns.
-    emit OpenPicture(CommonData.SelectedFile, CommonData.SelectedTab);
-    CommonData.SelectedThumb = QImage();
+    emit OpenPicture(records_.CommonData.SelectedFile, records_.CommonData.SelectedTab);
+    records_.CommonData.SelectedThumb = QImage();
 }
 
 int TGalleryPanel::Ask(const QString& textKey, const QString& captionKey, int buttons, int icon) {
@@ -371,18 +371,18 @@ int TGalleryPanel::Ask(const QString& textKey, const QString& captionKey, int bu
 }
 
 void TGalleryPanel::DeleteFile1Click() {
-    const int kind = std::clamp(CommonData.SelectedTab, 0, 2);
-    if (kind == kListAvi && State.Playing) emit StopPlayerRequested();
-    if (!CommonData.SelectedFile.isEmpty()) {
+    const int kind = std::clamp(records_.CommonData.SelectedTab, 0, 2);
+    if (kind == kListAvi && records_.State.Playing) emit StopPlayerRequested();
+    if (!records_.CommonData.SelectedFile.isEmpty()) {
         const int answer = Ask(QStringLiteral("WhetherDeleteImage_MsgBox"), QStringLiteral("AttentionTitle_MsgBox"),
                                kMsgOkCancel, kIconInfo);
         if (answer == kMsgOk) {
             // Into the trash, so the user can take it back.
-            const QString file = CommonData.SelectedFile;
+            const QString file = records_.CommonData.SelectedFile;
             QString error;
             if (MoveFileToTrash(file, &error)) {
                 Cache.Forget(file);
-                CommonData.SelectedFile.clear();
+                records_.CommonData.SelectedFile.clear();
                 if (kind != kListAvi) emit FileDeleted(file);
             } else if (hooks_.ShowError) {
                 hooks_.ShowError(TrashErrorText(file, error));
@@ -395,14 +395,14 @@ void TGalleryPanel::DeleteFile1Click() {
 // ---- folders -----------------------------------------------------------------------
 
 void TGalleryPanel::ListPath_BtnClick(int kind) {
-    const QString folder = SelectImageDirectorDlg()->Choose(CurrentListPath[static_cast<std::size_t>(kind)]);
+    const QString folder = SelectImageDirectorDlg()->Choose(records_.CurrentListPath[static_cast<std::size_t>(kind)]);
     if (folder.isEmpty()) return;
-    CurrentListPath[static_cast<std::size_t>(kind)] = folder;
+    records_.CurrentListPath[static_cast<std::size_t>(kind)] = folder;
     FileList(kind);
 }
 
 void TGalleryPanel::OpenDirector(int kind) {
-    const QString folder = CurrentListPath[static_cast<std::size_t>(kind)];
+    const QString folder = records_.CurrentListPath[static_cast<std::size_t>(kind)];
     if (hooks_.OpenFolder) {
         hooks_.OpenFolder(folder);
         return;
@@ -411,7 +411,7 @@ void TGalleryPanel::OpenDirector(int kind) {
 }
 
 void TGalleryPanel::RestoreDefaultPathClick() {
-    CurrentListPath = DefaultListPath;
+    records_.CurrentListPath = records_.DefaultListPath;
     if (hooks_.SaveSettings) hooks_.SaveSettings();
     FileList(kListBmp);
     FileList(kListJpg);

@@ -8,6 +8,7 @@
 // (the main window's PageControl1) and talks to the main window only through
 // its signals and the hooks below. User-interface thread only.
 #include "GalleryList.h"
+#include "Globalvar.h"
 #include "ThumbnailLoader.h"
 #include "Thumbnails.h"
 
@@ -32,6 +33,16 @@ class QTreeView;
 namespace mivo {
 
 struct DialogAnswers;
+class TMessageBoxDlg;
+
+// The main window's records the gallery reads and changes: the selection, the
+// mode flags (a video playing) and the list folders.
+struct GalleryRecords {
+    TCommonData& CommonData;
+    const TStateFlags& State;
+    ListPaths& CurrentListPath;
+    const ListPaths& DefaultListPath;
+};
 
 // A horizontal pair of arrow buttons with a position (0..999, no wrap). A
 // click moves the position and reports the direction.
@@ -84,7 +95,7 @@ private:
 // What the gallery asks of the main window. Every hook may stay empty.
 struct GalleryHooks {
     // The message box with texts of the current language (TMainForm::ShowMessage);
-    // returns kMsgOk or kMsgCancel. Empty: the program's MessageBoxDlg asks.
+    // returns kMsgOk or kMsgCancel. Empty: the panel's MessageBoxDlg asks.
     std::function<int(const QString& textKey, const QString& captionKey, int buttons, int icon)> ShowMessage;
     // Writes UserSysInfo.ini (TMainForm::SysInfoUserSet).
     std::function<void()> SaveSettings;
@@ -104,8 +115,9 @@ class TGalleryPanel : public QObject {
 public:
     // Builds the controls into the three pages of `pageControl` (BMP, JPG, AVI)
     // and starts the timer. Lists nothing: the owner lists the JPG tab.
-    // Its folder dialog takes its answers from `answers` (the main window's).
-    TGalleryPanel(QTabWidget* pageControl, DialogAnswers& answers, GalleryHooks hooks = {});
+    // Its folder dialog takes its answers from `answers` (the main window's);
+    // `records` outlive the panel.
+    TGalleryPanel(QTabWidget* pageControl, DialogAnswers& answers, GalleryRecords records, GalleryHooks hooks = {});
     ~TGalleryPanel() override;
 
     void SetHooks(GalleryHooks hooks) { hooks_ = std::move(hooks); }
@@ -132,6 +144,9 @@ public:
     // Decodes the thumbnails the cache does not hold; the slot shows the
     // placeholder until its picture is ready.
     ThumbnailLoader* Loader = nullptr;
+    // Asks when no ShowMessage hook is set; none: nothing is asked and the
+    // answer is Cancel.
+    TMessageBoxDlg* MessageBoxDlg = nullptr;
 
     // The active tab, as ListKind.
     int ActiveTab() const;
@@ -205,6 +220,7 @@ private:
     int Ask(const QString& textKey, const QString& captionKey, int buttons, int icon);
 
     DialogAnswers& answers_;
+    GalleryRecords records_;
     GalleryHooks hooks_;
     TSelectImageDirectorDlg* directorDlg_ = nullptr;
     bool activating_ = false;

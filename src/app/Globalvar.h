@@ -1,6 +1,7 @@
 #pragma once
-// The shared records and mode flags of the viewer. They are user-interface
-// thread state only: no other thread reads or writes them.
+// The shared records and mode flags of the viewer. The main window owns one
+// set (a new window starts with fresh records) and hands the parts a helper
+// needs to it; user-interface thread only.
 #include <QImage>
 #include <QString>
 #include <array>
@@ -48,14 +49,5 @@ struct TStateFlags {
 // Index 0 BMP, 1 JPG, 2 AVI.
 using ListPaths = std::array<QString, 3>;
 enum ListKind { kListBmp = 0, kListJpg = 1, kListAvi = 2 };
-
-extern TDefaultData DefaultData;
-extern TCommonData CommonData;
-extern TStateFlags State;
-extern ListPaths DefaultListPath;
-extern ListPaths CurrentListPath;
-
-// Zeroes the records and flags, as the main window does when it is constructed.
-void ResetSharedState();
 
 }  // namespace mivo

@@ -2,7 +2,6 @@
 
 #include "About.h"
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "Gallery.h"
 #include "LanguageNames.h"
 #include "MeasureRecords.h"
@@ -40,7 +39,6 @@ void CentreOnScreen(QWidget* w, int width, int height) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
-    ResetSharedState();  // C11: the records start zeroed
     CommonData.SelectedThumb = QImage(128, 96, QImage::Format_BGR888);
 
     // C1: the form's controls.
@@ -214,7 +212,7 @@ void TMainForm::BuildGallery() {
     PageControl1->tabBar()->setMaximumWidth(298);
     PageControl1->tabBar()->setElideMode(Qt::ElideRight);
     PageControl1->tabBar()->setExpanding(false);
-    Gallery = new TGalleryPanel(PageControl1, Answers);
+    Gallery = new TGalleryPanel(PageControl1, Answers, {CommonData, State, CurrentListPath, DefaultListPath});
 }
 
 void TMainForm::FormCreate() {

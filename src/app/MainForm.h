@@ -54,6 +54,12 @@ class FrameStallWatch;
 
 class TVideoCameraDS;
 class TGalleryPanel;
+class TAboutMivoDlg;
+class TMessageBoxDlg;
+class TSetRulerDlg;
+class TShowMeasureInfoDlg;
+class TCalibrateWindow;
+class TImageViewForm;
 class TResultsWindow;
 
 class TMainForm : public QMainWindow {
@@ -228,6 +234,22 @@ public:
     // Handed to every dialog the window opens: what they answer in place of
     // a person (empty: they ask).
     DialogAnswers Answers;
+    // The shared records, fresh with each window: the settings as loaded,
+    // the gallery's selection, the mode flags and the list folders.
+    TDefaultData DefaultData;
+    TCommonData CommonData;
+    TStateFlags State;
+    ListPaths DefaultListPath;
+    ListPaths CurrentListPath;
+    // The dialogs, children of the window, made by CreateAppWindows; the
+    // message box is made last of them (until then nothing is told).
+    TAboutMivoDlg* AboutMivoDlg = nullptr;
+    TMessageBoxDlg* MessageBoxDlg = nullptr;
+    TSetRulerDlg* SetRulerDlg = nullptr;
+    TShowMeasureInfoDlg* ShowMeasureInfoDlg = nullptr;
+    // While open only: it runs a camera engine of its own.
+    TCalibrateWindow* CalibrateWindow = nullptr;
+    TImageViewForm* ImageViewForm = nullptr;
     QString MainButtonFolder;
     QString SettingsFile;
     bool LargeView = false;
@@ -600,7 +622,5 @@ public:
     PictureScale MainScale;  // the main picture's, for the size below
     QSize MainScaleSize;
 };
-
-extern TMainForm* MainForm;
 
 }  // namespace mivo

@@ -2,7 +2,6 @@
 // button, tool bar and menu item follows the mode flags.
 #include "ActionRules.h"
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "ImageView.h"
 #include "MainForm.h"
 #include "MeasureRecords.h"

@@ -1,6 +1,5 @@
 // Connecting the camera and following it as it is plugged and unplugged.
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "CalibrateWindow.h"
 #include "MainForm.h"
 #include "MessageBox.h"

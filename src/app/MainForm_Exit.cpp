@@ -1,5 +1,4 @@
 // Leaving the program: the questions of the Exit button and the close path.
-#include "AppWindows.h"
 #include "ImageView.h"
 #include "MainForm.h"
 #include "MessageBox.h"

@@ -2,7 +2,6 @@
 // generated or chosen name, deleting it, opening a file, the JPEG quality and
 // deleting the linked file.
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "CaptureNames.h"
 #include "FileDialogs.h"
 #include "Gallery.h"

@@ -1,6 +1,5 @@
 // Applying an interface language to the main window.
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "BuiltInEnglish.h"
 #include "Gallery.h"
 #include "ImageView.h"

@@ -1,7 +1,6 @@
 // Ending on a signal without questions, and what the next start finds: the
 // picture kept then, and recordings an earlier run left unfinished.
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "FileTrash.h"
 #include "Globalvar.h"
 #include "MainForm.h"

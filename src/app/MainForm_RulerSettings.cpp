@@ -1,6 +1,5 @@
 // The measurement tool bar's settings commands: the ruler settings and what
 // each shape's label shows.
-#include "AppWindows.h"
 #include "CalibrateWindow.h"
 #include "MainForm.h"
 #include "MeasureRecords.h"
@@ -62,12 +61,12 @@ std::optional<Spans> TMainForm::RunCalibration(const RulerForm& places) {
     start.scale.HorizontalOrigin = places.HorizontalOrigin;
     start.scale.VerticalOrigin = places.VerticalOrigin;
     // Over the ruler dialog, which stays on top.
-    CalibrateWindow = new TCalibrateWindow(Answers, SetRulerDlg);
+    CalibrateWindow = new TCalibrateWindow(Answers, *MessageBoxDlg, SetRulerDlg);
     // The window's own engine hears of an unplugged camera; the main one may
     // hear late or not at all while a second engine watched the devices: the
     // window closes and the main window takes the camera as gone.
     bool unplugged = false;
-    connect(CalibrateWindow->VideoCameraDS1, &TVideoCameraDS::DeviceRemoveComplete, this, [&unplugged] {
+    connect(CalibrateWindow->VideoCameraDS1, &TVideoCameraDS::DeviceRemoveComplete, this, [this, &unplugged] {
         if (!CalibrateWindow || CalibrateWindow->VideoCameraDS1->SearchDevice()) return;
         unplugged = true;
         if (CalibrateWindow->isVisible()) CalibrateWindow->close();

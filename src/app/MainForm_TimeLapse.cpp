@@ -1,7 +1,6 @@
 // Tools > Time-lapse: the dialog, the series on the connected camera, the
 // panel that tells how far it is, and its end (video, messages).
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "DiskSpaceWatch.h"
 #include "MainForm.h"
 #include "MessageBox.h"

@@ -1,7 +1,6 @@
 // Recording and playing videos: the Record button and V key, the player's
 // tool bar and the orientation buttons of the live picture and the player.
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "CaptureNames.h"
 #include "FileDialogs.h"
 #include "Gallery.h"

@@ -10,7 +10,6 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include "AppWindows.h"
 #include "ImageView.h"
 #include "MainForm.h"
 #include "VideoCameraDS.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "AppTexts.h"
-#include "AppWindows.h"
 #include "Centring.h"
 #include "ColorDialogs.h"
 #include "DialogAnswers.h"
@@ -74,7 +73,8 @@ QPixmap ChainLink() {
 
 // --- the set name ------------------------------------------------------------
 
-TNewScaleNameDlg::TNewScaleNameDlg(DialogAnswers& answers, QWidget* parent) : QDialog(parent), answers_(answers) {
+TNewScaleNameDlg::TNewScaleNameDlg(DialogAnswers& answers, TMessageBoxDlg& messages, QWidget* parent)
+    : QDialog(parent), answers_(answers), messages_(messages) {
     setObjectName(QStringLiteral("NewScaleNameDlg"));
     setFixedSize(224, 97);
     PleaseNewName_GB = Named(new QGroupBox(this), "PleaseNewName_GB", QRect(8, 4, 208, 52));
@@ -113,17 +113,18 @@ std::optional<QString> TNewScaleNameDlg::AskName(const QString& current, bool re
         if (AcceptableScaleName(*name)) return name->trimmed();
         // An empty name, or one with a line break that would split the set
         // in the scale file: asked again.
-        MessageBoxDlg->Show(QStringLiteral("Scale name can not is empty"), QStringLiteral("Attention"),
-                            kMsgOkOnly, kIconAttention);
+        messages_.Show(QStringLiteral("Scale name can not is empty"), QStringLiteral("Attention"), kMsgOkOnly,
+                       kIconAttention);
     }
 }
 
 // --- the ruler settings ------------------------------------------------------
 
-TSetRulerDlg::TSetRulerDlg(DialogAnswers& answers, ScaleList& list, RulerScaleControl& scale, QString defaultPath,
-                           QString workingPath, QWidget* parent)
+TSetRulerDlg::TSetRulerDlg(DialogAnswers& answers, TMessageBoxDlg& messages, ScaleList& list,
+                           RulerScaleControl& scale, QString defaultPath, QString workingPath, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
       answers_(answers),
+      messages_(messages),
       list_(list),
       scale_(scale),
       defaultPath_(std::move(defaultPath)),
@@ -140,7 +141,7 @@ TSetRulerDlg::TSetRulerDlg(DialogAnswers& answers, ScaleList& list, RulerScaleCo
     OKBtn = Named(new QPushButton(this), "OKBtn", QRect(176, 510, 75, 25));
     CancelBtn = Named(new QPushButton(this), "CancelBtn", QRect(260, 510, 75, 25));
     OKBtn->setDefault(true);
-    NewScaleNameDlg = new TNewScaleNameDlg(answers_, this);
+    NewScaleNameDlg = new TNewScaleNameDlg(answers_, messages_, this);
     ConnectHandlers();
     RulerScaleDlg_InfoSet();
     RebuildChooser(std::max(0, scale_.ScaleNumber - 1));
@@ -302,9 +303,8 @@ void TSetRulerDlg::AskForMonitorWidthOnce() {
     if (widthAsked_ || !isVisible()) return;
     if (scale_.MonitorWidthCM != 0 || scale_.DetectedWidthCM != 0) return;
     widthAsked_ = true;
-    MessageBoxDlg->Show(Texts().MessgeBoxData[QStringLiteral("KeyInHorizontalValue_MsgBox")],
-                            Texts().MessgeBoxData[QStringLiteral("AttentionTitle_MsgBox")], kMsgOkOnly,
-                            kIconAttention);
+    messages_.Show(Texts().MessgeBoxData[QStringLiteral("KeyInHorizontalValue_MsgBox")],
+                   Texts().MessgeBoxData[QStringLiteral("AttentionTitle_MsgBox")], kMsgOkOnly, kIconAttention);
 }
 
 RulerForm TSetRulerDlg::FormFromControls() const {
@@ -397,8 +397,7 @@ bool TSetRulerDlg::SaveList() {
     QString error;
     listUnsaved_ = !WriteScaleFile(workingPath_, list_, &error);
     if (listUnsaved_)
-        MessageBoxDlg->Show(error, Texts().MessgeBoxData[QStringLiteral("ErrorTitle_MsgBox")], kMsgOkOnly,
-                            kIconError);
+        messages_.Show(error, Texts().MessgeBoxData[QStringLiteral("ErrorTitle_MsgBox")], kMsgOkOnly, kIconError);
     return !listUnsaved_;
 }
 

@@ -23,14 +23,16 @@ namespace mivo {
 
 struct DialogAnswers;
 class ScaleList;
+class TMessageBoxDlg;
 class TRadioGroup;
 
 class TNewScaleNameDlg : public QDialog {
     Q_OBJECT
 public:
     // Takes the name from `answers` while it holds one (nothing stands for
-    // Cancel) instead of waiting for a person.
-    TNewScaleNameDlg(DialogAnswers& answers, QWidget* parent);
+    // Cancel) instead of waiting for a person; a name that cannot be stored
+    // is told through `messages`.
+    TNewScaleNameDlg(DialogAnswers& answers, TMessageBoxDlg& messages, QWidget* parent);
     // Asks until the name can be stored; nothing when cancelled. Shows the
     // set's name when renaming, else "New".
     std::optional<QString> AskName(const QString& current, bool renaming);
@@ -44,6 +46,7 @@ public:
 private:
     std::optional<QString> NextAnswer();
     DialogAnswers& answers_;
+    TMessageBoxDlg& messages_;
 };
 
 class TSetRulerDlg : public QDialog {
@@ -51,9 +54,10 @@ class TSetRulerDlg : public QDialog {
 public:
     // Edits `list`, whose sets come from workingPath (or from defaultPath
     // while "Ruler Default" is checked), and the active set `scale` (the
-    // main camera component's). Its dialogs take their answers from `answers`.
-    TSetRulerDlg(DialogAnswers& answers, ScaleList& list, RulerScaleControl& scale, QString defaultPath,
-                 QString workingPath, QWidget* parent);
+    // main camera component's). Its dialogs take their answers from `answers`;
+    // what it tells goes through `messages`.
+    TSetRulerDlg(DialogAnswers& answers, TMessageBoxDlg& messages, ScaleList& list, RulerScaleControl& scale,
+                 QString defaultPath, QString workingPath, QWidget* parent);
 
     void RulerScaleDlg_InfoSet();
     void FormShow();
@@ -126,6 +130,7 @@ private:
     void AskForMonitorWidthOnce();
 
     DialogAnswers& answers_;
+    TMessageBoxDlg& messages_;
     ScaleList& list_;
     RulerScaleControl& scale_;
     QString defaultPath_;

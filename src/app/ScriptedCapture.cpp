@@ -61,7 +61,7 @@ void ScriptedCapture::Go(Stage next) {
 void ScriptedCapture::Fail(const QString& why) {
     timer_.stop();
     if (form_->TimeLapseActive()) form_->StopTimeLapse();
-    if (State.Recording) form_->StopRecording();
+    if (form_->State.Recording) form_->StopRecording();
     form_->LapseFileWritten = nullptr;
     form_->LapseEnded = nullptr;
     TellFailure(why);
@@ -106,16 +106,16 @@ void ScriptedCapture::Step() {
     case Stage::FindCamera: {
         const bool needed = options_.Connect || options_.Format || options_.Captures();
         if (!needed) return Finish();
-        if (!State.DevicePresent) {
+        if (!form_->State.DevicePresent) {
             if (since_.elapsed() > kScriptDeviceWait_ms) Fail(QStringLiteral("no camera that Mivo accepts was found"));
             return;
         }
-        if (!State.CameraConnected) {
+        if (!form_->State.CameraConnected) {
             timer_.stop();  // connecting runs the event loop
             form_->Connect_BtnClick();
             timer_.start();
             if (stage_ != Stage::FindCamera) return;
-            if (!State.CameraConnected) return Fail(QStringLiteral("the camera could not be connected"));
+            if (!form_->State.CameraConnected) return Fail(QStringLiteral("the camera could not be connected"));
         }
         if (!ApplyFormat()) return;
         return Go(Stage::WaitFrame);
@@ -132,7 +132,7 @@ void ScriptedCapture::Step() {
             QImage frame;
             if (!form_->CameraSnapShot(frame)) return Fail(QStringLiteral("the snapshot could not be taken"));
             const PictureSavePlan plan =
-                PlanPictureSave(kListJpg, CurrentListPath, QDateTime::currentDateTime(), std::nullopt);
+                PlanPictureSave(kListJpg, form_->CurrentListPath, QDateTime::currentDateTime(), std::nullopt);
             const QString file = AutomaticPictureFile(plan, FileExistsOnDisk);
             QDir().mkpath(QFileInfo(file).absolutePath());
             QString why;
@@ -164,9 +164,9 @@ void ScriptedCapture::Step() {
     }
     case Stage::Record: {
         if (!options_.Record_s) return Finish();
-        recording_ = AutomaticRecordingFile(CurrentListPath[kListAvi], QDateTime::currentDateTime(),
+        recording_ = AutomaticRecordingFile(form_->CurrentListPath[kListAvi], QDateTime::currentDateTime(),
                                             FileExistsOnDisk);
-        QDir().mkpath(CurrentListPath[kListAvi]);
+        QDir().mkpath(form_->CurrentListPath[kListAvi]);
         if (!form_->RecordTo(recording_)) {
             const QString why = form_->VideoCameraDS1->Session().LastRecordingError;
             return Fail(QStringLiteral("the recording could not start%1").arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why));
@@ -174,7 +174,7 @@ void ScriptedCapture::Step() {
         return Go(Stage::Recording);
     }
     case Stage::Recording: {
-        if (!State.Recording) return Fail(QStringLiteral("the recording stopped early: %1").arg(recording_));
+        if (!form_->State.Recording) return Fail(QStringLiteral("the recording stopped early: %1").arg(recording_));
         if (since_.elapsed() < std::llround(*options_.Record_s * 1000)) return;
         form_->StopRecording();
         AviStreamInfo info;

@@ -51,16 +51,18 @@ void CreateDataTree(const UserFolders& folders) {
 
 namespace mivo {
 namespace {
-QString& ProgramFolderOverride() {
-    static QString folder;
-    return folder;
-}
+// Kept on the application object, which owns it and ends with it; the
+// program leaves it empty.
+constexpr char kProgramFolderProperty[] = "mivo.programFolder";
 }  // namespace
 
 QString ProgramFolder() {
-    const QString& over = ProgramFolderOverride();
+    const QCoreApplication* app = QCoreApplication::instance();
+    const QString over = app != nullptr ? app->property(kProgramFolderProperty).toString() : QString();
     return over.isEmpty() ? QCoreApplication::applicationDirPath() : over;
 }
 
-void SetProgramFolder(const QString& folder) { ProgramFolderOverride() = folder; }
+void SetProgramFolder(const QString& folder) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kProgramFolderProperty, folder);
+}
 }  // namespace mivo

@@ -29,6 +29,7 @@ void CreateDataTree(const UserFolders& folders);
 namespace mivo {
 // The folder of the executable, where Bitmap/, Lang/ and Sys/ lie.
 QString ProgramFolder();
-// Points the program folder elsewhere (tests of missing resources); empty restores it.
+// Points the program folder elsewhere (tests of missing resources); empty
+// restores it. Held by the application object: none, nothing is kept.
 void SetProgramFolder(const QString& folder);
 }  // namespace mivo

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 void ShowSplash() {
@@ -59,24 +60,26 @@ int main(int argc, char* argv[]) {
     try {
         ShowSplash();
         QApplication::setApplicationDisplayName(QString());
-        mivo::CreateAppWindows();
-        mivo::MainForm->show();
+        // The main window, owned here; it owns its dialogs.
+        std::unique_ptr<mivo::TMainForm> window = mivo::CreateAppWindows();
+        mivo::TMainForm* form = window.get();
+        form->show();
         if (QCoreApplication::arguments().contains(QStringLiteral("--frame-statistics")))
-            mivo::StartFrameStatistics(mivo::MainForm, mivo::MainForm->VideoCameraDS1);
-        QObject::connect(&instance, &mivo::SingleInstance::RaiseRequested, mivo::MainForm, [] {
-            mivo::MainForm->setWindowState(mivo::MainForm->windowState() & ~Qt::WindowMinimized);
-            mivo::MainForm->raise();
-            mivo::MainForm->activateWindow();
+            mivo::StartFrameStatistics(form, form->VideoCameraDS1);
+        QObject::connect(&instance, &mivo::SingleInstance::RaiseRequested, form, [form] {
+            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+            form->raise();
+            form->activateWindow();
         });
         // Asked to end by the system: no questions; an unsaved picture is
         // kept for the next start (a second signal ends at once).
-        mivo::OnQuitSignal(mivo::MainForm, [] { mivo::MainForm->QuitOnSignal(); });
-        QTimer::singleShot(0, mivo::MainForm, [] { mivo::MainForm->RecoverAtStart(); });
+        mivo::OnQuitSignal(form, [form] { form->QuitOnSignal(); });
+        QTimer::singleShot(0, form, [form] { form->RecoverAtStart(); });
         // Captures asked for on the command line, once the window is up.
-        mivo::ScriptedCapture script(mivo::MainForm, captures);
+        mivo::ScriptedCapture script(form, captures);
         QTimer::singleShot(0, &script, [&script] { script.Begin(); });
         const int code = QApplication::exec();
-        mivo::DestroyAppWindows();
+        window.reset();
         return script.ExitCode() ? script.ExitCode() : code;
     } catch (const std::exception& e) {
         // A signal still ends the program while the error is shown.

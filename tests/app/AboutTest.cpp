@@ -24,7 +24,7 @@ public slots:
 using About = MainFormFixture;
 
 TEST_F(About, ShowsPictureVersionAndTheLanguagesTexts) {
-    TAboutMivoDlg* about = AboutMivoDlg;
+    TAboutMivoDlg* about = MainForm->AboutMivoDlg;
     EXPECT_FALSE(about->Image1->pixmap().isNull());
     EXPECT_EQ(about->VersionInfo_Lab->text(), QStringLiteral("Version 2.307.6ABs"));
     EXPECT_EQ(about->windowTitle(), Texts().AboutDialogData["AboutTitle_Dlg"]);
@@ -50,20 +50,20 @@ TEST_F(About, ShowsPictureVersionAndTheLanguagesTexts) {
 
 TEST_F(About, TheMenuShowsItModallyAndOkClosesIt) {
     bool shown = false;
-    QTimer::singleShot(0, AboutMivoDlg, [&] {
-        shown = AboutMivoDlg->isVisible() && AboutMivoDlg->isModal();
-        AboutMivoDlg->OKBtn->click();
+    QTimer::singleShot(0, MainForm->AboutMivoDlg, [&] {
+        shown = MainForm->AboutMivoDlg->isVisible() && MainForm->AboutMivoDlg->isModal();
+        MainForm->AboutMivoDlg->OKBtn->click();
     });
     MainForm->MenuItem(QStringLiteral("About"))->trigger();  // returns once closed
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(AboutMivoDlg->isVisible());
+    EXPECT_FALSE(MainForm->AboutMivoDlg->isVisible());
 }
 
 TEST_F(About, TheWebAddressOpensThroughTheDesktop) {
     UrlCatcher catcher;
-    const QUrl address(AboutMivoDlg->WebSiteBtn->text());
+    const QUrl address(MainForm->AboutMivoDlg->WebSiteBtn->text());
     QDesktopServices::setUrlHandler(address.scheme(), &catcher, "Open");
-    AboutMivoDlg->WebSiteBtn->click();
+    MainForm->AboutMivoDlg->WebSiteBtn->click();
     QDesktopServices::unsetUrlHandler(address.scheme());
     EXPECT_EQ(catcher.opened, QList<QUrl>{address});
     EXPECT_TRUE(address.isValid());
@@ -73,9 +73,9 @@ TEST_F(About, TheWebAddressOpensThroughTheDesktop) {
 TEST_F(About, AnAddressNothingCanOpenIsShownAsAnErrorNamingIt) {
     // The test platform has no browser and no handler is set.
     MainForm->Answers.Messages.Queue(kMsgOk);
-    AboutMivoDlg->WebSiteBtn->click();
+    MainForm->AboutMivoDlg->WebSiteBtn->click();
     ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
-    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains(AboutMivoDlg->WebSiteBtn->text()));
+    EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains(MainForm->AboutMivoDlg->WebSiteBtn->text()));
 }
 
 }  // namespace

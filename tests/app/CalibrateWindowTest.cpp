@@ -46,8 +46,8 @@ protected:
             draw(w);
         };
         MainForm->Measure().scale.DetectedWidthCM = 52;  // no question about the monitor's width
-        SetRulerDlg->show();
-        SetRulerDlg->SemiAutomaticBtn->click();
+        MainForm->SetRulerDlg->show();
+        MainForm->SetRulerDlg->SemiAutomaticBtn->click();
     }
     bool mainWasStopped = false;
     bool windowConnected = false;
@@ -119,15 +119,15 @@ TEST_F(CalibrateWindowFlow, ALineDraggedOverTheMarksCalibratesTheSet) {
     EXPECT_TRUE(windowConnected);
     EXPECT_TRUE(calibratingWhileOpen);
     EXPECT_FALSE(MainForm->Measure().scale.Calibrating);
-    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
-    EXPECT_EQ(SetRulerDlg->vCSpinEdit->value(), 96);
-    EXPECT_TRUE(SetRulerDlg->SaveBtn->isEnabled());
+    EXPECT_EQ(MainForm->SetRulerDlg->hCSpinEdit->value(), 128);
+    EXPECT_EQ(MainForm->SetRulerDlg->vCSpinEdit->value(), 96);
+    EXPECT_TRUE(MainForm->SetRulerDlg->SaveBtn->isEnabled());
     // Until the user saves, the active set and its file are as they were.
     EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, before.HorizontalLength);
     EXPECT_EQ(MainForm->Measure().scale.HorizontalPosition, before.HorizontalPosition);
     EXPECT_EQ(ReadAll(MainForm->Folders.ScaleWorkingFile), fileBefore);
     EXPECT_TRUE(WaitFor([] { return MainForm->VideoCameraDS1->Session().GraphConnected; }));
-    SetRulerDlg->SaveBtn->click();
+    MainForm->SetRulerDlg->SaveBtn->click();
     EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, 128);
     ScaleList onDisk;
     ASSERT_TRUE(ReadScaleFile(MainForm->Folders.ScaleWorkingFile, onDisk));
@@ -151,8 +151,8 @@ TEST_F(CalibrateWindowFlow, CancelAfterCalibratingLeavesTheSetAndItsFile) {
         const std::vector<double> marks = Marks(w);
         DrawLine(w, At(marks[0], 100.5), At(marks[100], 100.5));
     });
-    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
-    SetRulerDlg->CancelBtn->click();
+    EXPECT_EQ(MainForm->SetRulerDlg->hCSpinEdit->value(), 128);
+    MainForm->SetRulerDlg->CancelBtn->click();
     EXPECT_EQ(MainForm->Measure().scale.HorizontalLength, before.HorizontalLength);
     EXPECT_EQ(MainForm->Measure().scale.VerticalLength, before.VerticalLength);
     EXPECT_EQ(ReadAll(MainForm->Folders.ScaleWorkingFile), fileBefore);
@@ -174,8 +174,8 @@ TEST_F(CalibrateWindowFlow, TheWindowsMeasurementStaysOutOfTheMainOne) {
     // active set has them.
     const int place = scaleBefore.HorizontalPosition == 3 ? 1 : 3;
     main.scale.DetectedWidthCM = 52;  // no question about the monitor's width
-    SetRulerDlg->show();
-    SetRulerDlg->HorizontalPos_RG->Item(place)->click();
+    MainForm->SetRulerDlg->show();
+    MainForm->SetRulerDlg->HorizontalPos_RG->Item(place)->click();
     Calibrate([&](TCalibrateWindow& w) {
         const MeasureContext& own = w.Measure();
         EXPECT_EQ(own.scale.HorizontalPosition, place);
@@ -198,8 +198,8 @@ TEST_F(CalibrateWindowFlow, TheWindowsMeasurementStaysOutOfTheMainOne) {
         EXPECT_TRUE(main.hideRuler);
     });
     EXPECT_TRUE(calibratingWhileOpen);
-    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
-    SetRulerDlg->CancelBtn->click();
+    EXPECT_EQ(MainForm->SetRulerDlg->hCSpinEdit->value(), 128);
+    MainForm->SetRulerDlg->CancelBtn->click();
     EXPECT_EQ(main.scale.HorizontalLength, scaleBefore.HorizontalLength);
     EXPECT_EQ(main.scale.VerticalLength, scaleBefore.VerticalLength);
     EXPECT_EQ(main.scale.PixelsPerMM, 0);
@@ -234,8 +234,8 @@ TEST_F(CalibrateWindowFlow, SnappedLinesAreMeasuredAsDrawn) {
 
 TEST_F(CalibrateWindowFlow, LinesAndLengthsThatGiveNoSpansAreNotTaken) {
     MainForm->Measure().scale.DetectedWidthCM = 52;
-    SetRulerDlg->show();
-    SetRulerDlg->hCSpinEdit->setValue(333);
+    MainForm->SetRulerDlg->show();
+    MainForm->SetRulerDlg->hCSpinEdit->setValue(333);
     Calibrate([](TCalibrateWindow& w) {
         // A vertical drag with the horizontal axis fixed has no length.
         w.RG_FixedAxis->Item(1)->click();
@@ -250,7 +250,7 @@ TEST_F(CalibrateWindowFlow, LinesAndLengthsThatGiveNoSpansAreNotTaken) {
         DrawLine(w, At(100.5, 100.5), At(110.5, 100.5));
         EXPECT_FALSE(w.Result());
     });
-    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 333);
+    EXPECT_EQ(MainForm->SetRulerDlg->hCSpinEdit->value(), 333);
 }
 
 TEST_F(CalibrateWindowFlow, EscapeStopsCalibrating) {
@@ -261,7 +261,7 @@ TEST_F(CalibrateWindowFlow, EscapeStopsCalibrating) {
         EXPECT_FALSE(w.VideoCameraDS1->Session().GraphConnected);
         EXPECT_FALSE(w.Measure().scale.Calibrating);
     });
-    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 128);
+    EXPECT_EQ(MainForm->SetRulerDlg->hCSpinEdit->value(), 128);
 }
 
 TEST_F(CalibrateWindowFlow, UnpluggingClosesTheWindow) {
@@ -270,7 +270,7 @@ TEST_F(CalibrateWindowFlow, UnpluggingClosesTheWindow) {
         EXPECT_TRUE(WaitFor([&w] { return !w.isVisible(); }));
         EXPECT_FALSE(w.Measure().scale.Calibrating);
     });
-    EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    EXPECT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     EXPECT_FALSE(MainForm->VideoCameraDS1->Session().GraphConnected);
 }
 
@@ -297,14 +297,14 @@ TEST_F(CalibrateWindowFlow, TheCalibrationIsMadeAtTheMainPicturesFormatAtFullPre
         distance = w.ST_Distance->text();
     };
     MainForm->Measure().scale.DetectedWidthCM = 52;
-    SetRulerDlg->show();
-    SetRulerDlg->SemiAutomaticBtn->click();
+    MainForm->SetRulerDlg->show();
+    MainForm->SetRulerDlg->SemiAutomaticBtn->click();
     EXPECT_EQ(shown, QSize(640, 360));
     EXPECT_EQ(picture, QSize(1280, 720));
     EXPECT_EQ(distance, "250.00");
-    EXPECT_EQ(SetRulerDlg->hCSpinEdit->value(), 13);
-    EXPECT_EQ(SetRulerDlg->vCSpinEdit->value(), 7);
-    SetRulerDlg->SaveBtn->click();
+    EXPECT_EQ(MainForm->SetRulerDlg->hCSpinEdit->value(), 13);
+    EXPECT_EQ(MainForm->SetRulerDlg->vCSpinEdit->value(), 7);
+    MainForm->SetRulerDlg->SaveBtn->click();
     EXPECT_EQ(MainForm->Measure().scale.CalibratedWidth, 1280);
     for (const QPointF end : {QPointF(541, 201), QPointF(41, 701)}) {
         dsRedoUndoList line;

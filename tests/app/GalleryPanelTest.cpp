@@ -45,7 +45,6 @@ struct Asked {
 class GalleryPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
         // The trash of this test's own profile.
         oldDataHome_ = qgetenv("XDG_DATA_HOME");
         const QString dataHome = profile_.Path() + QStringLiteral("/.local/share");
@@ -73,7 +72,7 @@ protected:
         hooks.WatchScreenSize = [this] { ++screenChecks_; };
         hooks.OpenFolder = [this](const QString& folder) { opened_.append(folder); };
         hooks.StillPending = [this]() -> bool& { return stillPending_; };
-        panel_ = new TGalleryPanel(tabs_.get(), answers_, hooks);
+        panel_ = new TGalleryPanel(tabs_.get(), answers_, {CommonData, State, CurrentListPath, DefaultListPath}, hooks);
         panel_->ListImage_Timer->stop();  // the tests tick it themselves
         QObject::connect(panel_, &TGalleryPanel::OpenPicture, panel_,
                          [this](const QString& path, int kind) { openedPictures_.append({path, kind}); });
@@ -86,7 +85,6 @@ protected:
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", oldDataHome_);
-        ResetSharedState();
     }
 
     // Writes `count` small JPEG pictures Jpg_001.jpg ... into a folder.
@@ -128,6 +126,11 @@ protected:
     test::TestProfile profile_;
     QByteArray oldDataHome_;
     DialogAnswers answers_;  // outlives the panel
+    // The main window's records the panel works on, fresh for each test.
+    TCommonData CommonData;
+    TStateFlags State;
+    ListPaths DefaultListPath;
+    ListPaths CurrentListPath;
     std::unique_ptr<QTabWidget> tabs_;
     TGalleryPanel* panel_ = nullptr;
     int answer_ = kMsgOk;
@@ -372,16 +375,16 @@ TEST_F(GalleryPanelTest, WithoutAQuestionHookTheProgramsMessageBoxAsks) {
     const QStringList files = WriteJpegs(CurrentListPath[kListJpg], 1);
     panel_->FileList(kListJpg);
     panel_->SetHooks({});
-    ASSERT_EQ(MessageBoxDlg, nullptr);
+    ASSERT_EQ(panel_->MessageBoxDlg, nullptr);
     panel_->ImageContextPopup(kListJpg, 0);
     panel_->DeleteFile1Click();  // nobody to ask: nothing is deleted
     EXPECT_TRUE(QFile::exists(files[0]));
 
     TMessageBoxDlg box(answers_);
-    MessageBoxDlg = &box;
+    panel_->MessageBoxDlg = &box;
     answers_.Messages.Queue(kMsgOk);
     panel_->DeleteFile1Click();
-    MessageBoxDlg = nullptr;
+    panel_->MessageBoxDlg = nullptr;
     ASSERT_EQ(answers_.MessagesShown.size(), 1u);
     EXPECT_EQ(answers_.MessagesShown[0].Icon, kIconInfo);
     EXPECT_EQ(answers_.MessagesShown[0].Buttons, kMsgOkCancel);

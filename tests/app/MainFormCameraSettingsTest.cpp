@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 using test::WaitFor;
 
 namespace {
@@ -87,30 +88,30 @@ protected:
         MainForm->show();
         ASSERT_TRUE(WaitFor([] {
             Refresh();
-            return State.DevicePresent;
+            return MainForm->State.DevicePresent;
         }));
     }
     // The window closed as at the end of the program, then opened again.
     void Restart() {
         ASSERT_TRUE(MainForm->close());
-        DestroyAppWindows();
-        CreateAppWindows();
+        DestroyTestWindows();
+        CreateTestWindows();
         MainForm->show();
         ASSERT_TRUE(WaitFor([] {
             Refresh();
-            return State.DevicePresent;
+            return MainForm->State.DevicePresent;
         }));
     }
     // Connects the camera of this serial (from the Devices menu when there are two).
     static void Connect(const QString& serial) {
-        if (State.CameraConnected) MainForm->Connect_BtnClick();
+        if (MainForm->State.CameraConnected) MainForm->Connect_BtnClick();
         const auto& tables = MainForm->VideoCameraDS1->Session().Tables;
         for (int i = 0; i < tables.DeviceCount; ++i)
             if (tables.DevicePathList[i].contains(QLatin1Char('#') + serial + QLatin1Char('#')))
                 MainForm->VideoCameraDS1->SetDeviceIndex(i);
         MainForm->Connect_BtnClick();
         Refresh();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
     }
     static VideoFormat Offered(int width, int height, const char* mediaType) {
         for (const VideoFormat& f : MainForm->VideoCameraDS1->GetVideoFormats())
@@ -159,11 +160,11 @@ TEST_F(MainFormCameraSettings, ComeBackAfterARestartAndAReplug) {
     EXPECT_EQ(Brightness()->value(), 20);
 
     UnplugAllSimulatedCameras();
-    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    ASSERT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     cameraA = Plug(QStringLiteral("A1"));
     ASSERT_TRUE(WaitFor([] {
         Refresh();
-        return State.DevicePresent;
+        return MainForm->State.DevicePresent;
     }));
     Connect(QStringLiteral("A1"));
     EXPECT_EQ(Format(), QSize(1280, 720)) << "kept across the unplug";
@@ -203,12 +204,12 @@ TEST_F(MainFormCameraSettings, OffStartsEachConnectionFromTheDefaults) {
     QAction* remember = MainForm->MenuItem(QStringLiteral("RememberCameraSettings"));
     EXPECT_TRUE(remember->isChecked()) << "on by default";
     remember->trigger();
-    ASSERT_FALSE(DefaultData.RememberCameras);
+    ASSERT_FALSE(MainForm->DefaultData.RememberCameras);
     Connect(QStringLiteral("A1"));
     Choose(Offered(1280, 720, "image/jpeg"), 20, 2);
     MainForm->Connect_BtnClick();  // disconnects: nothing is kept while off
     remember->trigger();
-    ASSERT_TRUE(DefaultData.RememberCameras);
+    ASSERT_TRUE(MainForm->DefaultData.RememberCameras);
     Connect(QStringLiteral("A1"));
     EXPECT_EQ(Format(), QSize(640, 480)) << "nothing was kept while the setting was off";
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 using test::WaitFor;
 
 namespace {
@@ -39,7 +40,7 @@ protected:
 }  // namespace
 
 TEST_F(MainFormCamera, PresentCameraOffersConnectAndTheDevicesMenu) {
-    EXPECT_TRUE(State.DevicePresent);
+    EXPECT_TRUE(MainForm->State.DevicePresent);
     EXPECT_TRUE(Visible(MainForm->Connect_Btn));
     EXPECT_FALSE(Visible(MainForm->RecordVideo_Btn));
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceToFound_Lab"]);
@@ -51,7 +52,7 @@ TEST_F(MainFormCamera, PresentCameraOffersConnectAndTheDevicesMenu) {
 
 TEST_F(MainFormCamera, ConnectedShowsLiveVideoRecordAndTheModeToolBar) {
     Connect();
-    ASSERT_TRUE(State.CameraConnected);
+    ASSERT_TRUE(MainForm->State.CameraConnected);
     EXPECT_FALSE(Visible(MainForm->LogoPanel));
     EXPECT_TRUE(Visible(MainForm->RecordVideo_Btn));
     EXPECT_TRUE(BarShown("ChangeMode_ToolBar"));
@@ -65,7 +66,7 @@ TEST_F(MainFormCamera, ConnectedShowsLiveVideoRecordAndTheModeToolBar) {
     EXPECT_FALSE(BarShown("Compare_ToolBar"));
 
     Connect();  // disconnects
-    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_FALSE(MainForm->State.CameraConnected);
     EXPECT_TRUE(Visible(MainForm->LogoPanel));
     EXPECT_FALSE(BarShown("ChangeMode_ToolBar"));
     EXPECT_FALSE(BarShown("VideoCtrl_ToolBar"));
@@ -74,7 +75,7 @@ TEST_F(MainFormCamera, ConnectedShowsLiveVideoRecordAndTheModeToolBar) {
 TEST_F(MainFormCamera, WithoutMixingRendererVideoControlIsForced) {
     MainForm->OverlayMixingSupported = false;
     Connect();
-    ASSERT_TRUE(State.CameraConnected);
+    ASSERT_TRUE(MainForm->State.CameraConnected);
     for (const char* mode : {"ChangeModeTB_Compare", "ChangeModeTB_Cross", "ChangeModeTB_Draw"})
         EXPECT_FALSE(MainForm->ToolButton(mode)->isEnabled()) << mode;
     EXPECT_TRUE(MainForm->ToolButton("ChangeModeTB_VideoCtrl")->isChecked());
@@ -86,11 +87,11 @@ TEST_F(MainFormCamera, WithoutMixingRendererVideoControlIsForced) {
 
 TEST_F(MainFormCamera, UnplugWhilePreviewingReturnsToTheLogo) {
     Connect();
-    ASSERT_TRUE(State.CameraConnected);
+    ASSERT_TRUE(MainForm->State.CameraConnected);
     UnplugSimulatedCamera(cameraId);
-    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    ASSERT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     Refresh();
-    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_FALSE(MainForm->State.CameraConnected);
     EXPECT_TRUE(Visible(MainForm->LogoPanel));
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceNotToFound_Lab"]);
     EXPECT_FALSE(Visible(MainForm->Connect_Btn));  // hidden at the next refresh
@@ -99,9 +100,9 @@ TEST_F(MainFormCamera, UnplugWhilePreviewingReturnsToTheLogo) {
 
 TEST_F(MainFormCamera, PluggingInShowsConnectAfterArrivalAndNodesChanged) {
     UnplugAllSimulatedCameras();
-    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    ASSERT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     PlugSimulatedCamera();
-    ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
+    ASSERT_TRUE(WaitFor([] { return MainForm->State.DevicePresent; }));
     Refresh();
     EXPECT_TRUE(Visible(MainForm->Connect_Btn));
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceToFound_Lab"]);
@@ -109,14 +110,14 @@ TEST_F(MainFormCamera, PluggingInShowsConnectAfterArrivalAndNodesChanged) {
 
 TEST_F(MainFormCamera, ABusyCameraFailsToConnectWithTheMessage) {
     UnplugAllSimulatedCameras();
-    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    ASSERT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     SimulatedCameraSpec busy;
     busy.busy = true;
     PlugSimulatedCamera(busy);
-    ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
+    ASSERT_TRUE(WaitFor([] { return MainForm->State.DevicePresent; }));
     MainForm->Answers.Messages.Queue(kMsgOk);
     Connect();
-    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_FALSE(MainForm->State.CameraConnected);
     ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
     EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData["ConnectFailed_MsgBox"]);
     EXPECT_TRUE(Visible(MainForm->LogoPanel));
@@ -134,18 +135,18 @@ class MainFormButtonAccess : public MainFormCamera, public ::testing::WithParamI
 
 TEST_P(MainFormButtonAccess, AnUnreadableSnapshotButtonIsToldOnce) {
     UnplugAllSimulatedCameras();
-    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    ASSERT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     SimulatedCameraSpec spec;
     spec.buttonNode = QString::fromLatin1(GetParam().node);
     for (int plug = 0; plug < 2; ++plug) {
         PlugSimulatedCamera(spec);
-        ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
+        ASSERT_TRUE(WaitFor([] { return MainForm->State.DevicePresent; }));
         MainForm->Answers.Messages.Queue(kMsgOk);  // also answers a message that should not come
         Connect();
-        EXPECT_TRUE(State.CameraConnected);
+        EXPECT_TRUE(MainForm->State.CameraConnected);
         Connect();  // disconnects
         UnplugAllSimulatedCameras();
-        ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+        ASSERT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     }
     ASSERT_EQ(MainForm->Answers.MessagesShown.size(), GetParam().messages);
     for (const auto& shown : MainForm->Answers.MessagesShown) {

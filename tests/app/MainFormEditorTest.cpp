@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 class MainFormEditor : public test::MainFormFixture {
@@ -370,7 +371,7 @@ TEST_F(MainFormEditor, DeleteAndExitTakeTheMarqueeOffFirst) {
     f->ImgBar_ExitToolBarClick();
     ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 2u);
     EXPECT_EQ(MainForm->Answers.MessagesShown[1].Text, Texts().MessgeBoxData["WhetherSaveImage_MsgBox"]);
-    EXPECT_FALSE(State.ImageEditing);
+    EXPECT_FALSE(MainForm->State.ImageEditing);
     EXPECT_TRUE(f->PictureChanged());  // declined, the edits stay as unsaved work
     EXPECT_EQ(f->MainPicture().pixelColor(10, 20), QColor(Qt::white));
 }

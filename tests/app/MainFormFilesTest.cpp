@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 class MainFormFiles : public test::MainFormFixture {
@@ -35,13 +36,13 @@ protected:
     }
     void ConnectCamera() {
         MainForm->Connect_BtnClick();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
         ASSERT_TRUE(test::WaitFor([] { return MainForm->CameraCanSnapShot(); }));
     }
     static void AutoSave(bool on) {
         if (MainForm->MenuItem("AutoSave")->isChecked() != on) MainForm->MenuItem("AutoSave")->trigger();
     }
-    static QStringList Files(ListKind kind) { return QDir(CurrentListPath[kind]).entryList(QDir::Files, QDir::Name); }
+    static QStringList Files(ListKind kind) { return QDir(MainForm->CurrentListPath[kind]).entryList(QDir::Files, QDir::Name); }
     static QImage Picture() {
         QImage image(64, 48, QImage::Format_BGR888);
         image.fill(QColor(30, 120, 200));
@@ -61,7 +62,7 @@ TEST_F(MainFormFiles, AutomaticSnapshotOnTheAviTabWritesAJpegIntoTheJpgFolder) {
     EXPECT_EQ(MainForm->PageControl1->currentIndex(), kListJpg);
     EXPECT_FALSE(MainForm->PictureChanged());
     EXPECT_TRUE(MainForm->PictureState.File().isEmpty());  // not linked to its file
-    QImageReader reader(CurrentListPath[kListJpg] + "/" + jpgs[0]);
+    QImageReader reader(MainForm->CurrentListPath[kListJpg] + "/" + jpgs[0]);
     EXPECT_EQ(reader.read().size(), QSize(640, 480));
 }
 
@@ -84,7 +85,7 @@ TEST_F(MainFormFiles, SnapshotWithoutAutoSaveIsChangedAndSaveRedirectsAJpegFromT
     ASSERT_EQ(jpgs.size(), 1);
     EXPECT_TRUE(jpgs[0].startsWith("Jpg_"));
     EXPECT_FALSE(MainForm->PictureChanged());
-    EXPECT_EQ(MainForm->PictureState.File(), CurrentListPath[kListJpg] + "/" + jpgs[0]);
+    EXPECT_EQ(MainForm->PictureState.File(), MainForm->CurrentListPath[kListJpg] + "/" + jpgs[0]);
 }
 
 TEST_F(MainFormFiles, AJpegExtensionWritesNothingAndThePictureStaysChanged) {
@@ -141,7 +142,7 @@ TEST_F(MainFormFiles, DeleteAfterAnAutomaticSnapshotKeepsTheFile) {
 }
 
 TEST_F(MainFormFiles, DeleteOfAnOpenedFileMovesItAway) {
-    const QString file = CurrentListPath[kListBmp] + "/kept.bmp";
+    const QString file = MainForm->CurrentListPath[kListBmp] + "/kept.bmp";
     ASSERT_TRUE(SaveBmpFile(file, Picture(), nullptr));
     ASSERT_TRUE(MainForm->OpenBmpFileCom(file));
     MainForm->Answers.Messages.Queue(kMsgCancel);
@@ -202,7 +203,7 @@ TEST_F(MainFormFiles, HoldingSpaceTakesOneSnapshot) {
     QCoreApplication::sendEvent(target, &repeat);
     QCoreApplication::sendEvent(target, &release);
     EXPECT_EQ(Files(kListJpg).size(), 1);
-    EXPECT_FALSE(State.KeyHeld);
+    EXPECT_FALSE(MainForm->State.KeyHeld);
 }
 
 // An X server repeats a held key as release-press pairs with one time stamp,
@@ -229,12 +230,12 @@ TEST_F(MainFormFiles, AKeyHeldUnderAnXServerActsOnce) {
     };
     hold(Qt::Key_Space, 1000, 3500);
     EXPECT_EQ(Files(kListJpg).size(), 1);
-    EXPECT_FALSE(State.KeyHeld);
+    EXPECT_FALSE(MainForm->State.KeyHeld);
     hold(Qt::Key_V, 3700, 6700);
-    EXPECT_TRUE(State.Recording);
+    EXPECT_TRUE(MainForm->State.Recording);
     EXPECT_EQ(Files(kListAvi).size(), 1);
     hold(Qt::Key_V, 6900, 7000);  // a new press stops it
-    EXPECT_FALSE(State.Recording);
+    EXPECT_FALSE(MainForm->State.Recording);
     EXPECT_EQ(Files(kListAvi).size(), 1);
     EXPECT_EQ(Files(kListJpg).size(), 1);
 }

@@ -3,6 +3,8 @@
 // simulated camera plugged, and the application's windows created (not yet
 // shown), whose dialogs answer what the test queues on MainForm->Answers.
 // Tear-down destroys the windows before unplugging the camera.
+// MainForm is the test's handle on the window it made (test side only: the
+// program's window is owned by its start-up).
 #include "AppWindows.h"
 #include "FileDialogs.h"
 #include "MainForm.h"
@@ -15,7 +17,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace mivo::test {
+
+// The windows of the running test, one set at a time.
+inline std::unique_ptr<TMainForm> TestWindows;
+inline TMainForm* MainForm = nullptr;
+
+inline void CreateTestWindows() {
+    TestWindows = CreateAppWindows();
+    MainForm = TestWindows.get();
+}
+inline void DestroyTestWindows() {
+    delete TestWindows.release();  // MainForm stays set while the window closes down
+    MainForm = nullptr;
+}
 
 class MainFormFixture : public ::testing::Test {
 protected:
@@ -28,10 +45,10 @@ protected:
             UnplugAllSimulatedCameras();
             cameraId = PlugSimulatedCamera();
         }
-        CreateAppWindows();
+        CreateTestWindows();
     }
     void TearDown() override {
-        DestroyAppWindows();
+        DestroyTestWindows();
         if (withCamera_) UnplugAllSimulatedCameras();
     }
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 class MainFormLanguage : public test::MainFormFixture {
@@ -63,7 +64,7 @@ TEST_F(MainFormLanguage, EveryShippedFileNamesEveryControl) {
 TEST_F(MainFormLanguage, EachLanguageFillsTheMenusAndKeepsTheTitle) {
     for (const LanguageEntry& lang : kLanguages) {
         MainForm->UpdateInterface(lang.Name);
-        EXPECT_EQ(CommonData.Language, lang.Name);
+        EXPECT_EQ(MainForm->CommonData.Language, lang.Name);
         EXPECT_EQ(MainForm->windowTitle(), "Mivo-CAM Viewer");
         EXPECT_TRUE(MainForm->MenuItem(lang.MenuItem)->isChecked());
         for (const char* item : {"File", "OpenFile", "Exit", "Setting", "Language", "About"})
@@ -147,21 +148,21 @@ TEST(MainFormLanguageFiles, AMissingOrDamagedFileFallsBackToEnglishAndSaysSoOnce
     french.write(text);
     french.close();
     SetProgramFolder(program.path());
-    CreateAppWindows();
+    CreateTestWindows();
 
     MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->UpdateInterface("German");
     QCoreApplication::processEvents();
-    EXPECT_EQ(CommonData.Language, "English");
+    EXPECT_EQ(MainForm->CommonData.Language, "English");
     EXPECT_TRUE(MainForm->MenuItem("Lang_English")->isChecked());
     EXPECT_FALSE(MainForm->MenuItem("OpenFile")->text().isEmpty());
     MainForm->UpdateInterface("French");
     QCoreApplication::processEvents();
-    EXPECT_EQ(CommonData.Language, "English");
+    EXPECT_EQ(MainForm->CommonData.Language, "English");
     ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);  // told once
     EXPECT_TRUE(MainForm->Answers.MessagesShown[0].Text.contains("German.ini"));
 
-    DestroyAppWindows();
+    DestroyTestWindows();
     SetProgramFolder({});
 }

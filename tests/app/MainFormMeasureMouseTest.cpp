@@ -36,6 +36,7 @@
 #include "WindowLayout.h"
 
 using namespace mivo;
+using namespace mivo::test;
 using test::MarkCentres;
 using test::WaitFor;
 
@@ -54,7 +55,7 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         ShowConnected();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
         ASSERT_TRUE(WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
         Click("ChangeModeTB_Draw");
         MainForm->Measure().draw.PenColor = kPen;
@@ -240,7 +241,7 @@ TEST_F(MainFormMeasureMouse, UndoWaitsWhileAShapeIsHalfBuiltAndUnpluggingClearsA
     // A three-point angle follows the mouse without the button: unplugged now.
     EXPECT_TRUE(MainForm->Measure().draw.Dragging);
     UnplugSimulatedCamera(cameraId);
-    ASSERT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    ASSERT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     Refresh();
     EXPECT_FALSE(MainForm->Measure().draw.Dragging);
     EXPECT_EQ(MainForm->Measure().clickCount, 0);

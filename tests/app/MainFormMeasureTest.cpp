@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         ShowConnected();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
     }
     static void Mode(const char* button) {
         MainForm->ToolButton(button)->click();
@@ -197,7 +198,7 @@ TEST_F(MainFormMeasure, NoneClearsTheMeasurementAndOtherModesClearTheRulers) {
     MainForm->Connect_BtnClick();
     MainForm->Connect_BtnClick();
     Refresh();
-    ASSERT_TRUE(State.CameraConnected);
+    ASSERT_TRUE(MainForm->State.CameraConnected);
     EXPECT_TRUE(Overlay().isNull());
 }
 
@@ -301,9 +302,9 @@ TEST_F(MainFormScaleStart, TheChosenSetAndTheLabelSettingsAreRemembered) {
     Start();
     EXPECT_EQ(MainForm->Measure().scale.ScaleName, "Default H Magnification");
     QTimer::singleShot(0, [] {
-        SetRulerDlg->ScaleFile_CB->setCurrentIndex(2);  // as the user picks it
-        emit SetRulerDlg->ScaleFile_CB->activated(2);
-        SetRulerDlg->CancelBtn->click();
+        MainForm->SetRulerDlg->ScaleFile_CB->setCurrentIndex(2);  // as the user picks it
+        emit MainForm->SetRulerDlg->ScaleFile_CB->activated(2);
+        MainForm->SetRulerDlg->CancelBtn->click();
     });
     MainForm->DrawRulerTB_SetScaleClick();
     EXPECT_EQ(MainForm->Measure().scale.ScaleName, "Mine");

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 class MainFormModes : public test::MainFormFixture {
@@ -68,7 +69,7 @@ TEST_F(MainFormModes, EditorAndFiltersExcludeEachOther) {
     ShowPicture(Picture(200, 150));
     f->EditorImage_BtnClick();
     Refresh();
-    EXPECT_TRUE(State.ImageEditing);
+    EXPECT_TRUE(MainForm->State.ImageEditing);
     EXPECT_TRUE(BarShown("ToolBar_ImageEdit1"));
     EXPECT_TRUE(BarShown("ToolBar_ImageEdit2"));
     EXPECT_EQ(f->ToolBar("ToolBar_ImageEdit2")->pos(), QPoint(400, 392));
@@ -77,15 +78,15 @@ TEST_F(MainFormModes, EditorAndFiltersExcludeEachOther) {
 
     f->ImageProcess_BtnClick();
     Refresh();
-    EXPECT_TRUE(State.ImageProcessing);
-    EXPECT_FALSE(State.ImageEditing);
+    EXPECT_TRUE(MainForm->State.ImageProcessing);
+    EXPECT_FALSE(MainForm->State.ImageEditing);
     EXPECT_FALSE(BarShown("ToolBar_ImageEdit1"));
     EXPECT_TRUE(BarShown("ToolBar_ImageProcess"));
 
     f->EditorImage_BtnClick();
     Refresh();
-    EXPECT_TRUE(State.ImageEditing);
-    EXPECT_FALSE(State.ImageProcessing);
+    EXPECT_TRUE(MainForm->State.ImageEditing);
+    EXPECT_FALSE(MainForm->State.ImageProcessing);
     EXPECT_FALSE(BarShown("ToolBar_ImageProcess"));
     EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());  // nothing changed, nothing asked
 }
@@ -144,7 +145,7 @@ TEST_F(MainFormModes, AFailedPlayerShowsTheMessageAndChangesNothing) {
     Refresh();
     ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
     EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconError);
-    EXPECT_FALSE(State.Playing);
+    EXPECT_FALSE(MainForm->State.Playing);
     EXPECT_FALSE(BarShown("MideaPlay_ToolBar"));
     EXPECT_TRUE(Visible(f->LogoPanel));
 }
@@ -188,7 +189,7 @@ TEST_F(MainFormModes, FiltersRunFromTheUnfilteredPictureAndLeavingAsks) {
     f->ToolButton("ImaPro_Exit_Btn")->click();
     EXPECT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
     EXPECT_EQ(f->MainPicture(), original);
-    EXPECT_FALSE(State.ImageProcessing);
+    EXPECT_FALSE(MainForm->State.ImageProcessing);
 }
 
 TEST_F(MainFormModes, LeavingFiltersUntouchedAsksNothing) {
@@ -196,5 +197,5 @@ TEST_F(MainFormModes, LeavingFiltersUntouchedAsksNothing) {
     MainForm->ImageProcess_BtnClick();
     MainForm->ToolButton("ImaPro_Exit_Btn")->click();
     EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
-    EXPECT_FALSE(State.ImageProcessing);
+    EXPECT_FALSE(MainForm->State.ImageProcessing);
 }

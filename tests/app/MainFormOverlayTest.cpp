@@ -16,6 +16,7 @@
 #include "VideoWindow.h"
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         ShowConnected();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
     }
     static TVideoCameraDS* Camera() { return MainForm->VideoCameraDS1; }
     static QToolButton* Button(const char* name) { return MainForm->ToolButton(name); }

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 class MainFormPicture : public test::MainFormFixture {
@@ -38,7 +39,7 @@ protected:
     }
     void ConnectCamera() {
         MainForm->Connect_BtnClick();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
         ASSERT_TRUE(test::WaitFor([] { return MainForm->CameraCanSnapShot(); }));
         ASSERT_TRUE(test::WaitFor([] {
             QImage frame;
@@ -94,7 +95,7 @@ TEST_F(MainFormPicture, AFailedAutomaticSaveLeavesTheSnapshotUnsavedAndNamesTheF
     ConnectCamera();
     AutoSave(true);
     const QString gone = profile.Path() + "/gone";
-    CurrentListPath[kListBmp] = CurrentListPath[kListJpg] = gone;
+    MainForm->CurrentListPath[kListBmp] = MainForm->CurrentListPath[kListJpg] = gone;
     MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->CaptureImage_BtnClick();
     ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
@@ -112,14 +113,14 @@ TEST_F(MainFormPicture, ADeclinedFilterDoesNotComeBackThroughTheEditor) {
     ASSERT_NE(MainForm->MainPicture(), original);
     MainForm->Answers.Messages.Queue(kMsgCancel);  // decline the filter on the way into the editor
     MainForm->EditorImage_BtnClick();
-    ASSERT_TRUE(State.ImageEditing);
+    ASSERT_TRUE(MainForm->State.ImageEditing);
     MainForm->EditorImage_BtnClick();
     EXPECT_EQ(MainForm->MainPicture(), original);
     EXPECT_FALSE(MainForm->PictureChanged());
 }
 
 TEST_F(MainFormPicture, GalleryDeleteCancelledKeepsAnEditedPictureWhoseFileIsGone) {
-    const QString a = CurrentListPath[kListBmp] + "/a.bmp", b = CurrentListPath[kListBmp] + "/b.bmp";
+    const QString a = MainForm->CurrentListPath[kListBmp] + "/a.bmp", b = MainForm->CurrentListPath[kListBmp] + "/b.bmp";
     ASSERT_TRUE(SaveBmpFile(a, Picture(qRgb(10, 200, 10)), nullptr));
     ASSERT_TRUE(SaveBmpFile(b, Picture(qRgb(10, 10, 200)), nullptr));
     OpenAndFilter(a);
@@ -136,7 +137,7 @@ TEST_F(MainFormPicture, GalleryDeleteCancelledKeepsAnEditedPictureWhoseFileIsGon
 }
 
 TEST_F(MainFormPicture, GalleryDeleteOfTheLinkedFileDropsOnlyAnUnchangedPicture) {
-    const QString a = CurrentListPath[kListBmp] + "/a.bmp";
+    const QString a = MainForm->CurrentListPath[kListBmp] + "/a.bmp";
     for (bool changed : {false, true}) {
         SCOPED_TRACE(changed ? "changed" : "unchanged");
         ASSERT_TRUE(SaveBmpFile(a, Picture(qRgb(10, 200, 10)), nullptr));
@@ -178,7 +179,7 @@ TEST_F(MainFormPicture, SpaceAndTheSnapshotButtonAskBeforeReplacingAnUnsavedSnap
     EXPECT_TRUE(MainForm->PictureChanged());
 
     // Saved through the question: the new snapshot replaces it.
-    const QString file = CurrentListPath[kListJpg] + "/kept.jpg";
+    const QString file = MainForm->CurrentListPath[kListJpg] + "/kept.jpg";
     MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->Answers.Files.Queue({file, 2});
     MainForm->CaptureImage_BtnClick();
@@ -210,7 +211,7 @@ TEST_F(MainFormPicture, ASecondButtonPressWhileTheSaveQuestionIsOpenComesAfterTh
     QImage second;
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (!MessageBoxDlg->isVisible()) return;
+        if (!MainForm->MessageBoxDlg->isVisible()) return;
         if (++asked == 1) {
             const qint64 first = MainForm->VideoCameraDS1->Session().StillButtonPicture.cacheKey();
             PressSimulatedSnapshotButton(cameraId);
@@ -218,11 +219,11 @@ TEST_F(MainFormPicture, ASecondButtonPressWhileTheSaveQuestionIsOpenComesAfterTh
             second = MainForm->VideoCameraDS1->Session().StillButtonPicture;
             QTest::qWait(1600);
         }
-        MessageBoxDlg->CancelBtn->click();
+        MainForm->MessageBoxDlg->CancelBtn->click();
     });
     answerer.start(50);
     ASSERT_TRUE(PressSimulatedSnapshotButton(cameraId));
-    EXPECT_TRUE(test::WaitFor([&] { return asked == 2 && !MessageBoxDlg->isVisible(); }, 8000))
+    EXPECT_TRUE(test::WaitFor([&] { return asked == 2 && !MainForm->MessageBoxDlg->isVisible(); }, 8000))
         << asked << warnings.join(QLatin1Char('\n')).toStdString();
     answerer.stop();
     qInstallMessageHandler(previous);
@@ -240,14 +241,14 @@ TEST_F(MainFormPicture, TheCloseBoxAsksToSaveAndCancelKeepsTheWindowOpen) {
     EXPECT_FALSE(MainForm->close());
     EXPECT_EQ(Asked(), QStringList{Message("WhetherSaveImage_MsgBox")});
     EXPECT_TRUE(MainForm->isVisible());
-    EXPECT_FALSE(State.Closing);
+    EXPECT_FALSE(MainForm->State.Closing);
 
-    const QString file = CurrentListPath[kListBmp] + "/closing.bmp";
+    const QString file = MainForm->CurrentListPath[kListBmp] + "/closing.bmp";
     MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->Answers.Files.Queue({file, 1});
     EXPECT_TRUE(MainForm->close());
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(State.Closing);
+    EXPECT_TRUE(MainForm->State.Closing);
 }
 
 TEST_F(MainFormPicture, ExitAsksTheSaveQuestionOnceAndClosesWithoutAskingAgain) {
@@ -286,10 +287,10 @@ TEST_F(MainFormPicture, TheHiddenDeviceToolbarItemIgnoresCtrlD) {
 
 TEST_F(MainFormPicture, AModalWindowOrLostFocusForgetsTheHeldKey) {
     for (QEvent::Type taken : {QEvent::WindowBlocked, QEvent::WindowDeactivate}) {
-        State.KeyHeld = true;
+        MainForm->State.KeyHeld = true;
         QEvent event(taken);
         QCoreApplication::sendEvent(MainForm, &event);
-        EXPECT_FALSE(State.KeyHeld) << taken;
+        EXPECT_FALSE(MainForm->State.KeyHeld) << taken;
     }
 }
 

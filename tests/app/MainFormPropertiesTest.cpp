@@ -21,6 +21,7 @@
 #include "WaitFor.h"
 
 using namespace mivo;
+using namespace mivo::test;
 using test::WaitFor;
 
 namespace {
@@ -47,11 +48,11 @@ protected:
         MainForm->show();
         ASSERT_TRUE(WaitFor([] {
             Refresh();
-            return State.DevicePresent;
+            return MainForm->State.DevicePresent;
         }));
         MainForm->Connect_BtnClick();
         Refresh();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
         ClearSimulatedControlLog(camera);
         Button("ChangeModeTB_VideoCtrl")->click();
         Refresh();
@@ -253,7 +254,7 @@ TEST_F(VideoProperties, UnplugMidDragWritesNothingMoreAndShowsNoWriteError) {
     bar->setValue(20);
     ASSERT_TRUE(WaitFor([] {
         Refresh();
-        return !State.CameraConnected;
+        return !MainForm->State.CameraConnected;
     }));
     const auto shown = MainForm->Answers.MessagesShown.size();
     bar->setValue(30);

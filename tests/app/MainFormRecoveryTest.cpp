@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(MainFormRecovery, TheNextStartOffersTheKeptPicture) {
 }
 
 TEST_F(MainFormRecovery, TheNextStartNamesARecordingItCouldNotMend) {
-    const QString folder = CurrentListPath[kListAvi];
+    const QString folder = MainForm->CurrentListPath[kListAvi];
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = QDir(folder).filePath(QStringLiteral("Video_20240101120000.avi"));
     QFile avi(file);

@@ -29,6 +29,7 @@
 #include "WaitFor.h"
 
 using namespace mivo;
+using namespace mivo::test;
 using test::WaitFor;
 
 namespace {
@@ -39,7 +40,7 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         ShowConnected();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
         ASSERT_TRUE(WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
         Click("ChangeModeTB_Draw");
         MainForm->Measure().hideRuler = true;

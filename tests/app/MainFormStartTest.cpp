@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 class MainFormStart : public test::MainFormFixture {
@@ -57,7 +58,7 @@ TEST_F(MainFormStart, ExitCancelKeepsTheProgramAndWritesNothing) {
     EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData["WhetherExitMivo_MsgBox"]);
     EXPECT_EQ(MainForm->Answers.MessagesShown[0].Icon, kIconAttention);
     EXPECT_TRUE(MainForm->isVisible());
-    EXPECT_FALSE(State.Closing);
+    EXPECT_FALSE(MainForm->State.Closing);
     EXPECT_FALSE(QFile::exists(profile.SettingsFile()));
 }
 
@@ -68,7 +69,7 @@ TEST_F(MainFormStart, ExitOkClosesAndSavesTheSettings) {
     MainForm->Answers.Messages.Queue(kMsgOk);
     MainForm->Exit_BtnClick();
     EXPECT_FALSE(MainForm->isVisible());
-    EXPECT_TRUE(State.Closing);
+    EXPECT_TRUE(MainForm->State.Closing);
     EXPECT_TRUE(profile.ReadSettings().contains("DefData.AutoSave=1"));
 }
 
@@ -83,7 +84,7 @@ TEST_F(MainFormStart, CloseBoxWithoutAPictureAsksNothingAndSavesTheSettings) {
 TEST_F(MainFormStart, LanguageMenuSwitchesTextsAndIsKeptAtClose) {
     // A second language file beside English is enough to see the switch.
     MainForm->MenuItems.value("Lang_German")->trigger();
-    EXPECT_EQ(CommonData.Language, "German");
+    EXPECT_EQ(MainForm->CommonData.Language, "German");
     EXPECT_TRUE(MainForm->MenuItems.value("Lang_German")->isChecked());
     EXPECT_FALSE(MainForm->MenuItems.value("Lang_English")->isChecked());
     EXPECT_EQ(MainForm->windowTitle(), "Mivo-CAM Viewer");

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace mivo;
+using namespace mivo::test;
 using test::WaitFor;
 
 namespace {
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         ShowConnected();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
         ASSERT_TRUE(WaitFor([] {
             QImage frame;
             return MainForm->CameraSnapShot(frame);
@@ -53,7 +54,7 @@ protected:
         MainForm->MenuItem(QStringLiteral("TimeLapse"))->trigger();
     }
     static QStringList Pictures() {
-        QDir folder(CurrentListPath[kListJpg]);
+        QDir folder(MainForm->CurrentListPath[kListJpg]);
         QStringList files;
         for (const QString& name : folder.entryList({QStringLiteral("Jpg_*.jpg")}, QDir::Files, QDir::Name))
             files << folder.filePath(name);
@@ -81,7 +82,7 @@ TEST_F(MainFormTimeLapse, RunsWhileMinimisedPausesOnUnplugAndResumesOnReplug) {
 
     PlugSimulatedCamera();
     ASSERT_TRUE(WaitFor([] { return MainForm->Lapse->Current() != TimeLapse::State::Paused; }, 15000));
-    EXPECT_TRUE(State.CameraConnected) << "the camera plugged in again is connected";
+    EXPECT_TRUE(MainForm->State.CameraConnected) << "the camera plugged in again is connected";
     ASSERT_TRUE(WaitFor([] { return MainForm->Lapse->Taken() > 0 && PanelText().contains(QStringLiteral("resumed")); },
                         15000))
         << PanelText().toStdString();
@@ -112,7 +113,7 @@ TEST_F(MainFormTimeLapse, FullDiskStopsTheSeriesWithAMessage) {
     EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text,
               CurrentLanguage().Text(QStringLiteral("TimeLapseDiskFull_MsgBox")).arg(taken));
     EXPECT_EQ(Pictures().size(), taken) << "what was taken is kept";
-    EXPECT_TRUE(QDir(CurrentListPath[kListAvi]).entryList({QStringLiteral("*.avi")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(MainForm->CurrentListPath[kListAvi]).entryList({QStringLiteral("*.avi")}, QDir::Files).isEmpty());
 }
 
 TEST_F(MainFormTimeLapse, StopEndsAtOnceAndAssemblesTheVideo) {
@@ -125,10 +126,10 @@ TEST_F(MainFormTimeLapse, StopEndsAtOnceAndAssemblesTheVideo) {
     EXPECT_FALSE(MainForm->TimeLapseActive());
     EXPECT_EQ(MainForm->Lapse->Current(), TimeLapse::State::Stopped);
     const QStringList videos =
-        QDir(CurrentListPath[kListAvi]).entryList({QStringLiteral("Video_*.avi")}, QDir::Files);
+        QDir(MainForm->CurrentListPath[kListAvi]).entryList({QStringLiteral("Video_*.avi")}, QDir::Files);
     ASSERT_EQ(videos.size(), 1);
     AviStreamInfo info;
-    ASSERT_TRUE(ReadAviHeaders(QDir(CurrentListPath[kListAvi]).filePath(videos[0]), &info));
+    ASSERT_TRUE(ReadAviHeaders(QDir(MainForm->CurrentListPath[kListAvi]).filePath(videos[0]), &info));
     EXPECT_EQ(info.FrameCount, 1);
     EXPECT_TRUE(PanelText().contains(QStringLiteral("finished")));
 }
@@ -141,7 +142,7 @@ TEST_F(MainFormTimeLapse, CancelledDialogStartsNothingAndNoCameraIsTold) {
 
     MainForm->Connect_BtnClick();  // disconnects
     Refresh();
-    ASSERT_FALSE(State.CameraConnected);
+    ASSERT_FALSE(MainForm->State.CameraConnected);
     MainForm->Answers.Messages.Queue(1);
     MainForm->MenuItem(QStringLiteral("TimeLapse"))->trigger();
     EXPECT_FALSE(MainForm->TimeLapseActive());

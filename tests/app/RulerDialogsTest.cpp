@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         MainForm->Measure().scale.DetectedWidthCM = 52;  // no question about the monitor width
-        dlg = SetRulerDlg;
+        dlg = MainForm->SetRulerDlg;
         dlg->show();
         QCoreApplication::processEvents();
     }
@@ -260,9 +260,9 @@ TEST_F(RulerDialogs, MonitorWidthByHandInEitherUnit) {
 
 TEST(MeasureInfoDialog, PrecisionSampleAndOkOrCancel) {
     TestProfile profile;
-    CreateAppWindows();
+    CreateTestWindows();
     MainForm->Measure() = MeasureContext{};
-    TShowMeasureInfoDlg* dlg = ShowMeasureInfoDlg;
+    TShowMeasureInfoDlg* dlg = MainForm->ShowMeasureInfoDlg;
     dlg->show();
     dlg->Percision_CSpinEdit->setValue(9);
     EXPECT_EQ(dlg->PrecisionStr_ST->text(), "0.000000001mm");
@@ -283,5 +283,5 @@ TEST(MeasureInfoDialog, PrecisionSampleAndOkOrCancel) {
     EXPECT_EQ(MainForm->Measure().info.Decimals, 2);
     EXPECT_EQ(MainForm->Measure().info.CircleInfo, 4);
     EXPECT_EQ(MainForm->Measure().info.TextColor, kWhiteStored);
-    DestroyAppWindows();
+    DestroyTestWindows();
 }

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 using namespace mivo;
+using namespace mivo::test;
 
 namespace {
 

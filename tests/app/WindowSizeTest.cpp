@@ -323,7 +323,7 @@ protected:
 // with the mouse still read true.
 TEST_F(NormalSizeVideo, AWidePictureKeepsItsAspectAndTheMeasurementFollows) {
     ShowConnected();
-    ASSERT_TRUE(State.CameraConnected);
+    ASSERT_TRUE(MainForm->State.CameraConnected);
     ASSERT_TRUE(test::WaitFor([] { return !Camera()->GetStreamImage().isNull(); }));
     RunFormat(640, 480);
     EXPECT_EQ(Camera()->geometry(), QRect(0, 64, 400, 300));
@@ -389,22 +389,22 @@ TEST_F(ImageViewer, ASnapshotInAnEnlargedSizeOpensItAtThePicturesSizeOnTheSameSc
     ShowOn(kRight);
     Choose("N800_600_Screen");
     Snapshot(Picture(640, 480));
-    ASSERT_TRUE(ImageViewForm->isVisible());
-    EXPECT_EQ(ImageViewForm->ScrollBox1->size(), QSize(644, 484));
-    EXPECT_TRUE(InsideArea(ImageViewForm->frameGeometry(), kRight));
+    ASSERT_TRUE(MainForm->ImageViewForm->isVisible());
+    EXPECT_EQ(MainForm->ImageViewForm->ScrollBox1->size(), QSize(644, 484));
+    EXPECT_TRUE(InsideArea(MainForm->ImageViewForm->frameGeometry(), kRight));
     // Handed over in memory: the same pixels, no work file.
-    EXPECT_EQ(ImageViewForm->ImageViewMap->Picture().constBits(), MainForm->MainPicture().constBits());
+    EXPECT_EQ(MainForm->ImageViewForm->ImageViewMap->Picture().constBits(), MainForm->MainPicture().constBits());
     EXPECT_FALSE(QFile::exists(MainForm->Folders.ViewerWorkFile));
 
     // Its menu speaks the main window's language.
     MainForm->UpdateInterface(QStringLiteral("German"));
-    EXPECT_EQ(ImageViewForm->MenuItem("Open_Image")->text(), MainForm->MenuItem("OpenFile")->text());
-    EXPECT_EQ(ImageViewForm->MenuItem("Image_Process")->text(), MainForm->ImageProcess_Btn->toolTip());
+    EXPECT_EQ(MainForm->ImageViewForm->MenuItem("Open_Image")->text(), MainForm->MenuItem("OpenFile")->text());
+    EXPECT_EQ(MainForm->ImageViewForm->MenuItem("Image_Process")->text(), MainForm->ImageProcess_Btn->toolTip());
 
     // Normal closes it, asking first about the unsaved snapshot.
     MainForm->Answers.Messages.Queue(kMsgCancel);
     Choose("NNormal_Screen");
-    EXPECT_FALSE(ImageViewForm->isVisible());
+    EXPECT_FALSE(MainForm->ImageViewForm->isVisible());
     ASSERT_EQ(MainForm->Answers.MessagesShown.size(), 1u);
     EXPECT_EQ(MainForm->Answers.MessagesShown[0].Text, Texts().MessgeBoxData[QStringLiteral("WhetherSaveImage_MsgBox")]);
 }
@@ -418,9 +418,9 @@ TEST_F(ImageViewer, APictureLargerThanTheScreenScrollsInsideIt) {
         ShowOn(c.Screen);
         Choose("N640_480_Screen");
         Snapshot(Picture(c.Picture.width(), c.Picture.height()));
-        ASSERT_TRUE(ImageViewForm->isVisible());
-        EXPECT_TRUE(InsideArea(ImageViewForm->frameGeometry(), c.Screen)) << c.Picture.width();
-        EXPECT_GT(ImageViewForm->ScrollBox1->verticalScrollBar()->maximum(), 0) << c.Picture.width();
+        ASSERT_TRUE(MainForm->ImageViewForm->isVisible());
+        EXPECT_TRUE(InsideArea(MainForm->ImageViewForm->frameGeometry(), c.Screen)) << c.Picture.width();
+        EXPECT_GT(MainForm->ImageViewForm->ScrollBox1->verticalScrollBar()->maximum(), 0) << c.Picture.width();
         MainForm->Answers.Messages.Queue(kMsgCancel);
         Choose("NNormal_Screen");
     }
@@ -432,11 +432,11 @@ TEST_F(ImageViewer, ClosingAsksAndAWantedSaveThatFailsKeepsItOpen) {
     Snapshot(Picture(320, 240));
     MainForm->Answers.Messages.Queue(kMsgOk);       // save it
     MainForm->Answers.Files.Queue({QString(), 1});  // ... but the save dialog is cancelled
-    ImageViewForm->MenuItem("Exit_Image")->trigger();
-    EXPECT_TRUE(ImageViewForm->isVisible());
+    MainForm->ImageViewForm->MenuItem("Exit_Image")->trigger();
+    EXPECT_TRUE(MainForm->ImageViewForm->isVisible());
     MainForm->Answers.Messages.Queue(kMsgCancel);  // let it go
-    ImageViewForm->close();
-    EXPECT_FALSE(ImageViewForm->isVisible());
+    MainForm->ImageViewForm->close();
+    EXPECT_FALSE(MainForm->ImageViewForm->isVisible());
     EXPECT_EQ(MainForm->Answers.MessagesShown.size(), 2u);
 }
 
@@ -445,24 +445,24 @@ TEST_F(ImageViewer, FiltersRunFromTheViewerShowTheirResultInIt) {
     Choose("N800_600_Screen");
     Snapshot(Picture(320, 240));
     Refresh();
-    ASSERT_TRUE(ImageViewForm->MenuItem("Image_Process")->isEnabled());
-    ImageViewForm->MenuItem("Image_Process")->trigger();
+    ASSERT_TRUE(MainForm->ImageViewForm->MenuItem("Image_Process")->isEnabled());
+    MainForm->ImageViewForm->MenuItem("Image_Process")->trigger();
     QToolBar* filters = MainForm->ToolBar("ToolBar_ImageProcess");
-    EXPECT_EQ(filters->parentWidget(), ImageViewForm->CoolBar1);
+    EXPECT_EQ(filters->parentWidget(), MainForm->ImageViewForm->CoolBar1);
     EXPECT_TRUE(filters->isVisible());
     MainForm->ToolButton("ImaPro_GrayLevel_Btn")->click();
-    const QImage& shown = ImageViewForm->ImageViewMap->Picture();
+    const QImage& shown = MainForm->ImageViewForm->ImageViewMap->Picture();
     EXPECT_EQ(shown.constBits(), MainForm->MainPicture().constBits());
     EXPECT_EQ(shown.pixelColor(0, 0).red(), shown.pixelColor(0, 0).blue());  // grey
     Refresh();
-    EXPECT_FALSE(ImageViewForm->MenuItem("Image_Process")->isEnabled());
+    EXPECT_FALSE(MainForm->ImageViewForm->MenuItem("Image_Process")->isEnabled());
 
     // Back to normal: the filter tool bar comes home and the filter mode ends.
     MainForm->Answers.Messages.Queue(kMsgCancel);  // the filtered picture is not kept
     MainForm->Answers.Messages.Queue(kMsgCancel);  // nor saved
     Choose("NNormal_Screen");
     EXPECT_EQ(filters->parentWidget(), MainForm->centralWidget());
-    EXPECT_FALSE(State.ImageProcessing);
+    EXPECT_FALSE(MainForm->State.ImageProcessing);
     EXPECT_FALSE(filters->isVisibleTo(MainForm));
 }
 
@@ -470,10 +470,10 @@ TEST_F(ImageViewer, AViewerNoScreenShowsComesBackBesideTheMainWindow) {
     ShowOn(kLeft);
     Choose("N640_480_Screen");
     Snapshot(Picture(320, 240));
-    ImageViewForm->move(-3000, 5000);
+    MainForm->ImageViewForm->move(-3000, 5000);
     Snapshot(Picture(320, 240));
-    EXPECT_TRUE(InsideArea(ImageViewForm->frameGeometry(), kLeft));
-    EXPECT_EQ(ImageViewForm->ImageViewMap->Picture().constBits(), MainForm->MainPicture().constBits());
+    EXPECT_TRUE(InsideArea(MainForm->ImageViewForm->frameGeometry(), kLeft));
+    EXPECT_EQ(MainForm->ImageViewForm->ImageViewMap->Picture().constBits(), MainForm->MainPicture().constBits());
 }
 
 TEST_F(ImageViewer, ThePartInViewIsPaintedOnePicturePixelPerPixelInItsColours) {

@@ -32,6 +32,7 @@
 #include "EmulatedDevice.h"
 
 using namespace mivo;
+using namespace mivo::test;
 using test::ReadBack;
 using test::SendToCamera;
 using test::WaitFor;
@@ -68,9 +69,9 @@ protected:
         MainFormFixture::TearDown();
     }
     void ConnectCamera() {
-        ASSERT_TRUE(WaitFor([] { return State.DevicePresent; }));
+        ASSERT_TRUE(WaitFor([] { return MainForm->State.DevicePresent; }));
         MainForm->Connect_BtnClick();
-        ASSERT_TRUE(State.CameraConnected);
+        ASSERT_TRUE(MainForm->State.CameraConnected);
         ASSERT_TRUE(WaitFor([] {
             QImage frame;
             return MainForm->VideoCameraDS1->VideoSnapShot(frame) && !frame.isNull();
@@ -103,16 +104,16 @@ TEST_F(EmulatedMainForm, ButtonPressedTwiceWhileMinimisedTakesBothPicturesAsking
     int asked = 0;
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (!MessageBoxDlg->isVisible()) return;
+        if (!MainForm->MessageBoxDlg->isVisible()) return;
         if (++asked == 1) {
             EXPECT_EQ(SendToCamera(QStringLiteral("click")), QStringLiteral("ok"));
             QTest::qWait(1600);  // the gallery timer comes round three times
         }
-        MessageBoxDlg->CancelBtn->click();  // not saved
+        MainForm->MessageBoxDlg->CancelBtn->click();  // not saved
     });
     answerer.start(50);
     ASSERT_EQ(SendToCamera(QStringLiteral("click")), QStringLiteral("ok"));
-    EXPECT_TRUE(WaitFor([&] { return asked == 2 && !MessageBoxDlg->isVisible(); }, 10000)) << asked;
+    EXPECT_TRUE(WaitFor([&] { return asked == 2 && !MainForm->MessageBoxDlg->isVisible(); }, 10000)) << asked;
     QTest::qWait(1100);
     answerer.stop();
     EXPECT_EQ(asked, 2);
@@ -132,9 +133,9 @@ TEST_F(EmulatedMainForm, AStallShowsANoticeUntilFramesComeBack) {
     ASSERT_EQ(SendToCamera(QStringLiteral("stall 5000")), QStringLiteral("ok"));
     EXPECT_TRUE(WaitFor([&] { return notice->isVisible(); }, 4500));
     EXPECT_EQ(notice->text(), Texts().LabelCaptionData["CameraStalled_Lab"]);
-    EXPECT_TRUE(State.CameraConnected);
+    EXPECT_TRUE(MainForm->State.CameraConnected);
     EXPECT_TRUE(WaitFor([&] { return !notice->isVisible(); }, 6000));
-    EXPECT_TRUE(State.CameraConnected);
+    EXPECT_TRUE(MainForm->State.CameraConnected);
 }
 
 // A read error stops the camera: the window returns to the logo, which says
@@ -143,7 +144,7 @@ TEST_F(EmulatedMainForm, AReadErrorReturnsToTheLogoSayingTheCameraStopped) {
     ConnectCamera();
     MainForm->Answers.Messages.Queue(kMsgOk);  // a message box would be answered, not wait
     ASSERT_EQ(SendToCamera(QStringLiteral("eio")), QStringLiteral("ok"));
-    ASSERT_TRUE(WaitFor([] { return !State.CameraConnected; }));
+    ASSERT_TRUE(WaitFor([] { return !MainForm->State.CameraConnected; }));
     Refresh();
     EXPECT_TRUE(Visible(MainForm->LogoPanel));
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["CameraStopped_Lab"]);
@@ -227,7 +228,7 @@ TEST_F(EmulatedMainForm, VideoFormatDialogSwitchesFormatsAndThePictureFollows) {
         const std::vector<double> marks = test::MarkCentres(frame, BaseRow(frame) - 5 * c.size.width() / 640);
         ASSERT_EQ(marks.size(), 101u) << c.caption;
         EXPECT_NEAR(marks.back() - marks.front(), 500.0 * c.size.width() / 640, 2.0) << c.caption;
-        EXPECT_TRUE(State.CameraConnected);
+        EXPECT_TRUE(MainForm->State.CameraConnected);
     }
     EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 }
@@ -237,14 +238,14 @@ TEST_F(EmulatedMainForm, VideoFormatDialogSwitchesFormatsAndThePictureFollows) {
 TEST_F(EmulatedMainForm, UnplugWhileLiveAndReplugReconnects) {
     ConnectCamera();
     ASSERT_EQ(SendToCamera(QStringLiteral("unplug")), QStringLiteral("ok"));
-    EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }));
+    EXPECT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
     Refresh();
-    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_FALSE(MainForm->State.CameraConnected);
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceNotToFound_Lab"]);
     ASSERT_EQ(SendToCamera(QStringLiteral("replug")), QStringLiteral("ok"));
     EXPECT_TRUE(WaitFor([] {
         Refresh();
-        return State.DevicePresent;
+        return MainForm->State.DevicePresent;
     }));
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceToFound_Lab"]);
     ConnectCamera();
@@ -263,16 +264,16 @@ TEST_F(EmulatedMainForm, UnplugDuringCalibrationClosesTheWindowAndTellsTheCamera
     };
     MainForm->Measure().scale.DetectedWidthCM = 52;  // no question about the monitor's width
     MainForm->Answers.Messages.Queue(kMsgOk);       // a message box would be answered, not wait
-    SetRulerDlg->show();
-    SetRulerDlg->SemiAutomaticBtn->click();
+    MainForm->SetRulerDlg->show();
+    MainForm->SetRulerDlg->SemiAutomaticBtn->click();
     MainForm->Answers.Calibration = nullptr;
     EXPECT_TRUE(windowLive);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(MainForm->Measure().scale.Calibrating);
-    EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }));
-    SetRulerDlg->hide();
+    EXPECT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }));
+    MainForm->SetRulerDlg->hide();
     Refresh();
-    EXPECT_FALSE(State.CameraConnected);
+    EXPECT_FALSE(MainForm->State.CameraConnected);
     EXPECT_EQ(MainForm->DeviceStateLabel->text(), Texts().LabelCaptionData["DeviceNotToFound_Lab"]);
     EXPECT_TRUE(MainForm->Answers.MessagesShown.empty());
 
@@ -292,16 +293,16 @@ TEST_F(EmulatedMainForm, DISABLED_HotPlugIsStillHeardAfterACalibration) {
         WaitFor([&] { return w.VideoCameraDS1->Session().GraphConnected; });
     };
     MainForm->Measure().scale.DetectedWidthCM = 52;
-    SetRulerDlg->show();
-    SetRulerDlg->SemiAutomaticBtn->click();
+    MainForm->SetRulerDlg->show();
+    MainForm->SetRulerDlg->SemiAutomaticBtn->click();
     MainForm->Answers.Calibration = nullptr;
-    SetRulerDlg->hide();
+    MainForm->SetRulerDlg->hide();
     ASSERT_EQ(SendToCamera(QStringLiteral("unplug")), QStringLiteral("ok"));
-    EXPECT_TRUE(WaitFor([] { return !State.DevicePresent; }))
+    EXPECT_TRUE(WaitFor([] { return !MainForm->State.DevicePresent; }))
         << MainForm->VideoCameraDS1->Engine().Devices().size() << " camera(s) still listed";
     ASSERT_EQ(SendToCamera(QStringLiteral("replug")), QStringLiteral("ok"));
     EXPECT_TRUE(WaitFor([] {
         Refresh();
-        return State.DevicePresent;
+        return MainForm->State.DevicePresent;
     }));
 }
