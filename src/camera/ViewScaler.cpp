@@ -69,6 +69,39 @@ MIVO_INLINE void BgrBody(const std::int32_t* __restrict b, const std::int32_t* _
                  std::uint32_t(Clamp8((g[x] + 128) >> 8)) << 8 | std::uint32_t(Clamp8((b[x] + 128) >> 8));
 }
 
+// A YUY2 line (Y0 U Y1 V per pair of pixels) split into its channels.
+MIVO_INLINE void SplitBody(const std::uint16_t* __restrict line, int pairs, std::uint16_t* __restrict y,
+                           std::uint16_t* __restrict u, std::uint16_t* __restrict v) {
+    for (int i = 0; i < pairs; ++i) {
+        y[2 * i] = line[4 * i];
+        u[i] = line[4 * i + 1];
+        y[2 * i + 1] = line[4 * i + 2];
+        v[i] = line[4 * i + 3];
+    }
+}
+
+// Columns where each view pixel is one source pixel at full weight: the
+// sum of 256 x (128 x sample), kept as 256 x sample, is twice the line.
+MIVO_INLINE void CopyBody(const AreaTaps& t, const std::uint16_t* __restrict line, std::int32_t* __restrict out) {
+    const int n = int(t.first.size());
+    if (t.identity) {
+        for (int x = 0; x < n; ++x) out[x] = 2 * std::int32_t(line[x]);
+        return;
+    }
+    if (t.doubling) {
+        for (int x = 0; x < n / 2; ++x) out[2 * x] = out[2 * x + 1] = 2 * std::int32_t(line[x]);
+        if (n % 2) out[n - 1] = 2 * std::int32_t(line[n / 2]);
+        return;
+    }
+    const int* __restrict first = t.first.data();
+    for (int x = 0; x < n; ++x) out[x] = 2 * std::int32_t(line[first[x]]);
+}
+
+void SplitPlain(const std::uint16_t* line, int pairs, std::uint16_t* y, std::uint16_t* u, std::uint16_t* v) {
+    SplitBody(line, pairs, y, u, v);
+}
+void CopyPlain(const AreaTaps& t, const std::uint16_t* line, std::int32_t* out) { CopyBody(t, line, out); }
+
 void RowsPlain(const AreaTaps& rows, int viewRow, const std::uint8_t* data, int stride, int rowBytes,
                std::uint16_t* line) {
     RowsBody(rows, viewRow, data, stride, rowBytes, line);
@@ -99,6 +132,13 @@ void ColumnsPlain(const AreaTaps& t, const std::uint16_t* line, int step, int of
 __attribute__((target("avx2"))) void RowsAvx2(const AreaTaps& rows, int viewRow, const std::uint8_t* data,
                                               int stride, int rowBytes, std::uint16_t* line) {
     RowsBody(rows, viewRow, data, stride, rowBytes, line);
+}
+__attribute__((target("avx2"))) void SplitAvx2(const std::uint16_t* line, int pairs, std::uint16_t* y,
+                                               std::uint16_t* u, std::uint16_t* v) {
+    SplitBody(line, pairs, y, u, v);
+}
+__attribute__((target("avx2"))) void CopyAvx2(const AreaTaps& t, const std::uint16_t* line, std::int32_t* out) {
+    CopyBody(t, line, out);
 }
 __attribute__((target("avx2"))) void ColourAvx2(const Coefficients& c, const std::int32_t* y, const std::int32_t* u,
                                                 const std::int32_t* v, int n, std::uint32_t* out) {
@@ -239,6 +279,10 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit) {
             given = upTo;
         }
     }
+    t.single = std::all_of(t.count.begin(), t.count.end(), [](int c) { return c == 1; });
+    t.identity = t.single && sourceLength == targetLength;
+    t.doubling = t.single && !t.identity;
+    for (int i = 0; i < targetLength && t.doubling; ++i) t.doubling = t.first[i] == i / 2;
     // The padded table: each pixel's span moved left where it would run past
     // the source's end, so every weighed read stays inside the line (a span
     // wider than the source reads zero weights past its end).
@@ -292,7 +336,10 @@ void ViewScaler::Prepare(FrameLayout layout, QSize frameSize, QSize viewSize) {
     switch (layout) {
         case FrameLayout::Yuy2:
             chroma_.columns = MakeAreaTaps(cw, vw);
-            luma_.line.assign(std::size_t(cw) * 4 + std::size_t(chroma_.columns.width) * 4 + slack, 0);
+            luma_.line.assign(std::size_t(cw) * 4 + slack, 0);
+            yLine_.assign(std::size_t(cw) * 2 + std::size_t(luma_.columns.width) + slack, 0);
+            uLine_.assign(std::size_t(cw) + std::size_t(chroma_.columns.width) + slack, 0);
+            vLine_.assign(uLine_.size(), 0);
             break;
         case FrameLayout::I420:
         case FrameLayout::I422:
@@ -327,11 +374,24 @@ void ViewScaler::SumRows(const Plane& p, int viewRow, const std::uint8_t* data, 
 
 void ViewScaler::SumColumns(const AreaTaps& t, const std::vector<std::int32_t>& blocks, const std::uint16_t* line,
                             int step, int offset, std::int32_t* out) const {
+    if (t.single && step == 1) {
+#ifdef MIVO_AVX2
+        if (path_ == ScalerPath::Avx2) return CopyAvx2(t, line + offset, out);
+#endif
+        return CopyPlain(t, line + offset, out);
+    }
 #ifdef MIVO_AVX2
     if (path_ == ScalerPath::Avx2) return ColumnsAvx2(t, blocks, line, step, offset, out);
 #endif
     (void)blocks;
     ColumnsPlain(t, line, step, offset, out);
+}
+
+void ViewScaler::Split(const std::uint16_t* line, int pairs) {
+#ifdef MIVO_AVX2
+    if (path_ == ScalerPath::Avx2) return SplitAvx2(line, pairs, yLine_.data(), uLine_.data(), vLine_.data());
+#endif
+    SplitPlain(line, pairs, yLine_.data(), uLine_.data(), vLine_.data());
 }
 
 void ViewScaler::ToColour(FrameLayout layout, YuvMatrix matrix, std::uint32_t* out) const {
@@ -369,9 +429,10 @@ bool ViewScaler::Scale(FrameLayout layout, const FramePlanes& frame, QSize frame
         switch (layout) {
             case FrameLayout::Yuy2:
                 SumRows(luma_, r, frame.data[0], frame.stride[0], cw * 4, luma);
-                SumColumns(luma_.columns, lumaBlocks_, luma, 2, 0, y_.data());
-                SumColumns(chroma_.columns, chromaBlocks_, luma, 4, 1, u_.data());
-                SumColumns(chroma_.columns, chromaBlocks_, luma, 4, 3, v_.data());
+                Split(luma, cw);
+                SumColumns(luma_.columns, lumaBlocks_, yLine_.data(), 1, 0, y_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, uLine_.data(), 1, 0, u_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, vLine_.data(), 1, 0, v_.data());
                 break;
             case FrameLayout::I420:
             case FrameLayout::I422:
