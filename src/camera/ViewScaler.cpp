@@ -195,6 +195,31 @@ __attribute__((target("avx2"))) void ColumnsAvx2(const AreaTaps& t, const std::v
         }
         return;
     }
+    if (step == 1 && pairs == 1 && t.enlarging) {
+        // Two weights a pixel, the view at least as large as the source: the
+        // eight pixels of a block start within eight samples of the first,
+        // so two loads hold every pair they weigh. A pixel d samples after
+        // the block's first finds its pair in 32-bit lane d / 2 of the load
+        // at the first sample (d even) or of the load one sample later (d
+        // odd).
+        const __m256i one = _mm256_set1_epi32(1);
+        for (int x = 0; x < n; x += 8, b += 16) {
+            const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+            const int base = b[0] + offset;
+            const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base));
+            const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base + 1));
+            const __m256i d = _mm256_sub_epi32(first, _mm256_set1_epi32(b[0]));
+            const __m256i lane = _mm256_srli_epi32(d, 1);
+            const __m256i isOdd = _mm256_cmpeq_epi32(_mm256_and_si256(d, one), one);
+            const __m256i pair = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(even, lane),
+                                                    _mm256_permutevar8x32_epi32(odd, lane), isOdd);
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8));
+            const __m256i sum = _mm256_madd_epi16(pair, w);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                                _mm256_srai_epi32(_mm256_add_epi32(sum, round), 7));
+        }
+        return;
+    }
     alignas(32) int index[8];
     for (int x = 0; x < n; x += 8, b += 8 * (1 + pairs)) {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
@@ -281,6 +306,7 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit) {
     }
     t.single = std::all_of(t.count.begin(), t.count.end(), [](int c) { return c == 1; });
     t.identity = t.single && sourceLength == targetLength;
+    t.enlarging = targetLength >= sourceLength;
     t.doubling = t.single && !t.identity;
     for (int i = 0; i < targetLength && t.doubling; ++i) t.doubling = t.first[i] == i / 2;
     // The padded table: each pixel's span moved left where it would run past
@@ -376,7 +402,11 @@ void ViewScaler::SumColumns(const AreaTaps& t, const std::vector<std::int32_t>& 
                             int step, int offset, std::int32_t* out) const {
     if (t.single && step == 1) {
 #ifdef MIVO_AVX2
-        if (path_ == ScalerPath::Avx2) return CopyAvx2(t, line + offset, out);
+        // A whole-factor enlarging reads scattered samples, which the
+        // enlarging column pass does faster than a copy by index.
+        const bool scattered = !t.identity && !t.doubling && t.enlarging && t.width == 2;
+        if (path_ == ScalerPath::Avx2 && !scattered) return CopyAvx2(t, line + offset, out);
+        if (path_ == ScalerPath::Avx2) return ColumnsAvx2(t, blocks, line, step, offset, out);
 #endif
         return CopyPlain(t, line + offset, out);
     }

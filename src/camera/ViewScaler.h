@@ -65,6 +65,9 @@ struct AreaTaps {
     // source pixel x; doubling: pixel x is source pixel x / 2 (the chroma of
     // a 4:2:2 frame at its own size).
     bool single = false, identity = false, doubling = false;
+    // The target at least as long as the source: a pixel's first source
+    // pixel is at most one after its left neighbour's.
+    bool enlarging = false;
 };
 AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit = 256);
 
