@@ -42,17 +42,33 @@ MIVO_INLINE std::uint32_t Rgb(int y88, int u88, int v88, const Coefficients& c) 
 // (the compiler vectorises both for their instruction set).
 MIVO_INLINE void RowsBody(const AreaTaps& rows, int viewRow, const std::uint8_t* data, int stride, int rowBytes,
                           std::uint16_t* line) {
-    const int first = rows.first[viewRow];
+    const int first = rows.first[viewRow], count = rows.count[viewRow];
     const std::uint16_t* weights = rows.weights.data() + rows.offset[viewRow];
-    for (int k = 0; k < rows.count[viewRow]; ++k) {
-        const std::uint8_t* __restrict src = data + std::size_t(first + k) * stride;
-        std::uint16_t* __restrict out = line;
+    auto row = [&](int k) { return data + std::size_t(first + k) * stride; };
+    std::uint16_t* __restrict out = line;
+    // Up to three rows in one pass (most view lines cover one to three
+    // frame rows), so the line is written once, not once per row; more
+    // rows are added one at a time. At most 128 x 255 per element: the
+    // sums fit in 15 bits.
+    const std::uint8_t* __restrict a = row(0);
+    const unsigned wa = weights[0];
+    if (count == 1) {
+        for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(wa * a[e]);
+        return;
+    }
+    const std::uint8_t* __restrict b = row(1);
+    const unsigned wb = weights[1];
+    if (count == 2) {
+        for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(wa * a[e] + wb * b[e]);
+        return;
+    }
+    const std::uint8_t* __restrict c = row(2);
+    const unsigned wc = weights[2];
+    for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(wa * a[e] + wb * b[e] + wc * c[e]);
+    for (int k = 3; k < count; ++k) {
+        const std::uint8_t* __restrict src = row(k);
         const unsigned w = weights[k];
-        // At most 128 x 255 per element: the sums fit in 15 bits.
-        if (k == 0)
-            for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(w * src[e]);
-        else
-            for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(out[e] + w * src[e]);
+        for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(out[e] + w * src[e]);
     }
 }
 
