@@ -201,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{FrameLayout::Yuy2, {640, 480}, {1334, 1001}},
                       PathCase{FrameLayout::I422, {1920, 1080}, {1920, 1001}},  // columns copied
                       PathCase{FrameLayout::I422, {960, 540}, {1024, 768}},
-                      PathCase{FrameLayout::I420, {1, 1}, {9, 3}}));            // one pixel, enlarged
+                      PathCase{FrameLayout::I420, {1, 1}, {9, 3}},              // one pixel, enlarged
+                      PathCase{FrameLayout::I444, {1999, 8}, {1000, 4}},        // shrunk by just under two
+                      PathCase{FrameLayout::I444, {2001, 8}, {1000, 4}},        // just over two
+                      PathCase{FrameLayout::Yuy2, {1920, 1080}, {1280, 720}}));
 
 // Shown at its own size, a YUY2 frame keeps every pixel: each is its own
 // Y with the chroma of its pair, in either path.
