@@ -188,28 +188,31 @@ __attribute__((target("avx2"))) void ColumnsAvx2(const AreaTaps& t, const std::v
     const int n = int(t.first.size()), pairs = t.width / 2;
     const __m256i round = _mm256_set1_epi32(64), low = _mm256_set1_epi32(0xffff);
     const std::int32_t* b = blocks.data();
-    if (step == 1 && pairs == 2 && t.nearFours) {
-        // Four weights a pixel, each four pixels starting within six samples
-        // of the first of them (a shrink by less than two): per half of the
-        // block, one 16-byte load at the four's first sample holds every
-        // pixel's first pair and one two samples later its second pair, at
-        // the same place; a byte shuffle puts each pixel's pair in its lane.
+    if (step == 1 && pairs <= 2 && t.nearFours) {
+        // Two or four weights a pixel, each four pixels starting within six
+        // samples of the first of them (a shrink by less than two): per half
+        // of the block, one 16-byte load at the four's first sample holds
+        // every pixel's first pair and one two samples later its second
+        // pair, at the same place; a byte shuffle puts each pixel's pair in
+        // its lane.
         const __m256i spread = _mm256_set1_epi32(0x01010101), bytes = _mm256_set1_epi32(0x03020100);
-        for (int x = 0; x < n; x += 8, b += 24) {
+        for (int x = 0; x < n; x += 8, b += 8 * (1 + pairs)) {
             const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
             const std::uint16_t* lo = line + b[0] + offset;
             const std::uint16_t* hi = line + b[4] + offset;
-            const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(hi),
-                                                  reinterpret_cast<const __m128i*>(lo));
-            const __m256i c = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(hi + 2),
-                                                  reinterpret_cast<const __m128i*>(lo + 2));
             // Samples after the four's first, as byte offsets: 2d .. 2d + 3.
             const __m256i d = _mm256_sub_epi32(first, _mm256_shuffle_epi32(first, 0));
             const __m256i pick = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_slli_epi32(d, 1), spread), bytes);
+            const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(hi),
+                                                  reinterpret_cast<const __m128i*>(lo));
             const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8));
-            const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 16));
-            const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(a, pick), w0),
-                                                 _mm256_madd_epi16(_mm256_shuffle_epi8(c, pick), w1));
+            __m256i sum = _mm256_madd_epi16(_mm256_shuffle_epi8(a, pick), w0);
+            if (pairs == 2) {
+                const __m256i c = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(hi + 2),
+                                                      reinterpret_cast<const __m128i*>(lo + 2));
+                const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 16));
+                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(c, pick), w1));
+            }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                                 _mm256_srai_epi32(_mm256_add_epi32(sum, round), 7));
         }
@@ -366,7 +369,7 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit) {
             t.padded[std::size_t(i) * t.width + shift + k] = t.weights[std::size_t(t.offset[i]) + k];
         t.paddedFirst[i] -= shift;
     }
-    t.nearFours = t.width == 4;
+    t.nearFours = t.width == 2 || t.width == 4;
     for (int i = 0; i < targetLength && t.nearFours; ++i)
         t.nearFours = t.paddedFirst[i] - t.paddedFirst[i & ~3] <= 6;
     return t;

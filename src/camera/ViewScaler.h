@@ -68,8 +68,8 @@ struct AreaTaps {
     // The target at least as long as the source: a pixel's first source
     // pixel is at most one after its left neighbour's.
     bool enlarging = false;
-    // Four weights a pixel, and the padded spans of each four pixels (from
-    // a multiple of four) starting within six pixels of the first's.
+    // Two or four weights a pixel, and the padded spans of each four pixels
+    // (from a multiple of four) starting within six pixels of the first's.
     bool nearFours = false;
 };
 AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit = 256);

@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{FrameLayout::I444, {1999, 8}, {1000, 4}},        // shrunk by just under two
                       PathCase{FrameLayout::I444, {2001, 8}, {1000, 4}},        // just over two
                       PathCase{FrameLayout::I444, {2500, 8}, {1000, 4}},        // four weights, farther apart
-                      PathCase{FrameLayout::Yuy2, {1920, 1080}, {1280, 720}}));
+                      PathCase{FrameLayout::Yuy2, {1920, 1080}, {1280, 720}},
+                      PathCase{FrameLayout::Yuy2, {1920, 1080}, {1440, 1080}}));  // two weights a pixel
 
 // Shown at its own size, a YUY2 frame keeps every pixel: each is its own
 // Y with the chroma of its pair, in either path.
