@@ -217,7 +217,11 @@ std::vector<Row> MeasureWhole(const QString& display, const Format& format) {
         const quint64 d = mivo.delivered - d0, s = mivo.shown - s0;
         Row row;
         row.view = mivo.view;
-        row.whole = {s ? cpu * 1000 / double(s) : 0, d ? double(s) / double(d) : 0};
+        // Both counts come from one statistics line at each end; a frame
+        // delivered just before the last line and painted just after it is
+        // in flight, not dropped: one frame is allowed for (at 15 fps and
+        // 3 s, one frame alone is 2 %).
+        row.whole = {s ? cpu * 1000 / double(s) : 0, d ? std::min(1.0, double(s + 1) / double(d)) : 0};
         rows.push_back(row);
     }
     mivo.Stop();
