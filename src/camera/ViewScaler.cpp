@@ -42,17 +42,33 @@ MIVO_INLINE std::uint32_t Rgb(int y88, int u88, int v88, const Coefficients& c) 
 // (the compiler vectorises both for their instruction set).
 MIVO_INLINE void RowsBody(const AreaTaps& rows, int viewRow, const std::uint8_t* data, int stride, int rowBytes,
                           std::uint16_t* line) {
-    const int first = rows.first[viewRow];
+    const int first = rows.first[viewRow], count = rows.count[viewRow];
     const std::uint16_t* weights = rows.weights.data() + rows.offset[viewRow];
-    for (int k = 0; k < rows.count[viewRow]; ++k) {
-        const std::uint8_t* __restrict src = data + std::size_t(first + k) * stride;
-        std::uint16_t* __restrict out = line;
+    auto row = [&](int k) { return data + std::size_t(first + k) * stride; };
+    std::uint16_t* __restrict out = line;
+    // Up to three rows in one pass (most view lines cover one to three
+    // frame rows), so the line is written once, not once per row; more
+    // rows are added one at a time. At most 128 x 255 per element: the
+    // sums fit in 15 bits.
+    const std::uint8_t* __restrict a = row(0);
+    const unsigned wa = weights[0];
+    if (count == 1) {
+        for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(wa * a[e]);
+        return;
+    }
+    const std::uint8_t* __restrict b = row(1);
+    const unsigned wb = weights[1];
+    if (count == 2) {
+        for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(wa * a[e] + wb * b[e]);
+        return;
+    }
+    const std::uint8_t* __restrict c = row(2);
+    const unsigned wc = weights[2];
+    for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(wa * a[e] + wb * b[e] + wc * c[e]);
+    for (int k = 3; k < count; ++k) {
+        const std::uint8_t* __restrict src = row(k);
         const unsigned w = weights[k];
-        // At most 128 x 255 per element: the sums fit in 15 bits.
-        if (k == 0)
-            for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(w * src[e]);
-        else
-            for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(out[e] + w * src[e]);
+        for (int e = 0; e < rowBytes; ++e) out[e] = std::uint16_t(out[e] + w * src[e]);
     }
 }
 
@@ -68,6 +84,39 @@ MIVO_INLINE void BgrBody(const std::int32_t* __restrict b, const std::int32_t* _
         out[x] = 0xff000000u | std::uint32_t(Clamp8((r[x] + 128) >> 8)) << 16 |
                  std::uint32_t(Clamp8((g[x] + 128) >> 8)) << 8 | std::uint32_t(Clamp8((b[x] + 128) >> 8));
 }
+
+// A YUY2 line (Y0 U Y1 V per pair of pixels) split into its channels.
+MIVO_INLINE void SplitBody(const std::uint16_t* __restrict line, int pairs, std::uint16_t* __restrict y,
+                           std::uint16_t* __restrict u, std::uint16_t* __restrict v) {
+    for (int i = 0; i < pairs; ++i) {
+        y[2 * i] = line[4 * i];
+        u[i] = line[4 * i + 1];
+        y[2 * i + 1] = line[4 * i + 2];
+        v[i] = line[4 * i + 3];
+    }
+}
+
+// Columns where each view pixel is one source pixel at full weight: the
+// sum of 256 x (128 x sample), kept as 256 x sample, is twice the line.
+MIVO_INLINE void CopyBody(const AreaTaps& t, const std::uint16_t* __restrict line, std::int32_t* __restrict out) {
+    const int n = int(t.first.size());
+    if (t.identity) {
+        for (int x = 0; x < n; ++x) out[x] = 2 * std::int32_t(line[x]);
+        return;
+    }
+    if (t.doubling) {
+        for (int x = 0; x < n / 2; ++x) out[2 * x] = out[2 * x + 1] = 2 * std::int32_t(line[x]);
+        if (n % 2) out[n - 1] = 2 * std::int32_t(line[n / 2]);
+        return;
+    }
+    const int* __restrict first = t.first.data();
+    for (int x = 0; x < n; ++x) out[x] = 2 * std::int32_t(line[first[x]]);
+}
+
+void SplitPlain(const std::uint16_t* line, int pairs, std::uint16_t* y, std::uint16_t* u, std::uint16_t* v) {
+    SplitBody(line, pairs, y, u, v);
+}
+void CopyPlain(const AreaTaps& t, const std::uint16_t* line, std::int32_t* out) { CopyBody(t, line, out); }
 
 void RowsPlain(const AreaTaps& rows, int viewRow, const std::uint8_t* data, int stride, int rowBytes,
                std::uint16_t* line) {
@@ -99,6 +148,13 @@ void ColumnsPlain(const AreaTaps& t, const std::uint16_t* line, int step, int of
 __attribute__((target("avx2"))) void RowsAvx2(const AreaTaps& rows, int viewRow, const std::uint8_t* data,
                                               int stride, int rowBytes, std::uint16_t* line) {
     RowsBody(rows, viewRow, data, stride, rowBytes, line);
+}
+__attribute__((target("avx2"))) void SplitAvx2(const std::uint16_t* line, int pairs, std::uint16_t* y,
+                                               std::uint16_t* u, std::uint16_t* v) {
+    SplitBody(line, pairs, y, u, v);
+}
+__attribute__((target("avx2"))) void CopyAvx2(const AreaTaps& t, const std::uint16_t* line, std::int32_t* out) {
+    CopyBody(t, line, out);
 }
 __attribute__((target("avx2"))) void ColourAvx2(const Coefficients& c, const std::int32_t* y, const std::int32_t* u,
                                                 const std::int32_t* v, int n, std::uint32_t* out) {
@@ -132,6 +188,36 @@ __attribute__((target("avx2"))) void ColumnsAvx2(const AreaTaps& t, const std::v
     const int n = int(t.first.size()), pairs = t.width / 2;
     const __m256i round = _mm256_set1_epi32(64), low = _mm256_set1_epi32(0xffff);
     const std::int32_t* b = blocks.data();
+    if (step == 1 && pairs <= 2 && t.nearFours) {
+        // Two or four weights a pixel, each four pixels starting within six
+        // samples of the first of them (a shrink by less than two): per half
+        // of the block, one 16-byte load at the four's first sample holds
+        // every pixel's first pair and one two samples later its second
+        // pair, at the same place; a byte shuffle puts each pixel's pair in
+        // its lane.
+        const __m256i spread = _mm256_set1_epi32(0x01010101), bytes = _mm256_set1_epi32(0x03020100);
+        for (int x = 0; x < n; x += 8, b += 8 * (1 + pairs)) {
+            const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+            const std::uint16_t* lo = line + b[0] + offset;
+            const std::uint16_t* hi = line + b[4] + offset;
+            // Samples after the four's first, as byte offsets: 2d .. 2d + 3.
+            const __m256i d = _mm256_sub_epi32(first, _mm256_shuffle_epi32(first, 0));
+            const __m256i pick = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_slli_epi32(d, 1), spread), bytes);
+            const __m256i a = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(hi),
+                                                  reinterpret_cast<const __m128i*>(lo));
+            const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8));
+            __m256i sum = _mm256_madd_epi16(_mm256_shuffle_epi8(a, pick), w0);
+            if (pairs == 2) {
+                const __m256i c = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(hi + 2),
+                                                      reinterpret_cast<const __m128i*>(lo + 2));
+                const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 16));
+                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(c, pick), w1));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                                _mm256_srai_epi32(_mm256_add_epi32(sum, round), 7));
+        }
+        return;
+    }
     if (step == 1 && pairs == 2) {
         // Four weights a pixel (a shrink by up to three): one 64-bit load
         // holds a pixel's four sums, one multiply-add weighs them into two
@@ -150,6 +236,31 @@ __attribute__((target("avx2"))) void ColumnsAvx2(const AreaTaps& t, const std::v
             const __m256i m1 = _mm256_madd_epi16(s1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16)));
             // Lanes 0, 1, 4, 5 | 2, 3, 6, 7: put back in order.
             const __m256i sum = _mm256_permute4x64_epi64(_mm256_hadd_epi32(m0, m1), 0xd8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                                _mm256_srai_epi32(_mm256_add_epi32(sum, round), 7));
+        }
+        return;
+    }
+    if (step == 1 && pairs == 1 && t.enlarging) {
+        // Two weights a pixel, the view at least as large as the source: the
+        // eight pixels of a block start within eight samples of the first,
+        // so two loads hold every pair they weigh. A pixel d samples after
+        // the block's first finds its pair in 32-bit lane d / 2 of the load
+        // at the first sample (d even) or of the load one sample later (d
+        // odd).
+        const __m256i one = _mm256_set1_epi32(1);
+        for (int x = 0; x < n; x += 8, b += 16) {
+            const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+            const int base = b[0] + offset;
+            const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base));
+            const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base + 1));
+            const __m256i d = _mm256_sub_epi32(first, _mm256_set1_epi32(b[0]));
+            const __m256i lane = _mm256_srli_epi32(d, 1);
+            const __m256i isOdd = _mm256_cmpeq_epi32(_mm256_and_si256(d, one), one);
+            const __m256i pair = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(even, lane),
+                                                    _mm256_permutevar8x32_epi32(odd, lane), isOdd);
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 8));
+            const __m256i sum = _mm256_madd_epi16(pair, w);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                                 _mm256_srai_epi32(_mm256_add_epi32(sum, round), 7));
         }
@@ -239,6 +350,11 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit) {
             given = upTo;
         }
     }
+    t.single = std::all_of(t.count.begin(), t.count.end(), [](int c) { return c == 1; });
+    t.identity = t.single && sourceLength == targetLength;
+    t.enlarging = targetLength >= sourceLength;
+    t.doubling = t.single && !t.identity;
+    for (int i = 0; i < targetLength && t.doubling; ++i) t.doubling = t.first[i] == i / 2;
     // The padded table: each pixel's span moved left where it would run past
     // the source's end, so every weighed read stays inside the line (a span
     // wider than the source reads zero weights past its end).
@@ -253,6 +369,9 @@ AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit) {
             t.padded[std::size_t(i) * t.width + shift + k] = t.weights[std::size_t(t.offset[i]) + k];
         t.paddedFirst[i] -= shift;
     }
+    t.nearFours = t.width == 2 || t.width == 4;
+    for (int i = 0; i < targetLength && t.nearFours; ++i)
+        t.nearFours = t.paddedFirst[i] - t.paddedFirst[i & ~3] <= 6;
     return t;
 }
 
@@ -292,7 +411,10 @@ void ViewScaler::Prepare(FrameLayout layout, QSize frameSize, QSize viewSize) {
     switch (layout) {
         case FrameLayout::Yuy2:
             chroma_.columns = MakeAreaTaps(cw, vw);
-            luma_.line.assign(std::size_t(cw) * 4 + std::size_t(chroma_.columns.width) * 4 + slack, 0);
+            luma_.line.assign(std::size_t(cw) * 4 + slack, 0);
+            yLine_.assign(std::size_t(cw) * 2 + std::size_t(luma_.columns.width) + slack, 0);
+            uLine_.assign(std::size_t(cw) + std::size_t(chroma_.columns.width) + slack, 0);
+            vLine_.assign(uLine_.size(), 0);
             break;
         case FrameLayout::I420:
         case FrameLayout::I422:
@@ -327,11 +449,28 @@ void ViewScaler::SumRows(const Plane& p, int viewRow, const std::uint8_t* data, 
 
 void ViewScaler::SumColumns(const AreaTaps& t, const std::vector<std::int32_t>& blocks, const std::uint16_t* line,
                             int step, int offset, std::int32_t* out) const {
+    if (t.single && step == 1) {
+#ifdef MIVO_AVX2
+        // A whole-factor enlarging reads scattered samples, which the
+        // enlarging column pass does faster than a copy by index.
+        const bool scattered = !t.identity && !t.doubling && t.enlarging && t.width == 2;
+        if (path_ == ScalerPath::Avx2 && !scattered) return CopyAvx2(t, line + offset, out);
+        if (path_ == ScalerPath::Avx2) return ColumnsAvx2(t, blocks, line, step, offset, out);
+#endif
+        return CopyPlain(t, line + offset, out);
+    }
 #ifdef MIVO_AVX2
     if (path_ == ScalerPath::Avx2) return ColumnsAvx2(t, blocks, line, step, offset, out);
 #endif
     (void)blocks;
     ColumnsPlain(t, line, step, offset, out);
+}
+
+void ViewScaler::Split(const std::uint16_t* line, int pairs) {
+#ifdef MIVO_AVX2
+    if (path_ == ScalerPath::Avx2) return SplitAvx2(line, pairs, yLine_.data(), uLine_.data(), vLine_.data());
+#endif
+    SplitPlain(line, pairs, yLine_.data(), uLine_.data(), vLine_.data());
 }
 
 void ViewScaler::ToColour(FrameLayout layout, YuvMatrix matrix, std::uint32_t* out) const {
@@ -369,9 +508,10 @@ bool ViewScaler::Scale(FrameLayout layout, const FramePlanes& frame, QSize frame
         switch (layout) {
             case FrameLayout::Yuy2:
                 SumRows(luma_, r, frame.data[0], frame.stride[0], cw * 4, luma);
-                SumColumns(luma_.columns, lumaBlocks_, luma, 2, 0, y_.data());
-                SumColumns(chroma_.columns, chromaBlocks_, luma, 4, 1, u_.data());
-                SumColumns(chroma_.columns, chromaBlocks_, luma, 4, 3, v_.data());
+                Split(luma, cw);
+                SumColumns(luma_.columns, lumaBlocks_, yLine_.data(), 1, 0, y_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, uLine_.data(), 1, 0, u_.data());
+                SumColumns(chroma_.columns, chromaBlocks_, vLine_.data(), 1, 0, v_.data());
                 break;
             case FrameLayout::I420:
             case FrameLayout::I422:

@@ -7,7 +7,9 @@
 // rows of a view line are summed first into 16-bit lanes (weights of 1/128,
 // so a sum of 8-bit samples stays below 32768), then the columns of the
 // summed line (weights of 1/256, two neighbours per multiply-add), so the
-// costly part runs on the frame's bytes only once. YUV is averaged before it
+// costly part runs on the frame's bytes only once. A YUY2 line is split into
+// its channels before the columns. An axis where each view pixel is one
+// frame pixel (the same size, or a whole factor larger) is copied, not summed. YUV is averaged before it
 // is turned into colour (the conversion is linear), so only the view's
 // pixels are converted.
 //
@@ -58,6 +60,17 @@ struct AreaTaps {
     int width = 0;
     std::vector<int> paddedFirst;
     std::vector<std::uint16_t> padded;
+    // Every pixel is one source pixel at full weight (the same size, or an
+    // enlarging by a whole factor): a copy, no sums. identity: pixel x is
+    // source pixel x; doubling: pixel x is source pixel x / 2 (the chroma of
+    // a 4:2:2 frame at its own size).
+    bool single = false, identity = false, doubling = false;
+    // The target at least as long as the source: a pixel's first source
+    // pixel is at most one after its left neighbour's.
+    bool enlarging = false;
+    // Two or four weights a pixel, and the padded spans of each four pixels
+    // (from a multiple of four) starting within six pixels of the first's.
+    bool nearFours = false;
 };
 AreaTaps MakeAreaTaps(int sourceLength, int targetLength, int unit = 256);
 
@@ -83,6 +96,7 @@ private:
                  std::uint16_t* line) const;
     void SumColumns(const AreaTaps& t, const std::vector<std::int32_t>& blocks, const std::uint16_t* line, int step,
                     int offset, std::int32_t* out) const;
+    void Split(const std::uint16_t* line, int pairs);
     void ToColour(FrameLayout layout, YuvMatrix matrix, std::uint32_t* out) const;
 
     ScalerPath path_;
@@ -91,6 +105,9 @@ private:
     Plane luma_, chroma_;
     std::vector<std::int32_t> lumaBlocks_, chromaBlocks_;  // the column taps as the AVX2 path reads them
     std::vector<std::int32_t> y_, u_, v_;  // one view line, 8.8 fixed point
+    // A YUY2 line of summed rows split into its channels, so the column
+    // sums read neighbouring samples of one channel.
+    std::vector<std::uint16_t> yLine_, uLine_, vLine_;
 };
 
 // A still picture (any format) area-averaged to `size`, as the live view is:

@@ -122,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FlatCase{FrameLayout::I444, {37, 29}, {20, 11}},
                       FlatCase{FrameLayout::Nv12, {1280, 720}, {400, 300}},
                       FlatCase{FrameLayout::Nv12, {15, 11}, {15, 11}},   // same size
+                      FlatCase{FrameLayout::Yuy2, {640, 480}, {640, 480}},  // copied, chroma doubled
+                      FlatCase{FrameLayout::Yuy2, {16, 4}, {48, 4}},        // three times as wide
+                      FlatCase{FrameLayout::Yuy2, {640, 480}, {800, 600}},  // enlarged
                       FlatCase{FrameLayout::Bgrx, {648, 486}, {400, 300}},
                       FlatCase{FrameLayout::Bgrx, {5, 3}, {2, 2}}));
 
@@ -190,7 +193,68 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{FrameLayout::Nv12, {1280, 720}, {401, 299}},
                       PathCase{FrameLayout::Bgrx, {1920, 1080}, {1024, 768}},
                       PathCase{FrameLayout::Bgrx, {7, 5}, {1600, 3}},           // 200 pixels for one
-                      PathCase{FrameLayout::Bgrx, {3000, 2}, {1, 1}}));         // 3000 columns for one
+                      PathCase{FrameLayout::Bgrx, {3000, 2}, {1, 1}},           // 3000 columns for one
+                      PathCase{FrameLayout::Yuy2, {640, 480}, {640, 480}},      // copied, chroma doubled
+                      PathCase{FrameLayout::Yuy2, {17, 13}, {17, 13}},          // odd: chroma not doubled
+                      PathCase{FrameLayout::Yuy2, {640, 480}, {800, 600}},      // enlarged
+                      PathCase{FrameLayout::Yuy2, {640, 480}, {1920, 1001}},    // three times as wide
+                      PathCase{FrameLayout::Yuy2, {640, 480}, {1334, 1001}},
+                      PathCase{FrameLayout::I422, {1920, 1080}, {1920, 1001}},  // columns copied
+                      PathCase{FrameLayout::I422, {960, 540}, {1024, 768}},
+                      PathCase{FrameLayout::I420, {1, 1}, {9, 3}},              // one pixel, enlarged
+                      PathCase{FrameLayout::I444, {1999, 8}, {1000, 4}},        // shrunk by just under two
+                      PathCase{FrameLayout::I444, {2001, 8}, {1000, 4}},        // just over two
+                      PathCase{FrameLayout::I444, {2500, 8}, {1000, 4}},        // four weights, farther apart
+                      PathCase{FrameLayout::Yuy2, {1920, 1080}, {1280, 720}},
+                      PathCase{FrameLayout::Yuy2, {1920, 1080}, {1440, 1080}}));  // two weights a pixel
+
+// Shown at its own size, a YUY2 frame keeps every pixel: each is its own
+// Y with the chroma of its pair, in either path.
+TEST(ViewScaler, YuyvAtItsOwnSizeKeepsEveryPixel) {
+    auto noise = [](int x, int y) {
+        const unsigned h = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u;
+        return Pixel{std::uint8_t(h >> 7), std::uint8_t(h >> 13), std::uint8_t(h >> 21)};
+    };
+    const QSize size(64, 9);
+    const Frame frame = MakeFrame(FrameLayout::Yuy2, size.width(), size.height(), noise);
+    for (ScalerPath path : {ScalerPath::Plain, ScalerPath::Avx2}) {
+        const QImage view = Scale(FrameLayout::Yuy2, frame, size, size, YuvMatrix::Bt601, path);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const Pixel p = noise(x, y), c = noise(x & ~1, y);
+                ASSERT_EQ(view.pixel(x, y), YuvToRgb(p[0] * 256, c[1] * 256, c[2] * 256, YuvMatrix::Bt601))
+                    << x << ", " << y << (path == ScalerPath::Avx2 ? " (AVX2)" : " (plain)");
+            }
+    }
+}
+
+// A micrometer's marks enlarged, where the view's pitch of the marks is a
+// whole number of pixels: every mark comes out the same, wherever it falls
+// in the blocks of eight pixels the columns are weighed in.
+struct EnlargeCase {
+    int width, pitch, viewWidth;
+};
+class EnlargedMarks : public ::testing::TestWithParam<EnlargeCase> {};
+
+TEST_P(EnlargedMarks, AllLookTheSame) {
+    const EnlargeCase c = GetParam();
+    auto marks = [&](int x, int) { return Pixel{std::uint8_t(x % c.pitch == 1 ? 30 : 220), 128, 128}; };
+    const Frame frame = MakeFrame(FrameLayout::Yuy2, c.width, 4, marks);
+    const int viewPitch = c.pitch * c.viewWidth / c.width;
+    for (ScalerPath path : {ScalerPath::Plain, ScalerPath::Avx2}) {
+        const QImage view = Scale(FrameLayout::Yuy2, frame, {c.width, 4}, {c.viewWidth, 6}, YuvMatrix::Bt601, path);
+        for (int mark = 1; mark + 1 < c.width / c.pitch; ++mark)
+            for (int dx = 0; dx < viewPitch; ++dx)
+                ASSERT_EQ(view.pixel(mark * viewPitch + dx, 3), view.pixel(dx, 3))
+                    << "mark " << mark << ", pixel " << dx << (path == ScalerPath::Avx2 ? " (AVX2)" : " (plain)");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, EnlargedMarks,
+                         ::testing::Values(EnlargeCase{640, 4, 800},     // 1.25: five pixels a mark
+                                           EnlargeCase{640, 8, 1920},    // three times
+                                           EnlargeCase{640, 10, 1024},   // 1.6
+                                           EnlargeCase{600, 6, 1200}));  // twice: the doubling copy
 
 struct ColourCase {
     int y, u, v;
