@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QThread>
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace mivo {
 
@@ -44,7 +46,8 @@ QImage RenderMicrometer(const QSize& size, int frameWidth_px) {
         fillRect(x, base - len, x + lineWidth, base);
     }
     // Numbers need fonts, which need a GUI application.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return img;
+    const auto numbers = [&] {
         QPainter p(&img);
         QFont font = p.font();
         font.setPixelSize(std::max(8, static_cast<int>(ppm * 0.035)));
@@ -57,7 +60,18 @@ QImage RenderMicrometer(const QSize& size, int frameWidth_px) {
         }
         const QRect caption(0, base + static_cast<int>(ppm * 0.05), size.width(), font.pixelSize() * 2);
         p.drawText(caption, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("1 mm / 100 DIV"));
+    };
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        numbers();
+        return img;
     }
+    // Drawing text gives the drawing thread Qt's font caches, freed when that
+    // thread ends. Camera threads (GStreamer's pooled streaming threads, the
+    // emulator's handler threads) can end after Qt is gone at exit: their
+    // caches then leak, or Qt's clean-up runs on freed memory. A thread of our
+    // own that ends here, while Qt is alive, takes the caches with it.
+    std::thread drawer(numbers);
+    drawer.join();
     return img;
 }
 
