@@ -27,38 +27,17 @@ using test::WaitFor;
 
 namespace {
 
-class Player : public test::CameraFixture {
+// One recording of about 1.5 seconds for the whole suite.
+class Player : public test::WithRecordedClip<test::CameraFixture> {
 protected:
-    // One recording of about 1.5 seconds for the whole suite.
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
-        clip_ = dir_->filePath(QStringLiteral("clip.avi"));
-        clipFrames_ = test::RecordClip(clip_);
-    }
-    static void TearDownTestSuite() { delete dir_; }
-
-    void SetUp() override {
-        ASSERT_GE(clipFrames_, 45);
-        CameraFixture::SetUp();
-    }
     QList<bool> MenuEnabled() const {
         const auto items = camera->PlayerMenu->actions();
         return {items[0]->isEnabled(), items[1]->isEnabled(), items[2]->isEnabled()};
-    }
-    QImage Frame8() const {
-        AviFrameReader reader;
-        QImage frame;
-        EXPECT_TRUE(reader.GetAviFrame(clip_, &frame, kAviStillFrame));
-        return frame;
     }
     bool PlaysOn() {
         const std::uint64_t shown = camera->Engine().Frames().Taken();
         return WaitFor([&] { return camera->Engine().Frames().Taken() > shown + 3; }, 3000);
     }
-
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline QString clip_;
-    static inline int clipFrames_ = 0;
 };
 
 TEST_F(Player, OpensAndPlaysThroughTheVideoWidgetWithMenuAndPositionBar) {

@@ -17,26 +17,9 @@ using test::WaitFor;
 
 namespace {
 
-class SessionPlayer : public test::SessionFixture {
+// One recording of about 1.5 seconds for the whole suite, made by a session.
+class SessionPlayer : public test::WithRecordedClip<test::SessionFixture> {
 protected:
-    // One recording of about 1.5 seconds for the whole suite, made by a session.
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
-        clip_ = dir_->filePath(QStringLiteral("clip.avi"));
-        clipFrames_ = test::RecordClip(clip_);
-    }
-    static void TearDownTestSuite() { delete dir_; }
-
-    void SetUp() override {
-        ASSERT_GE(clipFrames_, 45);
-        SessionFixture::SetUp();
-    }
-    static QImage Frame8() {
-        AviFrameReader reader;
-        QImage frame;
-        EXPECT_TRUE(reader.GetAviFrame(clip_, &frame, kAviStillFrame));
-        return frame;
-    }
     bool PlaysOn() {
         const std::uint64_t taken = session->Engine().Frames().Taken();
         return WaitFor([&] { return session->Engine().Frames().Taken() > taken + 3; }, 3000);
@@ -46,10 +29,6 @@ protected:
         const QList<QVariant> last = spy.last();
         return {last[0].toBool(), last[1].toBool(), last[2].toBool()};
     }
-
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline QString clip_;
-    static inline int clipFrames_ = 0;
 };
 
 TEST_F(SessionPlayer, PlaysToTheEndAndStopsOnFrame8) {
